@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on Debian 12, only what is missing.
+# Sourced by ./test and ./run.
+tch_install_missing() {
+  local wanted=(cmake g++ make libgtest-dev qt6-base-dev xvfb xauth fonts-liberation2 "$@")
+  local missing=()
+  local pkg
+  for pkg in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq >/dev/null &&
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures (once) and builds the tree in $1 with the extra cmake options
+# that follow.
+tch_build() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$TCH_ROOT" -B "$dir" "$@" >/dev/null || return 1
+  fi
+  cmake --build "$dir" -j"$(nproc)" -- --no-print-directory >/dev/null || {
+    # Show the errors on a failed build.
+    cmake --build "$dir" -j1
+    return 1
+  }
+}

@@ -1,0 +1,48 @@
+#include "route/route.h"
+
+#include <cassert>
+
+namespace tch {
+
+Route::~Route() { FreeRoute(head_); }
+
+Station* Route::AppendStation(Station* head, const StationEntry& entry) {
+  assert(head == head_);
+  (void)head;
+  // The values are taken in the dialog's order; the number is the one that
+  // can fail, and it fails before anything is allocated.
+  const std::int32_t lengthKm = entry.lengthKm;
+  const std::int32_t number = ParseStationNumber(entry.numberText);
+  auto* station = new Station;
+  station->lengthKm = lengthKm;
+  station->number = number;
+  station->transmitEquipment = entry.transmitEquipment;
+  station->receiveEquipment = entry.receiveEquipment;
+  station->lineEquipment = entry.lineEquipment;
+  station->isTerminal = entry.isTerminal;
+  station->transitType = entry.transitType;
+  station->next = nullptr;
+  if (tail_ == nullptr) {
+    head_ = station;
+  } else {
+    tail_->next = station;
+  }
+  tail_ = station;
+  ++size_;
+  return head_;
+}
+
+void Route::FreeRoute(Station* head) {
+  assert(head == head_);
+  (void)head;
+  Station* station = head_;
+  while (station != nullptr) {
+    Station* next = station->next;
+    delete station;
+    station = next;
+  }
+  head_ = tail_ = nullptr;
+  size_ = 0;
+}
+
+}  // namespace tch

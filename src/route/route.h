@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+
+#include "route/station.h"
+
+namespace tch {
+
+// The Route: a singly linked list of Stations owned by this object. Appending
+// is constant time (the tail is kept), releasing walks the list without
+// recursion.
+class Route {
+ public:
+  Route() = default;
+  ~Route();
+  Route(const Route&) = delete;
+  Route& operator=(const Route&) = delete;
+
+  // Creates a Station from `entry` and links it behind the last Station of
+  // the Route that starts at `head` (which must be this Route's head, null
+  // when the Route is empty). Returns the new Station for an empty Route and
+  // `head` otherwise. The number is converted first: when it fails, nothing
+  // is appended and the error propagates.
+  Station* AppendStation(Station* head, const StationEntry& entry);
+
+  // Releases every Station from `head` (this Route's head) on; the Route is
+  // empty afterwards. Nothing happens for an empty Route.
+  void FreeRoute(Station* head);
+
+  Station* head() const { return head_; }
+  bool empty() const { return head_ == nullptr; }
+  std::size_t size() const { return size_; }
+
+ private:
+  Station* head_ = nullptr;
+  Station* tail_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+}  // namespace tch

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tch {
+
+// The one error type of the calculation: a failed table read, a field that is
+// not a number, a station number that does not convert. Its message is the
+// text the user reads in the error box, e.g. "List index out of bounds (0)".
+class Error : public std::runtime_error {
+ public:
+  explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// "List index out of bounds (%d)"
+Error ListIndexError(long long index);
+// "Range check error"
+Error RangeCheckError();
+// "'%s' is not a valid floating point value"
+Error InvalidFloatError(const std::string& text);
+// "'%s' is not a valid integer value"
+Error InvalidIntegerError(const std::string& text);
+
+}  // namespace tch

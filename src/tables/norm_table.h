@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tch {
+
+// One loaded norm table: the file's lines in order, numbered from 0. The
+// bytes of the file (Windows-1251) are held converted to UTF-8; semicolons
+// and blanks keep their places.
+struct NormTable {
+  std::vector<std::string> lines;
+};
+
+// Text of field `field` (from 1) of line `line` (from 0): the text between the
+// (field-1)-th and the field-th semicolon, bytes 0x00..0x20 trimmed at both
+// ends. "List index out of bounds (line)" for a missing line, "Range check
+// error" when the field has no terminating semicolon.
+std::string ReadTableField(const NormTable& table, long long line, long long field);
+
+// Splits file bytes into lines: CR LF, a lone LF or a lone CR ends a line; a
+// line end at the end of the file adds no empty line.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Finds a catalogue path such as "data\a_ch_h\p1t6.txt" under `root`: the
+// backslash is the separator, and each component matches exactly or else
+// case-insensitively (the first such name in byte order). Returns an empty
+// path when nothing matches.
+std::filesystem::path ResolveTablePath(const std::filesystem::path& root,
+                                       std::string_view catalogPath);
+
+// Loads norm tables from a data root. A table that cannot be loaded (no such
+// file, a directory, unreadable, an empty path) is reported through the
+// notification with the text  Файл "<path as passed>" не найден!  and loads
+// empty; loading itself raises nothing.
+class NormTables {
+ public:
+  using Notify = std::function<void(const std::string& message)>;
+
+  explicit NormTables(std::filesystem::path dataRoot = {}, Notify notify = {});
+
+  NormTable LoadNormTable(std::string_view catalogPath) const;
+
+  const std::filesystem::path& dataRoot() const { return dataRoot_; }
+  void setNotify(Notify notify) { notify_ = std::move(notify); }
+
+ private:
+  std::filesystem::path dataRoot_;  // empty: the current working directory
+  Notify notify_;
+};
+
+// The message shown for a table that could not be loaded.
+std::string TableNotFoundMessage(std::string_view catalogPath);
+
+}  // namespace tch

@@ -1,0 +1,171 @@
+#include "tables/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "tables/error.h"
+
+namespace tch {
+namespace {
+
+// Groups a string of integer digits in threes.
+std::string GroupThousands(const std::string& digits) {
+  std::string out;
+  const std::size_t n = digits.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += kThousandsSeparator;
+    out += digits[i];
+  }
+  return out;
+}
+
+// Adds one to a string of decimal digits.
+void Increment(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+std::string NonFiniteText(long double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+}  // namespace
+
+std::string FormatDisplay(long double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  const bool negative = value < 0;
+  const long double magnitude = std::fabs(value);
+  // The exact decimal expansion to 40 places: no value representable in
+  // extended precision lies so close below a half-hundredth that these
+  // places would round it up to the half.
+  const int size = std::snprintf(nullptr, 0, "%.40Lf", magnitude);
+  std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
+  std::snprintf(buffer.data(), buffer.size(), "%.40Lf", magnitude);
+  const std::string text(buffer.data(), static_cast<std::size_t>(size));
+  const std::size_t point = text.find('.');
+  std::string hundredths = text.substr(0, point) + text.substr(point + 1, 2);
+  if (text[point + 3] >= '5') Increment(hundredths);
+  const std::string integerDigits = hundredths.substr(0, hundredths.size() - 2);
+  const std::string decimals = hundredths.substr(hundredths.size() - 2);
+  const bool zero = hundredths.find_first_not_of('0') == std::string::npos;
+  return std::string(negative && !zero ? "-" : "") + GroupThousands(integerDigits) + "," +
+         decimals;
+}
+
+std::string FormatNormValue(float value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  std::string text;
+  double magnitude = value;
+  if (!(value >= 0)) {
+    text = "-";
+    magnitude = -magnitude;
+  }
+  if (magnitude >= 1e15) {
+    // Floats this large are whole numbers: no decimals to round.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+    return text + buffer + ",00";
+  }
+  const auto thousandths = static_cast<std::int64_t>(magnitude * 1000.0);
+  const std::int64_t hundredths = (thousandths + 5) / 10;
+  const std::int64_t fraction = hundredths % 100;
+  text += std::to_string(hundredths / 100);
+  text += ',';
+  text += static_cast<char>('0' + fraction / 10);
+  text += static_cast<char>('0' + fraction % 10);
+  return text;
+}
+
+float ParseShownNumber(std::string_view text) {
+  constexpr std::int64_t kIntegerLimit = (INT64_MAX - 9) / 10;
+  std::int64_t integerPart = 0;
+  float fraction = 0;
+  float weight = 1;
+  bool commaSeen = false;
+  for (char c : text) {
+    if (c == ',') {
+      commaSeen = true;
+    } else if (c >= '0' && c <= '9') {
+      const int digit = c - '0';
+      if (!commaSeen) {
+        if (integerPart <= kIntegerLimit) integerPart = integerPart * 10 + digit;
+      } else {
+        weight = static_cast<float>(weight * 0.1);
+        fraction = static_cast<float>(fraction + digit * static_cast<double>(weight));
+      }
+    }
+  }
+  return static_cast<float>(static_cast<double>(integerPart) + fraction);
+}
+
+float StrToFloat(std::string_view text) {
+  const auto fail = [&]() { return InvalidFloatError(std::string(text)); };
+  std::size_t i = 0;
+  std::string number;  // the text rewritten for from_chars: '.' for ','
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (negative) number += '-';
+  std::int64_t integerDigits = 0;     // significant digits before the comma
+  std::int64_t leadingZeros = 0;      // zeros after the comma before a digit
+  bool nonZeroSeen = false;
+  bool anyDigit = false;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    anyDigit = true;
+    nonZeroSeen = nonZeroSeen || text[i] != '0';
+    if (nonZeroSeen) ++integerDigits;
+    number += text[i];
+  }
+  if (i < text.size() && text[i] == ',') {
+    number += '.';
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      anyDigit = true;
+      if (!nonZeroSeen && text[i] == '0') ++leadingZeros;
+      nonZeroSeen = nonZeroSeen || text[i] != '0';
+      number += text[i];
+    }
+  }
+  if (!anyDigit) throw fail();
+  std::int64_t exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    number += 'e';
+    ++i;
+    bool exponentNegative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+    if (exponentNegative) number += '-';
+    bool exponentDigit = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      exponentDigit = true;
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');
+      number += text[i];
+    }
+    if (!exponentDigit) throw fail();
+    if (exponentNegative) exponent = -exponent;
+  }
+  if (i != text.size()) throw fail();
+
+  float value = 0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large for single precision is an error; too small reads as zero.
+    const std::int64_t magnitude =
+        integerDigits > 0 ? integerDigits - 1 + exponent : exponent - leadingZeros - 1;
+    if (magnitude > 0) throw fail();
+    return negative ? -0.0f : 0.0f;
+  }
+  if (result.ec != std::errc() || result.ptr != number.data() + number.size() ||
+      !std::isfinite(value))
+    throw fail();
+  return value;
+}
+
+}  // namespace tch
