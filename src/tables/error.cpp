@@ -1,6 +1,22 @@
 #include "tables/error.h"
 
 namespace tch {
+namespace {
+
+// A text quoted in a message: a NUL byte, which would end the message where
+// it is shown, is written as U+FFFD.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\0')
+      out += "\xEF\xBF\xBD";
+    else
+      out += c;
+  }
+  return out + "'";
+}
+
+}  // namespace
 
 Error ListIndexError(long long index) {
   return Error("List index out of bounds (" + std::to_string(index) + ")");
@@ -9,11 +25,11 @@ Error ListIndexError(long long index) {
 Error RangeCheckError() { return Error("Range check error"); }
 
 Error InvalidFloatError(const std::string& text) {
-  return Error("'" + text + "' is not a valid floating point value");
+  return Error(Quoted(text) + " is not a valid floating point value");
 }
 
 Error InvalidIntegerError(const std::string& text) {
-  return Error("'" + text + "' is not a valid integer value");
+  return Error(Quoted(text) + " is not a valid integer value");
 }
 
 }  // namespace tch

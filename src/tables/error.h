@@ -17,7 +17,8 @@ class Error : public std::runtime_error {
 Error ListIndexError(long long index);
 // "Range check error"
 Error RangeCheckError();
-// "'%s' is not a valid floating point value"
+// "'%s' is not a valid floating point value" (here and below a NUL byte of
+// the text is written as U+FFFD, so that the message shows whole)
 Error InvalidFloatError(const std::string& text);
 // "'%s' is not a valid integer value"
 Error InvalidIntegerError(const std::string& text);

@@ -1,5 +1,6 @@
 #include "tables/number_text.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -87,8 +88,11 @@ std::string FormatNormValue(float value) {
 }
 
 float ParseShownNumber(std::string_view text) {
-  constexpr std::int64_t kIntegerLimit = (INT64_MAX - 9) / 10;
-  std::int64_t integerPart = 0;
+  // The integer part in extended precision: exact up to 2^64 and far closer
+  // than a unit of single precision beyond, so that every finite float's
+  // display text reads back; it stops growing past the largest float.
+  constexpr long double kIntegerLimit = 1e39L;
+  long double integerPart = 0;
   float fraction = 0;
   float weight = 1;
   bool commaSeen = false;
@@ -105,7 +109,8 @@ float ParseShownNumber(std::string_view text) {
       }
     }
   }
-  return static_cast<float>(static_cast<double>(integerPart) + fraction);
+  const long double value = integerPart + fraction;
+  return value > FLT_MAX ? FLT_MAX : static_cast<float>(value);
 }
 
 float StrToFloat(std::string_view text) {

@@ -1,0 +1,192 @@
+// Norm table loading and field reading over arbitrary file bytes.
+//
+// Input: the bytes of a norm table file, followed by a trailer that the
+// fuzzer consumes from the end: a line number and a field number (small or
+// full 64-bit, either sign). The file is written under a scratch data root
+// and loaded by NormTables as a catalogue path; the loaded lines are checked
+// against a plain model of the format (lines end at CR LF, LF or CR; fields
+// end at semicolons; bytes 0x00..0x20 trimmed), every field of every line is
+// read and converted as a numeric field, and the requested line and field are
+// read. Only tch::Error may come out of a read or a conversion, with the
+// platform's message.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tables/code_page.h"
+#include "tables/error.h"
+#include "tables/norm_table.h"
+#include "tables/number_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text as a message quotes it: a NUL byte as U+FFFD.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+  return out + "'";
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "FUZZ CHECK FAILED: %s\n", what.c_str());
+  std::abort();
+}
+
+// One data root for the whole run, under $TMPDIR.
+const fs::path& DataRoot() {
+  static const fs::path root = [] {
+    std::string pattern = (fs::temp_directory_path() / "tch-fuzz-table-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
+    fs::create_directories(fs::path(pattern) / "DATA" / "A_CH_H");
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(DataRoot(), ec);
+    });
+    return fs::path(pattern);
+  }();
+  return root;
+}
+
+std::vector<std::string> ModelLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string current;
+  bool open = false;  // a line has started that no line end has closed yet
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(current);
+      current.clear();
+      open = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      current += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(current);
+  return lines;
+}
+
+// The model of ReadTableField: the text before the field-th semicolon, after
+// the (field-1)-th, trimmed; empty optional when there is no such field.
+bool ModelField(const std::string& line, long long field, std::string& text) {
+  if (field < 1) field = 1;  // field numbers below 1 read field 1
+  std::vector<std::string> pieces(1);
+  for (char c : line) {
+    if (c == ';')
+      pieces.emplace_back();
+    else
+      pieces.back() += c;
+  }
+  const long long terminated = static_cast<long long>(pieces.size()) - 1;
+  if (field > terminated) return false;
+  const std::string& piece = pieces[static_cast<std::size_t>(field - 1)];
+  std::size_t first = 0, last = piece.size();
+  while (first < last && static_cast<unsigned char>(piece[first]) <= 0x20) ++first;
+  while (last > first && static_cast<unsigned char>(piece[last - 1]) <= 0x20) --last;
+  text = piece.substr(first, last - first);
+  return true;
+}
+
+// Reads (line, field) and checks the outcome against the model.
+void CheckRead(const tch::NormTable& table, long long line, long long field) {
+  std::string expected;
+  std::string expectedError;
+  if (line < 0 || line >= static_cast<long long>(table.lines.size())) {
+    expectedError = "List index out of bounds (" + std::to_string(line) + ")";
+  } else if (!ModelField(table.lines[static_cast<std::size_t>(line)], field, expected)) {
+    expectedError = "Range check error";
+  }
+  std::string got;
+  try {
+    got = tch::ReadTableField(table, line, field);
+  } catch (const tch::Error& e) {
+    if (e.what() != expectedError)
+      Fail("line " + std::to_string(line) + " field " + std::to_string(field) + ": error '" +
+           e.what() + "', expected '" + (expectedError.empty() ? expected : expectedError) + "'");
+    return;
+  }
+  if (!expectedError.empty())
+    Fail("line " + std::to_string(line) + " field " + std::to_string(field) + ": read '" + got +
+         "', expected the error '" + expectedError + "'");
+  if (got != expected)
+    Fail("line " + std::to_string(line) + " field " + std::to_string(field) + ": read '" + got +
+         "', expected '" + expected + "'");
+
+  // A numeric field: a finite value or the conversion error naming the text.
+  try {
+    const float value = tch::StrToFloat(got);
+    if (!std::isfinite(value)) Fail("StrToFloat('" + got + "') is not finite");
+  } catch (const tch::Error& e) {
+    if (e.what() != Quoted(got) + " is not a valid floating point value")
+      Fail("StrToFloat('" + got + "'): '" + e.what() + "'");
+  }
+}
+
+long long ConsumeNumber(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
+      return in.ConsumeIntegralInRange<long long>(-3, 40);
+    case 1:
+      return in.ConsumeIntegral<std::int32_t>();
+    default:
+      return in.ConsumeIntegral<long long>();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  const long long line = ConsumeNumber(in);
+  const long long field = ConsumeNumber(in);
+  const std::string bytes = in.ConsumeRemainingBytesAsString();
+
+  {
+    std::ofstream out(DataRoot() / "DATA" / "A_CH_H" / "P1T2.TXT",
+                      std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) Fail("cannot write the scratch table");
+  }
+  int notices = 0;
+  const tch::NormTables tables(DataRoot(), [&](const std::string&) { ++notices; });
+  const tch::NormTable table = tables.LoadNormTable("data\\a_ch_h\\p1t2.txt");
+  if (notices != 0) Fail("a readable table was reported as not found");
+
+  // Lines: the model's, each converted from Windows-1251; ASCII bytes keep
+  // their places, so the model applies to the converted lines as well.
+  const std::vector<std::string> model = ModelLines(bytes);
+  if (model != tch::SplitLines(bytes)) Fail("SplitLines differs from the model");
+  if (table.lines.size() != model.size()) Fail("line count");
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    const std::string& text = table.lines[i];
+    if (text != tch::Cp1251ToUtf8(model[i])) Fail("line " + std::to_string(i) + " text");
+    if (!tch::IsValidUtf8(text)) Fail("line " + std::to_string(i) + " is not UTF-8");
+    std::string back;
+    const bool undefinedByte = model[i].find('\x98') != std::string::npos;
+    if (tch::Utf8ToCp1251(text, back) == undefinedByte || (!undefinedByte && back != model[i]))
+      Fail("line " + std::to_string(i) + " does not convert back to its bytes");
+  }
+
+  // Every field of every line (the first lines only, for long inputs), the
+  // field after the last, and the requested one.
+  for (std::size_t i = 0; i < table.lines.size() && i < 64; ++i) {
+    long long semicolons = 0;
+    for (char c : table.lines[i]) semicolons += c == ';';
+    for (long long f = 1; f <= semicolons + 1 && f <= 64; ++f)
+      CheckRead(table, static_cast<long long>(i), f);
+  }
+  CheckRead(table, line, field);
+  CheckRead(table, static_cast<long long>(table.lines.size()), 1);
+  return 0;
+}
