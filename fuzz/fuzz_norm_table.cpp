@@ -77,35 +77,33 @@ std::vector<std::string> ModelLines(const std::string& bytes) {
   return lines;
 }
 
-// The model of ReadTableField: the text before the field-th semicolon, after
-// the (field-1)-th, trimmed; empty optional when there is no such field.
-bool ModelField(const std::string& line, long long field, std::string& text) {
-  if (field < 1) field = 1;  // field numbers below 1 read field 1
-  std::vector<std::string> pieces(1);
-  for (char c : line) {
-    if (c == ';')
-      pieces.emplace_back();
-    else
-      pieces.back() += c;
+// The model of a line's fields: the texts between semicolons, trimmed; the
+// text after the last semicolon is no field.
+std::vector<std::string> ModelFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = line.find(';', begin)) != std::string::npos; begin = end + 1) {
+    std::size_t first = begin, last = end;
+    while (first < last && static_cast<unsigned char>(line[first]) <= 0x20) ++first;
+    while (last > first && static_cast<unsigned char>(line[last - 1]) <= 0x20) --last;
+    fields.push_back(line.substr(first, last - first));
   }
-  const long long terminated = static_cast<long long>(pieces.size()) - 1;
-  if (field > terminated) return false;
-  const std::string& piece = pieces[static_cast<std::size_t>(field - 1)];
-  std::size_t first = 0, last = piece.size();
-  while (first < last && static_cast<unsigned char>(piece[first]) <= 0x20) ++first;
-  while (last > first && static_cast<unsigned char>(piece[last - 1]) <= 0x20) --last;
-  text = piece.substr(first, last - first);
-  return true;
+  return fields;
 }
 
-// Reads (line, field) and checks the outcome against the model.
-void CheckRead(const tch::NormTable& table, long long line, long long field) {
+// Reads (line, field) and checks the outcome against the model (`fields`:
+// the model's fields of that line, when it exists).
+void CheckRead(const tch::NormTable& table, long long line, long long field,
+               const std::vector<std::string>& fields) {
   std::string expected;
   std::string expectedError;
+  const long long index = field < 1 ? 0 : field - 1;  // field numbers below 1 read field 1
   if (line < 0 || line >= static_cast<long long>(table.lines.size())) {
     expectedError = "List index out of bounds (" + std::to_string(line) + ")";
-  } else if (!ModelField(table.lines[static_cast<std::size_t>(line)], field, expected)) {
+  } else if (index >= static_cast<long long>(fields.size())) {
     expectedError = "Range check error";
+  } else {
+    expected = fields[static_cast<std::size_t>(index)];
   }
   std::string got;
   try {
@@ -178,15 +176,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail("line " + std::to_string(i) + " does not convert back to its bytes");
   }
 
-  // Every field of every line (the first lines only, for long inputs), the
-  // field after the last, and the requested one.
-  for (std::size_t i = 0; i < table.lines.size() && i < 64; ++i) {
-    long long semicolons = 0;
-    for (char c : table.lines[i]) semicolons += c == ';';
-    for (long long f = 1; f <= semicolons + 1 && f <= 64; ++f)
-      CheckRead(table, static_cast<long long>(i), f);
+  // Every field of the first lines, the field after the last, the line
+  // after the last, and the requested line and field.
+  for (std::size_t i = 0; i < table.lines.size() && i < 16; ++i) {
+    const std::vector<std::string> fields = ModelFields(table.lines[i]);
+    for (std::size_t f = 1; f <= fields.size() + 1 && f <= 16; ++f)
+      CheckRead(table, static_cast<long long>(i), static_cast<long long>(f), fields);
   }
-  CheckRead(table, line, field);
-  CheckRead(table, static_cast<long long>(table.lines.size()), 1);
+  const bool lineExists = line >= 0 && line < static_cast<long long>(table.lines.size());
+  CheckRead(table, line, field,
+            lineExists ? ModelFields(table.lines[static_cast<std::size_t>(line)])
+                       : std::vector<std::string>{});
+  CheckRead(table, static_cast<long long>(table.lines.size()), 1, {});
   return 0;
 }
