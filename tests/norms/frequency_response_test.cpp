@@ -125,6 +125,17 @@ TEST_F(FrequencyResponseTest, UniformTextsAreShownAsTheTableHoldsThem) {
                                                "y", "z", "Снижение"}));
 }
 
+TEST_F(FrequencyResponseTest, SetsItsTenCellsInOrder) {
+  WriteUniformTables();
+  std::vector<std::string_view> order;
+  bench.sheet.setObserver([&](std::string_view cell, const std::string&) {
+    for (auto name : kCells)
+      if (name == cell) order.push_back(name);
+  });
+  Run({{.transmit = 0}, {.receive = 0}});
+  EXPECT_EQ(order, kCells);
+}
+
 struct MixedCase {
   const char* name;
   std::vector<S> stations;
