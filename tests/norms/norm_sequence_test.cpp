@@ -17,8 +17,9 @@ const std::set<std::string> kTableFreeCells{
 // The calculators that read no norm table run in the fixed order (2.6/3.3,
 // 3.14, 3.10, 2.7, 2.9, 3.7, 3.4, 3.5, 3.6), each setting its cells in its
 // own order, and 2.9 reads the clause 2.5 cell as it stands when 2.9 runs.
-// The table-reading calculators need norm tables in the data root here;
-// this route's clause 2.5 text is set before the run.
+// The clause 2.5 text is set before the run; the data root is empty, so
+// once the table-reading calculators run in it this test needs their norm
+// tables written there first.
 TEST(NormSequence, TableFreeCalculatorsRunInTheirFixedOrder) {
   TempDataDir data;
   Bench bench(data.root());
