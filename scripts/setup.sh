@@ -18,14 +18,13 @@ tch_install_missing() {
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures (once) and builds the tree in $1 with the extra cmake options
+# Configures and builds the tree in $1 with the extra cmake options
 # that follow.
 tch_build() {
   local dir=$1
   shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$TCH_ROOT" -B "$dir" "$@" >/dev/null || return 1
-  fi
+  # Configuring again is cheap and picks up folders added since the last run.
+  cmake -S "$TCH_ROOT" -B "$dir" "$@" >/dev/null || return 1
   cmake --build "$dir" -j"$(nproc)" -- --no-print-directory >/dev/null || {
     # Show the errors on a failed build.
     cmake --build "$dir" -j1

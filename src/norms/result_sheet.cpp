@@ -44,7 +44,7 @@ static_assert(kResultCount == 55);
 }  // namespace
 
 ResultSheet::ResultSheet() {
-  for (std::size_t i = kResultCount; i < kCells; ++i) texts_[i] = "0";
+  for (std::size_t i = kResultCount; i < kCells; ++i) texts_[i].assign(1, '0');
 }
 
 std::size_t ResultSheet::IndexOf(std::string_view cell) const {

@@ -1,0 +1,45 @@
+// Clause 2.9: protection of the signal from the psophometric power of
+// accompanying interference, for simple sections starting on САЦО or САЦК.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "norms/calculators.h"
+#include "norms/simple_sections.h"
+#include "tables/number_text.h"
+
+namespace tch {
+
+void CalculateAccompanyingInterference(const Station* head, CalculationContext& context) {
+  // Simple sections by their starting equipment (the transmit side of the ТЧ
+  // point where each starts); the receive side at the far end plays no part.
+  EquipmentCounts counts;
+  ForEachSimpleSection(
+      head, [&](const Station& start, const Station&) { counts.Add(start.transmitEquipment); });
+  const std::int64_t a = counts.analog();
+  const std::int64_t d = counts.digital();
+
+  std::string text;
+  if (d == 0) {
+    text = "-";
+  } else {
+    float value;
+    if (a == 0) {
+      value = d == 1 ? 33.0f : static_cast<float>(33.0 - 10.0 * std::log10(static_cast<double>(d)));
+    } else {
+      // The clause 2.5 value as shown, less 320 and 160 for every digital
+      // simple section after the first.
+      const float p = ParseShownNumber(context.sheet.GetText("StaticText60"));
+      const float x = static_cast<float>((static_cast<double>(p) - 320.0) -
+                                         (160.0 * static_cast<double>(d) - 160.0));
+      const double lgD = std::log10(static_cast<double>(d));
+      value = static_cast<float>(
+          10.0 * std::log10(std::pow(10.0, 0.1 * (23.0 - lgD)) + 1e-9 * static_cast<double>(x)));
+    }
+    text = FormatDisplay(value);
+  }
+  context.sheet.SetText("StaticText63", text);
+}
+
+}  // namespace tch

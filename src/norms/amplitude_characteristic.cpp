@@ -1,0 +1,32 @@
+// Clause 3.4: the amplitude characteristic of telegraph-tone channels, by the
+// receive equipment where each simple section ends.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "norms/calculators.h"
+#include "norms/simple_sections.h"
+#include "tables/number_text.h"
+
+namespace tch {
+
+void CalculateAmplitudeCharacteristic(const Station* head, CalculationContext& context) {
+  EquipmentCounts counts;
+  ForEachSimpleSection(
+      head, [&](const Station&, const Station& end) { counts.Add(end.receiveEquipment); });
+  const std::int64_t a = counts.analog();
+  const std::int64_t d = counts.digital();
+
+  std::string text;
+  if (a == 0) {
+    text = "3,14+-0,3";
+  } else {
+    const float q =
+        a == 1 && d == 0 ? 0.3f : static_cast<float>(0.5 * std::sqrt(static_cast<double>(a)));
+    text = FormatDisplay(q);
+  }
+  context.sheet.SetText("StaticText66", text);
+}
+
+}  // namespace tch

@@ -1,0 +1,60 @@
+// Clause 2.4: the residual attenuation frequency response. The excess row
+// (nine frequencies 300 .. 3400 Hz, the 1020 Hz cell fixed at "0") and the
+// decrease cell for the whole band.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "norms/calculators.h"
+#include "norms/uniform_mixed.h"
+#include "tables/number_text.h"
+
+namespace tch {
+namespace {
+
+// Excess cells in frequency order (table lines 0..8), then the decrease cell
+// (line 9).
+constexpr std::array<std::string_view, 10> kCells = {
+    "StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5",
+    "StaticText6", "StaticText7", "StaticText8", "StaticText9", "StaticText10"};
+constexpr long long kExcessLines = 9;
+constexpr long long kDecreaseLine = 9;
+
+constexpr std::array<std::string_view, 4> kUniformTables = {
+    "DATA\\A_CH_H\\P1T2.TXT", "DATA\\A_CH_H\\P1T3.TXT", "DATA\\A_CH_H\\P1T4.TXT",
+    "DATA\\A_CH_H\\P1T5.TXT"};
+constexpr MixedTables kMixedTables = {"data\\a_ch_h\\p1t6.txt", "data\\a_ch_h\\p1t7.txt"};
+// The decrease of the mixed case: line 9 of the uniform tables of
+// equipment 0 and 1, spelled as the mixed case spells them.
+constexpr std::string_view kMixedDecreaseWithSip60 = "data\\a_ch_h\\p1t2.txt";
+constexpr std::string_view kMixedDecreaseOtherwise = "data\\a_ch_h\\p1t3.txt";
+
+}  // namespace
+
+void CalculateFrequencyResponse(const Station* head, CalculationContext& context) {
+  const RouteClassification route = ClassifyRoute(head);
+  std::array<std::string, 10> texts;
+
+  if (route.uniform) {
+    const auto read =
+        ReadUniformTexts(context.tables, UniformTablePath(kUniformTables, route.equipment),
+                         kDecreaseLine + 1, route.sections);
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = read[i];
+  } else {
+    const EquipmentCounts counts = CountBySectionEquipment(head);
+    for (long long line = 0; line < kExcessLines; ++line) {
+      const long double value = ComposeMixedValue(context.tables, kMixedTables, counts, line);
+      texts[static_cast<std::size_t>(line)] = FormatNormValue(static_cast<float>(value));
+    }
+    // Field n, the number of all simple sections (the sum of the four counts
+    // unless a section's equipment was left unchosen).
+    const NormTable table = context.tables.LoadNormTable(
+        counts[kSip60] > 0 ? kMixedDecreaseWithSip60 : kMixedDecreaseOtherwise);
+    texts[kDecreaseLine] = ReadTableField(table, kDecreaseLine, route.sections);
+  }
+
+  for (std::size_t i = 0; i < kCells.size(); ++i) context.sheet.SetText(kCells[i], texts[i]);
+}
+
+}  // namespace tch

@@ -1,0 +1,23 @@
+// Clause 3.7: frequency shift, the root sum of equal contributions of every
+// line section that is not digital.
+
+#include <cmath>
+#include <cstdint>
+
+#include "norms/calculators.h"
+#include "norms/line_sections.h"
+#include "norms/simple_sections.h"
+#include "tables/number_text.h"
+
+namespace tch {
+
+void CalculateFrequencyShift(const Station* head, CalculationContext& context) {
+  std::int64_t sections = 0;
+  ForEachLineSection(head, [&](const Station& s) {
+    if (s.lineEquipment != kDigitalLine) ++sections;
+  });
+  const float shift = static_cast<float>(std::sqrt(static_cast<double>(sections)));
+  context.sheet.SetText("StaticText71", FormatDisplay(shift));
+}
+
+}  // namespace tch

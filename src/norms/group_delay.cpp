@@ -1,0 +1,62 @@
+// Clause 3.8: the group delay time variation. Fifteen frequency columns
+// (300 .. 3400 Hz, the 1900 Hz column fixed at "0") in an excess row and a
+// decrease row.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "norms/calculators.h"
+#include "norms/uniform_mixed.h"
+#include "tables/number_text.h"
+
+namespace tch {
+namespace {
+
+constexpr std::size_t kColumns = 15;
+constexpr std::array<std::string_view, kColumns> kExcessCells = {
+    "StaticText40", "StaticText41", "StaticText42", "StaticText43", "StaticText44",
+    "StaticText45", "StaticText47", "StaticText48", "StaticText50", "StaticText51",
+    "StaticText52", "StaticText53", "StaticText54", "StaticText55", "StaticText56"};
+constexpr std::array<std::string_view, kColumns> kDecreaseCells = {
+    "StaticText46", "StaticText58", "StaticText59", "StaticText74", "StaticText75",
+    "StaticText76", "StaticText77", "StaticText78", "StaticText80", "StaticText81",
+    "StaticText82", "StaticText83", "StaticText84", "StaticText85", "StaticText86"};
+// Uniform tables: lines 0..14 the excess of the columns, line 15 the decrease.
+constexpr long long kDecreaseLine = 15;
+
+constexpr std::array<std::string_view, 4> kUniformTables = {
+    "DATA\\G_V_P\\P1T8.TXT", "DATA\\G_V_P\\P1T9.TXT", "DATA\\G_V_P\\P1T10.TXT",
+    "DATA\\G_V_P\\P1T11.TXT"};
+constexpr MixedTables kMixedTables = {"data\\G_V_P\\p1t12.txt", "data\\G_V_P\\p1t13.txt"};
+
+}  // namespace
+
+void CalculateGroupDelay(const Station* head, CalculationContext& context) {
+  const RouteClassification route = ClassifyRoute(head);
+  std::array<std::string, kColumns> excess;
+  std::array<std::string, kColumns> decrease;
+
+  if (route.uniform) {
+    const auto read =
+        ReadUniformTexts(context.tables, UniformTablePath(kUniformTables, route.equipment),
+                         kDecreaseLine + 1, route.sections);
+    for (std::size_t j = 0; j < kColumns; ++j) {
+      excess[j] = read[j];
+      decrease[j] = read[kDecreaseLine];
+    }
+  } else {
+    // The decrease row repeats the excess row column by column.
+    const EquipmentCounts counts = CountBySectionEquipment(head);
+    for (std::size_t j = 0; j < kColumns; ++j) {
+      excess[j] = FormatDisplay(
+          ComposeMixedValue(context.tables, kMixedTables, counts, static_cast<long long>(j)));
+      decrease[j] = excess[j];
+    }
+  }
+
+  for (std::size_t j = 0; j < kColumns; ++j) context.sheet.SetText(kExcessCells[j], excess[j]);
+  for (std::size_t j = 0; j < kColumns; ++j) context.sheet.SetText(kDecreaseCells[j], decrease[j]);
+}
+
+}  // namespace tch

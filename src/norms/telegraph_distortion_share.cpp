@@ -1,0 +1,18 @@
+// Clause 3.10: telegraph distortion share for sessions with exceedance,
+// 15 percent per 12500 km of route, in whole percent.
+
+#include <cstdint>
+
+#include "norms/calculators.h"
+#include "tables/number_text.h"
+
+namespace tch {
+
+void CalculateTelegraphDistortionShare(const Station* head, CalculationContext& context) {
+  std::int64_t lengthKm = 0;
+  for (const Station* s = head; s != nullptr; s = s->next) lengthKm += s->lengthKm;
+  const std::int64_t percent = 15 * lengthKm / 12500;
+  context.sheet.SetText("StaticText72", FormatDisplay(static_cast<float>(percent)));
+}
+
+}  // namespace tch

@@ -1,0 +1,70 @@
+#include "norms/uniform_mixed.h"
+
+#include <cmath>
+
+#include "tables/number_text.h"
+
+namespace tch {
+
+RouteClassification ClassifyRoute(const Station* head) {
+  RouteClassification result;
+  if (head == nullptr) return result;
+  result.equipment = head->transmitEquipment;
+  for (const Station* s = head->next; s != nullptr; s = s->next) {
+    const bool last = s->next == nullptr;
+    if (IsTchPoint(*s)) {
+      ++result.sections;
+      if (s->receiveEquipment != result.equipment) {
+        result.uniform = false;
+      } else if (!last && s->transmitEquipment != result.equipment) {
+        result.uniform = false;
+      }
+    }
+    if (last && result.sections == 1 && s->receiveEquipment < result.equipment)
+      result.equipment = s->receiveEquipment;
+  }
+  if (result.sections == 1) result.uniform = true;
+  return result;
+}
+
+std::string_view UniformTablePath(const std::array<std::string_view, 4>& paths,
+                                  std::int32_t equipment) {
+  if (equipment < 0 || equipment > 3) return {};
+  return paths[static_cast<std::size_t>(equipment)];
+}
+
+std::vector<std::string> ReadUniformTexts(const NormTables& tables, std::string_view path,
+                                          long long lineCount, long long field) {
+  const NormTable table = tables.LoadNormTable(path);
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(lineCount));
+  for (long long line = 0; line < lineCount; ++line)
+    texts.push_back(ReadTableField(table, line, field));
+  return texts;
+}
+
+long double ComposeMixedValue(const NormTables& tables, const MixedTables& paths,
+                              const EquipmentCounts& counts, long long line) {
+  float sumOfMeans = 0;       // M
+  float sumOfDeviations = 0;  // V
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::int64_t count = counts[k];
+    if (count <= 0) continue;
+    const NormTable table = tables.LoadNormTable(k < 2 ? paths.forSip : paths.forSac);
+    const long long meanField = (k % 2 == 0) ? 1 : 3;
+    const double c = static_cast<double>(count);
+
+    float m = StrToFloat(ReadTableField(table, line, meanField));
+    m = static_cast<float>(c * m);
+    sumOfMeans = m + sumOfMeans;
+
+    float d = StrToFloat(ReadTableField(table, line, meanField + 1));
+    d = d * d;
+    d = static_cast<float>(c * d);
+    sumOfDeviations = d + sumOfDeviations;
+  }
+  const double root = std::sqrt(static_cast<double>(sumOfDeviations));
+  return 3.0L * static_cast<long double>(root) + static_cast<long double>(sumOfMeans);
+}
+
+}  // namespace tch

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "norms/simple_sections.h"
+#include "tables/norm_table.h"
+
+namespace tch {
+
+// The method clauses 2.4 and 3.8 share. A route is in the uniform case when
+// it has one simple section, or when every ТЧ point after the first receives
+// on the first station's transmit equipment and, except the last, transmits
+// on it too; its norms are then read, as texts, from the table of that
+// equipment at the field of the number of simple sections. Otherwise it is in
+// the mixed case: per line, the sum over the simple sections of their mean
+// plus three times the root of the summed squared deviations.
+
+struct RouteClassification {
+  bool uniform = true;
+  // The equipment that selects the uniform table: the first station's
+  // transmit equipment, or for one simple section the lower of it and the
+  // last station's receive equipment.
+  std::int32_t equipment = -1;
+  std::int64_t sections = 0;  // n, the number of simple sections
+};
+
+// Judged on the equipment entered at the ТЧ points, not on the section
+// equipment.
+RouteClassification ClassifyRoute(const Station* head);
+
+// The uniform table of an equipment index 0..3, or the empty path for any
+// other index (which then fails to load).
+std::string_view UniformTablePath(const std::array<std::string_view, 4>& paths,
+                                  std::int32_t equipment);
+
+// Loads the table once and returns field `field` of lines 0 .. lineCount-1,
+// as the texts stand in the table.
+std::vector<std::string> ReadUniformTexts(const NormTables& tables, std::string_view path,
+                                          long long lineCount, long long field);
+
+// The tables of one section's mean and deviation: fields 1, 2 (equipment 0)
+// and 3, 4 (equipment 1) of the first; the same for equipment 2 and 3 of the
+// second.
+struct MixedTables {
+  std::string_view forSip;  // section equipment 0 and 1
+  std::string_view forSac;  // section equipment 2 and 3
+};
+
+// Value of line `line` in the mixed case: 3·√V + M, with M = Σ c[k]·m_k and
+// V = Σ c[k]·d_k² summed in single precision over the equipments present, in
+// the order 0..3, each reading a freshly loaded table. The root is taken in
+// double precision; the product with 3 and the sum with M are extended.
+long double ComposeMixedValue(const NormTables& tables, const MixedTables& paths,
+                              const EquipmentCounts& counts, long long line);
+
+}  // namespace tch

@@ -1,0 +1,96 @@
+// Clause 3.2: the mean-minute unweighted noise power of the channel, pWO.
+// A route of one analog group gets a figure of its own (per kilometre for
+// cable systems 0..24, from the clause 2.5 value for 25..31, from a norm
+// table by length band for radio-relay); a route mixing groups gets the
+// clause 2.5 value times 1.79. Digital sections leaving a ТЧ point add an
+// allowance when at most one group is present.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "norms/calculators.h"
+#include "norms/simple_sections.h"
+#include "tables/number_text.h"
+
+namespace tch {
+namespace {
+
+constexpr std::string_view kCell = "StaticText64";
+// The clause 2.5 cell, read back as displayed.
+constexpr std::string_view kPsophometricCell = "StaticText60";
+constexpr std::string_view kRadioRelayTable = "DATA\\Psof_M_Shum\\P1T20.TXT";
+constexpr double kUnweightedPerPsophometric = 1.79;
+
+struct LineGroups {
+  bool cable = false;               // 0..24
+  bool wireLine = false;            // 25..31
+  bool radioRelay = false;          // 32..57
+  std::int64_t cableKm = 0;         // Lc
+  std::int64_t radioRelayKm = 0;    // Lr
+  std::int64_t digitalFromTch = 0;  // g: digital sections leaving a ТЧ point
+
+  int present() const { return int{cable} + int{wireLine} + int{radioRelay}; }
+};
+
+LineGroups GatherLineSections(const Station* head) {
+  LineGroups groups;
+  for (const Station* s = head; s != nullptr && s->next != nullptr; s = s->next) {
+    const std::int32_t line = s->lineEquipment;
+    if (line >= 0 && line <= 24) {
+      groups.cable = true;
+      groups.cableKm += s->lengthKm;
+    } else if (line >= 25 && line <= 31) {
+      groups.wireLine = true;
+    } else if (IsRadioRelay(line)) {
+      groups.radioRelay = true;
+      groups.radioRelayKm += s->lengthKm;
+    } else if (line == kDigitalLine && IsTchPoint(*s)) {
+      ++groups.digitalFromTch;
+    }
+  }
+  return groups;
+}
+
+// Line of the radio-relay table for a total radio-relay length: bands up to
+// 320, 640, 1600, 2500, 5000, 10000 km, and above.
+long long RadioRelayBandLine(std::int64_t lengthKm) {
+  constexpr std::array<std::int64_t, 6> kBandEnds = {320, 640, 1600, 2500, 5000, 10000};
+  long long line = 1;
+  for (const std::int64_t end : kBandEnds) {
+    if (lengthKm <= end) return line;
+    ++line;
+  }
+  return line;
+}
+
+}  // namespace
+
+void CalculateUnweightedNoise(const Station* head, CalculationContext& context) {
+  const LineGroups groups = GatherLineSections(head);
+  const auto fromPsophometric = [&context] {
+    const float p = ParseShownNumber(context.sheet.GetText(kPsophometricCell));
+    return static_cast<float>(p * kUnweightedPerPsophometric);
+  };
+
+  float base = 0;  // U
+  if (groups.present() >= 2 || (groups.present() == 1 && groups.wireLine)) {
+    base = fromPsophometric();
+  } else if (groups.cable) {
+    // 7.2 pWO per kilometre, rounded down over the whole length.
+    base = static_cast<float>(groups.cableKm * 18000 / 2500);
+  } else if (groups.radioRelay) {
+    const NormTable table = context.tables.LoadNormTable(kRadioRelayTable);
+    base = StrToFloat(ReadTableField(table, RadioRelayBandLine(groups.radioRelayKm), 1));
+  }
+
+  float digital = 0;  // D
+  if (groups.digitalFromTch > 0 && groups.present() < 2)
+    digital = static_cast<float>(static_cast<double>(160 * groups.digitalFromTch + 160) *
+                                 kUnweightedPerPsophometric);
+
+  const std::string text = FormatDisplay(base + digital);
+  context.sheet.SetText(kCell, text);
+}
+
+}  // namespace tch
