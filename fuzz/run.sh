@@ -31,10 +31,12 @@ for target in "${targets[@]}"; do
   out=$build/out/$target
   rm -rf "$out/tmp"
   mkdir -p "$out/corpus" "$out/tmp"
+  dict=()
+  [ -f "$root/fuzz/$target.dict" ] && dict=(-dict="$root/fuzz/$target.dict")
   # Scratch files of the target (table files it writes) go under out/.
   TMPDIR=$out/tmp ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="$out/" "$out/corpus" "$root/fuzz/corpus/$target" \
+    -print_final_stats=1 -artifact_prefix="$out/" "${dict[@]}" "$out/corpus" "$root/fuzz/corpus/$target" \
     >"$out/log" 2>&1 &
   pids+=($!)
 done
