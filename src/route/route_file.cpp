@@ -210,8 +210,8 @@ RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) cons
                "receive;transmit;line;length)");
   }
   if (pieces.size() > kFieldCount) {
-    Refuse(line, "field 8: one too many: the line has " + std::to_string(pieces.size()) +
-                     " fields, a station has 7 (number;kind;transit;receive;transmit;line;length)");
+    Refuse(line, "field 8: too many fields: the line has " + std::to_string(pieces.size()) +
+                     ", a station has 7 (number;kind;transit;receive;transmit;line;length)");
   }
 
   std::array<std::string, kFieldCount> fields;
