@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
 
   std::cout << (options.json ? tch::cli::JsonReport(outcome) : tch::cli::TextReport(outcome));
   std::cout.flush();
+  if (!std::cout) std::cerr << kProgram << ": the report could not be written\n";
   if (!outcome.error) return std::cout ? kCompleted : kStoppedAtError;
   for (const std::string& message : outcome.messages)
     std::cerr << kProgram << ": " << message << '\n';
