@@ -22,6 +22,7 @@
 #include "refused_routes.h"
 #include "report.h"
 #include "support/fixtures.h"
+#include "support/mixed_route.h"
 #include "tables/code_page.h"
 
 namespace tch {
@@ -368,7 +369,7 @@ TEST(CliExamples, AreAcceptedAndStopAtTheFirstMissingTable) {
 // example computes in full from there, as ./run --cli does.
 TEST(CliExamples, ComputeInFullWithTheShippedTables) {
   const fs::path root = TCH_SOURCE_DIR;
-  if (!fs::is_directory(root / "DATA")) GTEST_SKIP() << "no norm tables under " << root / "DATA";
+  ASSERT_TRUE(fs::is_directory(root / "DATA"));
   for (const fs::path& example : Examples()) {
     SCOPED_TRACE(example.filename().string());
     const ProgramRun run = RunCli(root, {"--format", "json", example.string()});
@@ -379,7 +380,27 @@ TEST(CliExamples, ComputeInFullWithTheShippedTables) {
     EXPECT_EQ(parsed->messages, std::vector<std::string>{});
     EXPECT_EQ(parsed->error, std::nullopt);
     EXPECT_EQ(parsed->cells.size(), ResultSheet::ResultCellNames().size());
+    // Every cell is computed; only the 2 f1 - f2 coefficient of clause 3.5
+    // stays empty on a route without a digital line section.
+    for (const auto& [cell, text] : parsed->cells)
+      if (cell != "StaticText69") EXPECT_NE(text, "") << cell;
   }
+}
+
+// A full route in JSON: every result cell, against fixture tables.
+TEST(CliRun, FullMixedRouteInJsonSetsEveryCell) {
+  test::TempDataDir data;
+  test::WriteMixedRouteTables(data);
+  data.Write("route.csv", test::MixedRouteFile());
+  const ProgramRun run = RunCli(data.root(), {"--format", "json", "route.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::optional<Parsed> parsed = ReadJson(run.out);
+  ASSERT_TRUE(parsed) << run.out;
+  const auto cells = test::MixedRouteCells();
+  ExpectCells(*parsed, std::map<std::string, std::string>(cells.begin(), cells.end()));
+  EXPECT_EQ(parsed->messages, std::vector<std::string>{});
+  EXPECT_EQ(parsed->error, std::nullopt);
 }
 
 }  // namespace
