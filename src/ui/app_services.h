@@ -42,7 +42,7 @@ auto Guarded(Handler handler) {
 
 // Fonts of the forms, by the families their layout was drawn for, falling back
 // to the metric-compatible free families.
-QFont SansSerifFont(int pixelHeight, bool bold = false);  // "MS Sans Serif"
+QFont SansSerifFont(int pixelHeight, bool bold = false);   // "MS Sans Serif"
 QFont TimesFont(int pixelHeight, bool bold, bool italic);  // "Times New Roman"
 
 }  // namespace tch::ui

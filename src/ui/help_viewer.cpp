@@ -1,8 +1,8 @@
 #include "ui/help_viewer.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -24,16 +24,24 @@ void ShowHelpViewer(const QString& helpFile, int context) {
     viewer = new QTextBrowser(owner);
     viewer->setWindowFlags(Qt::Window);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
+    // An open help window does not keep the application running after
+    // "Выход".
+    viewer->setAttribute(Qt::WA_QuitOnClose, false);
     viewer->setObjectName(QStringLiteral("HelpViewer"));
     viewer->setOpenExternalLinks(false);
     viewer->resize(640, 560);
-    if (owner == nullptr) QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer, &QWidget::close);
+    if (QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen()) {
+      viewer->move(screen->availableGeometry().center() - viewer->rect().center());
+    }
+    if (owner == nullptr)
+      QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer, &QWidget::close);
   }
   viewer->setWindowTitle(QStringLiteral("%1 — Справка").arg(helpFile));
   viewer->setSource(QUrl(QStringLiteral("qrc:/help/help.html")));
   if (context != 1) {
-    viewer->insertHtml(
-        QStringLiteral("<p><b>Раздел справки %1 в файле %2 не найден.</b></p>").arg(context).arg(helpFile));
+    viewer->insertHtml(QStringLiteral("<p><b>Раздел справки %1 в файле %2 не найден.</b></p>")
+                           .arg(context)
+                           .arg(helpFile));
   }
   viewer->show();
   viewer->raise();

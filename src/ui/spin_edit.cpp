@@ -53,9 +53,9 @@ void SpinEdit::setRange(int minimum, int maximum) {
 }
 
 void SpinEdit::stepBy(int steps) {
-  setValue(static_cast<int>(
-      std::clamp<long long>(static_cast<long long>(value()) + static_cast<long long>(steps) * increment_,
-                            minimum_, maximum_)));
+  setValue(static_cast<int>(std::clamp<long long>(
+      static_cast<long long>(value()) + static_cast<long long>(steps) * increment_, minimum_,
+      maximum_)));
   lineEdit()->selectAll();
 }
 

@@ -197,20 +197,19 @@ void TForm1::BuildFirstTab(QWidget* tab) {
 void TForm1::BuildSecondTab(QWidget* tab) {
   const Qt::Alignment left = Qt::AlignLeft;
   MakeLabel(tab, QStringLiteral("Label1"),
-            QStringLiteral(
-                "2.5  Среднеминутное значение псофометрической мощности шума, пВтОп"),
-            0, 16);
+            QStringLiteral("2.5  Среднеминутное значение псофометрической мощности шума, пВтОп"), 0,
+            16);
   MakeCell(tab, QStringLiteral("StaticText60"), 560, 16, 64, {}, left);
   MakeLabel(tab, QStringLiteral("Label2"),
             QStringLiteral("2.6  Превышение уровеня псофометрической мощности шума при "
                            "\"разовых\" измерениях"),
             0, 48);
   MakeCell(tab, QStringLiteral("StaticText61"), 560, 48, 64, {}, left);
-  QLabel* label3 = MakeLabel(
-      tab, QStringLiteral("Label3"),
-      QStringLiteral("2.7  Защищенность от внятных переходных влияний между прямым и  "
-                     "обратным направлениями передачи, дБ"),
-      0, 80);
+  QLabel* label3 =
+      MakeLabel(tab, QStringLiteral("Label3"),
+                QStringLiteral("2.7  Защищенность от внятных переходных влияний между прямым и  "
+                               "обратным направлениями передачи, дБ"),
+                0, 80);
   label3->setWordWrap(true);
   label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label3->setFixedSize(529, 33);

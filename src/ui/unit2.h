@@ -67,8 +67,8 @@ class TForm2 : public QDialog {
  private:
   void BuildControls();
   void ConnectReactions();
-  QLabel* MakeLabel(const char* name, const QString& text, int left, int top, int width,
-                    int height, const QFont& font);
+  QLabel* MakeLabel(const char* name, const QString& text, int left, int top, int width, int height,
+                    const QFont& font);
 
   ResultSheet& sheet_;
   NormTables tables_;

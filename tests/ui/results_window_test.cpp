@@ -221,7 +221,9 @@ void ResultsWindowTest::sheetTextsAppearInTheirCells() {
   for (std::string_view name : tch::ResultSheet::ResultCellNames()) {
     form.sheet().SetText(name, "text " + std::to_string(i++));
   }
-  form.sheet().SetText("StaticText60", "10\xC2\xA0" "575,00");  // UTF-8, no-break space
+  form.sheet().SetText("StaticText60",
+                       "10\xC2\xA0"
+                       "575,00");  // UTF-8, no-break space
   form.sheet().SetText("StaticText66", "Не нормируется");
   i = 0;
   for (std::string_view name : tch::ResultSheet::ResultCellNames()) {

@@ -33,8 +33,7 @@ namespace {
 // The dialog on screen, active, over its own result sheet.
 class Dialog {
  public:
-  explicit Dialog(std::filesystem::path dataRoot = {})
-      : form(sheet, std::move(dataRoot)) {
+  explicit Dialog(std::filesystem::path dataRoot = {}) : form(sheet, std::move(dataRoot)) {
     form.show();
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form)) qWarning("the dialog did not become active");
@@ -83,9 +82,7 @@ struct Configuration {
 
 void CheckConfiguration(const Dialog& d, const Configuration& c, const char* where) {
   const QByteArray at = where;
-  auto check = [&](bool ok, const char* what) {
-    QVERIFY2(ok, (at + ": " + what).constData());
-  };
+  auto check = [&](bool ok, const char* what) { QVERIFY2(ok, (at + ": " + what).constData()); };
   check(d.form.radioItemIndex() == c.stationType, "RadioGroup1 item");
   check(d.group()->isEnabled() == c.stationTypeEnabled, "RadioGroup1 enabled");
   check(d.list(2)->currentIndex() == c.transit, "ComboBox2 selection");
@@ -147,13 +144,16 @@ void CheckStation(const tch::Station& s, const Expected& e, int position) {
            (at + " transmitEquipment " + QByteArray::number(s.transmitEquipment)).constData());
   QVERIFY2(s.lineEquipment == e.line,
            (at + " lineEquipment " + QByteArray::number(s.lineEquipment)).constData());
-  QVERIFY2(s.lengthKm == e.length, (at + " lengthKm " + QByteArray::number(s.lengthKm)).constData());
+  QVERIFY2(s.lengthKm == e.length,
+           (at + " lengthKm " + QByteArray::number(s.lengthKm)).constData());
 }
 
 bool HasCyrillic(const QString& text) {
   return text.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]")));
 }
-bool HasLatin(const QString& text) { return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))); }
+bool HasLatin(const QString& text) {
+  return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+}
 
 }  // namespace
 
@@ -203,7 +203,9 @@ void RouteDialogTest::controlsAsLaidOut() {
       {"ComboBox2", {232, 184, 73, 21}, nullptr, "Выберите  из  списка  тип  транзита"},
       {"ComboBox3", {328, 248, 209, 21}, nullptr, "Выберите  из  списка  тип  оборудования"},
       {"RadioGroup1", {192, 40, 129, 73}, nullptr, "Выберите  тип  станции"},
-      {"ComboBox4", {216, 344, 209, 21}, nullptr,
+      {"ComboBox4",
+       {216, 344, 209, 21},
+       nullptr,
        "Выиберите  из  списка  тип  линейного  оборудования"},
       {"CSpinEdit1", {216, 384, 81, 22}, nullptr, "Длина  линейного  тракта"},
       {"Button1", {64, 440, 75, 25}, "<- Назад", "Предыдущая  станция"},
@@ -278,7 +280,8 @@ void RouteDialogTest::fontsWithFallbacks() {
       {"RadioGroup1Item0", "Times New Roman", "Liberation Serif", 16, true, true},
   };
   for (const FontCase& c : cases) {
-    const QWidget* w = std::string_view(c.name) == "Form2" ? &d.form : Child<QWidget>(&d.form, c.name);
+    const QWidget* w =
+        std::string_view(c.name) == "Form2" ? &d.form : Child<QWidget>(&d.form, c.name);
     const QFont font = w->font();
     QVERIFY2(font.families().value(0) == QLatin1String(c.family), c.name);
     QVERIFY2(font.families().contains(QLatin1String(c.fallback)), c.name);
@@ -622,16 +625,26 @@ void RouteDialogTest::lengthFieldOnLosingTheFocus_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("shown");
   QTest::addColumn<int>("value");
-  QTest::newRow("in range") << "350" << "350" << 350;
-  QTest::newRow("above the maximum") << "5000" << "1000" << 1000;
-  QTest::newRow("maximum") << "1000" << "1000" << 1000;
-  QTest::newRow("negative") << "-7" << "0" << 0;
-  QTest::newRow("sign only") << "-" << "0" << 0;
-  QTest::newRow("decimal comma") << "1,5" << "0" << 0;
-  QTest::newRow("decimal point") << "12.5" << "0" << 0;
-  QTest::newRow("two signs") << "+-3" << "0" << 0;
-  QTest::newRow("letters are not taken") << "1a2b" << "12" << 12;
-  QTest::newRow("too large for an integer") << "99999999999" << "0" << 0;
+  QTest::newRow("in range") << "350"
+                            << "350" << 350;
+  QTest::newRow("above the maximum") << "5000"
+                                     << "1000" << 1000;
+  QTest::newRow("maximum") << "1000"
+                           << "1000" << 1000;
+  QTest::newRow("negative") << "-7"
+                            << "0" << 0;
+  QTest::newRow("sign only") << "-"
+                             << "0" << 0;
+  QTest::newRow("decimal comma") << "1,5"
+                                 << "0" << 0;
+  QTest::newRow("decimal point") << "12.5"
+                                 << "0" << 0;
+  QTest::newRow("two signs") << "+-3"
+                             << "0" << 0;
+  QTest::newRow("letters are not taken") << "1a2b"
+                                         << "12" << 12;
+  QTest::newRow("too large for an integer") << "99999999999"
+                                            << "0" << 0;
 }
 
 void RouteDialogTest::lengthFieldOnLosingTheFocus() {
@@ -686,8 +699,9 @@ void FillFromTable(const tch::Station* head, tch::CalculationContext& context) {
 
 void RouteDialogTest::completedRouteFillsTheCellsAndCloses() {
   tch::test::TempDataDir data;
-  data.Write("DATA/A_CH_H/P1T2.TXT", "0,9;\r\n0,8;\r\n0,7;\r\n0,6;\r\n0,5;\r\n0,4;\r\n0,3;\r\n"
-                                     "0,2;\r\n1,1;\r\n2,5;\r\n");
+  data.Write("DATA/A_CH_H/P1T2.TXT",
+             "0,9;\r\n0,8;\r\n0,7;\r\n0,6;\r\n0,5;\r\n0,4;\r\n0,3;\r\n"
+             "0,2;\r\n1,1;\r\n2,5;\r\n");
   MessageRecorder messages;
   Dialog d(data.root());
   std::vector<std::pair<std::string, std::string>> shown;

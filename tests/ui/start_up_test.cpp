@@ -1,6 +1,8 @@
 // Start-up: the help file, the two windows, the dialog before the results
 // window, the results window after it on its third tab, "Выход" ending the
 // run with status 0.
+#include "ui/start_up.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -8,10 +10,10 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 
-#include "ui/start_up.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui_test_support.h"
@@ -43,12 +45,14 @@ void Watchdog(bool& fired) {
   QTimer::singleShot(20000, [&fired] {
     fired = true;
     if (Form2 != nullptr) Form2->reject();
-    if (Form1 != nullptr) Form1->close();
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
   });
 }
 
 void Fill(const tch::Station*, tch::CalculationContext& context) {
-  context.sheet.SetText("StaticText64", "21\xC2\xA0" "430,00");
+  context.sheet.SetText("StaticText64",
+                        "21\xC2\xA0"
+                        "430,00");
   context.sheet.SetText("StaticText73", "Ok");
 }
 
@@ -61,6 +65,7 @@ class StartUpTest : public QObject {
   void initTestCase() { tch::ui::test::QuietPlatformNotes(); }
   void dialogFirstThenResultsOnTheThirdTab();
   void dialogClosedByTheWindowSystem();
+  void helpViewerShowsTheHelpPageAndExitStillEnds();
 };
 
 void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
@@ -148,6 +153,59 @@ void StartUpTest::dialogClosedByTheWindowSystem() {
   QVERIFY(!hung);
   QVERIFY(windowSeen);
   QCOMPARE(runs, 0);
+  QVERIFY(messages.messages.isEmpty());
+}
+
+void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
+  MessageRecorder messages;
+  bool hung = false;
+  Watchdog(hung);
+  QString pageText;
+  bool viewerOwnedByDialog = false;
+  When([] { return Form2 != nullptr && Form2->isVisible(); },
+       [&] {
+         // From the modal dialog the help window opens as the dialog's own,
+         // so that it takes input while the dialog waits.
+         Click(Child<QPushButton>(Form2, "Button3"));
+         auto* viewer = Child<QTextBrowser>(Form2, "HelpViewer");
+         viewerOwnedByDialog = viewer != nullptr && viewer->isVisible() && viewer->isWindow();
+         if (viewer != nullptr) viewer->close();
+         Click(Child<QPushButton>(Form2, "Button2"));
+         Click(Child<QRadioButton>(Form2, "RadioGroup1Item1"));
+         Click(Child<QPushButton>(Form2, "Button2"));
+       });
+  When([] { return Form1 != nullptr && Form1->isVisible(); },
+       [&] {
+         Click(Child<QPushButton>(Form1, "Button2"));
+         QTextBrowser* viewer = nullptr;
+         for (QWidget* window : QApplication::topLevelWidgets()) {
+           if (window->objectName() == QLatin1String("HelpViewer") && window->isVisible()) {
+             viewer = qobject_cast<QTextBrowser*>(window);
+           }
+         }
+         QVERIFY(viewer != nullptr);
+         QVERIFY(viewer->windowTitle().contains(QStringLiteral("Помощь.hlp")));
+         pageText = viewer->toPlainText();
+         // "Выход" ends the application with the help window still open.
+         Click(Child<QPushButton>(Form1, "Button1"));
+       });
+  tch::ui::StartUpOptions options;
+  options.calculation = [](const tch::Station*, tch::CalculationContext&) {};
+  QCOMPARE(tch::ui::RunApplication(options), 0);
+  QVERIFY(!hung);
+  QVERIFY(viewerOwnedByDialog);
+  // The page covers the program, the route entry, the lists, the clauses and
+  // the norm tables with the missing-table message.
+  const char* topics[] = {"Ввод трассы", "Оконечная", "Транзитная", "Тип транзита",
+                          "ПГ",          "Прием",     "Передача",   "Линейное оборудование",
+                          "Длина, км",   "2.4",       "3.8",        "2.5",
+                          "2.6",         "2.7",       "2.9",        "3.2",
+                          "3.3",         "3.4",       "3.5",        "3.6",
+                          "3.7",         "3.10",      "3.14",       "DATA",
+                          "не найден!"};
+  for (const char* topic : topics) {
+    QVERIFY2(pageText.contains(QString::fromUtf8(topic)), topic);
+  }
   QVERIFY(messages.messages.isEmpty());
 }
 

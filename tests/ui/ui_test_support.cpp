@@ -32,7 +32,9 @@ void TypeInto(QWidget* field, const QString& text) {
   QTest::keyClicks(field, text);
 }
 
-void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+void Click(QWidget* widget) {
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
 
 }  // namespace tch::ui::test
 
