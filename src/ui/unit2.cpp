@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "norms/calculators.h"
+#include "route/station_lists.h"
 #include "ui/app_services.h"
 #include "ui/spin_edit.h"
 
@@ -19,83 +20,30 @@ namespace tch::ui {
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+template <std::size_t N>
+QStringList ItemList(const char* const (&items)[N]) {
+  QStringList list;
+  for (const char* item : items) list << QString::fromUtf8(item);
+  return list;
+}
+
+}  // namespace
+
+// The three lists are the core's, so the dialog and route files agree.
 const QStringList& TransitTypeItems() {
-  static const QStringList items = {
-      QStringLiteral("ТЧ"),  QStringLiteral("ПГ"), QStringLiteral("ВГ"),  QStringLiteral("ТГ"),
-      QStringLiteral("ЧГ"),  QStringLiteral("ЛТ"), QStringLiteral("ПЦТ"), QStringLiteral("ВЦТ"),
-      QStringLiteral("ТЦТ"), QStringLiteral("ЧЦТ")};
+  static const QStringList items = ItemList(tch::kTransitTypeItems);
   return items;
 }
 
 const QStringList& ChannelEquipmentItems() {
-  static const QStringList items = {QStringLiteral("СИП-60"),
-                                    QStringLiteral("СИП-300, VKM-300/600, СМК и АКП"),
-                                    QStringLiteral("САЦО"), QStringLiteral("САЦК-1, САЦК-2")};
+  static const QStringList items = ItemList(tch::kChannelEquipmentItems);
   return items;
 }
 
 const QStringList& LineEquipmentItems() {
-  static const QStringList items = {
-      QStringLiteral("К-5400"),                                  // 0
-      QStringLiteral("К-3600"),                                  // 1
-      QStringLiteral("К-1920П"),                                 // 2
-      QStringLiteral("VLT-1920"),                                // 3
-      QStringLiteral("К-1920У"),                                 // 4
-      QStringLiteral("К-1920"),                                  // 5
-      QStringLiteral("К-1020С"),                                 // 6
-      QStringLiteral("К-1020М"),                                 // 7
-      QStringLiteral("ВК-960"),                                  // 8
-      QStringLiteral("К-420"),                                   // 9
-      QStringLiteral("К-300"),                                   // 10
-      QStringLiteral("К-300Р"),                                  // 11
-      QStringLiteral("К-120"),                                   // 12
-      QStringLiteral("К-60"),                                    // 13
-      QStringLiteral("V-60S"),                                   // 14
-      QStringLiteral("V-60E"),                                   // 15
-      QStringLiteral("ВК-60-2"),                                 // 16
-      QStringLiteral("К-60П"),                                   // 17
-      QStringLiteral("К-60П-4"),                                 // 18
-      QStringLiteral("П-480"),                                   // 19
-      QStringLiteral("К-24-2"),                                  // 20
-      QStringLiteral("К-24Р"),                                   // 21
-      QStringLiteral("VLT-24R"),                                 // 22
-      QStringLiteral("КВ-12  ТДСП"),                             // 23
-      QStringLiteral("КВ-12  МКСБ"),                             // 24
-      QStringLiteral("В-12-2"),                                  // 25
-      QStringLiteral("В-12-3"),                                  // 26
-      QStringLiteral("В-12-4"),                                  // 27
-      QStringLiteral("БО-12-3"),                                 // 28
-      QStringLiteral("В-3-3"),                                   // 29
-      QStringLiteral("БО-3-2"),                                  // 30
-      QStringLiteral("БО-4-2 (для цепей из цветного металла)"),  // 31
-      QStringLiteral("Р-600 (АППАРАТУРА НАВЕРХУ)"),              // 32
-      QStringLiteral("Р-600 (АППАРАТУРА ВНИЗУ)"),                // 33
-      QStringLiteral("Р-600М (АППАРАТУРА НАВЕРХУ)"),             // 34
-      QStringLiteral("Р-600М (АППАРАТУРА ВНИЗУ)"),               // 35
-      QStringLiteral("\"ВОСХОД\""),                              // 36
-      QStringLiteral("\"ДРУЖБА\""),                              // 37
-      QStringLiteral("\"КУРС-2М\""),                             // 38
-      QStringLiteral("\"КУРС-8\" (-0,-02, -0У)"),                // 39
-      QStringLiteral("\"КУРС-4\""),                              // 40
-      QStringLiteral("\"КУРС-4М\""),                             // 41
-      QStringLiteral("\"КУРС-6\""),                              // 42
-      QStringLiteral("\"ЭЛЕКТРОНИКАСВЯЗЬ-6-1\""),                // 43
-      QStringLiteral("\"РАДУГА-2\""),                            // 44
-      QStringLiteral("\"РАДУГА-4\""),                            // 45
-      QStringLiteral("\"РАДУГА-6\""),                            // 46
-      QStringLiteral("\"РАКИТА-8\""),                            // 47
-      QStringLiteral("GTT70-4000/1920"),                         // 48
-      QStringLiteral("GTT70-K-4000/1920"),                       // 49
-      QStringLiteral("GTT70-6000/1920"),                         // 50
-      QStringLiteral("GTT-08/960"),                              // 51
-      QStringLiteral("GTT-4000/600"),                            // 52
-      QStringLiteral("GTT-8000/600"),                            // 53
-      QStringLiteral("NT-4 TELETRA"),                            // 54
-      QStringLiteral("HC-4 TELETRA"),                            // 55
-      QStringLiteral("NEC6-1800"),                               // 56
-      QStringLiteral("FM-11000/960"),                            // 57
-      QStringLiteral("Цыфровые"),                                // 58
-  };
+  static const QStringList items = ItemList(tch::kLineEquipmentItems);
   return items;
 }
 
