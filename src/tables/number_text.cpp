@@ -1,5 +1,6 @@
 #include "tables/number_text.h"
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -49,9 +50,9 @@ std::string FormatDisplay(long double value) {
   // The exact decimal expansion to 40 places: no value representable in
   // extended precision lies so close below a half-hundredth that these
   // places would round it up to the half.
-  const int size = std::snprintf(nullptr, 0, "%.40Lf", magnitude);
-  std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
-  std::snprintf(buffer.data(), buffer.size(), "%.40Lf", magnitude);
+  // The largest extended value has 4933 integer digits.
+  std::array<char, 5000> buffer;
+  const int size = std::snprintf(buffer.data(), buffer.size(), "%.40Lf", magnitude);
   const std::string text(buffer.data(), static_cast<std::size_t>(size));
   const std::size_t point = text.find('.');
   std::string hundredths = text.substr(0, point) + text.substr(point + 1, 2);
@@ -59,8 +60,7 @@ std::string FormatDisplay(long double value) {
   const std::string integerDigits = hundredths.substr(0, hundredths.size() - 2);
   const std::string decimals = hundredths.substr(hundredths.size() - 2);
   const bool zero = hundredths.find_first_not_of('0') == std::string::npos;
-  return std::string(negative && !zero ? "-" : "") + GroupThousands(integerDigits) + "," +
-         decimals;
+  return std::string(negative && !zero ? "-" : "") + GroupThousands(integerDigits) + "," + decimals;
 }
 
 std::string FormatNormValue(float value) {
@@ -120,8 +120,8 @@ float StrToFloat(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   if (negative) number += '-';
-  std::int64_t integerDigits = 0;     // significant digits before the comma
-  std::int64_t leadingZeros = 0;      // zeros after the comma before a digit
+  std::int64_t integerDigits = 0;  // significant digits before the comma
+  std::int64_t leadingZeros = 0;   // zeros after the comma before a digit
   bool nonZeroSeen = false;
   bool anyDigit = false;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {

@@ -1,59 +1,65 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "norms/calculator_run.h"
+#include "support/mixed_route.h"
+#include "tables/error.h"
 
 namespace tch::test {
 namespace {
 
-// The cells of the nine calculators that read no norm table.
-const std::set<std::string> kTableFreeCells{
-    "StaticText61", "StaticText62", "StaticText63", "StaticText65", "StaticText66",
-    "StaticText67", "StaticText68", "StaticText69", "StaticText70", "StaticText71",
-    "StaticText72", "StaticText73", "StaticText87"};
+const std::vector<S> kMixedRoute = MixedRoute();
 
-// The calculators that read no norm table run in the fixed order (2.6/3.3,
-// 3.14, 3.10, 2.7, 2.9, 3.7, 3.4, 3.5, 3.6), each setting its cells in its
-// own order, and 2.9 reads the clause 2.5 cell as it stands when 2.9 runs.
-// The clause 2.5 text is set before the run; the data root is empty, so
-// once the table-reading calculators run in it this test needs their norm
-// tables written there first.
-TEST(NormSequence, TableFreeCalculatorsRunInTheirFixedOrder) {
+TEST(NormSequence, ComputesEveryCellOfAMixedRouteInTheFixedOrder) {
   TempDataDir data;
+  WriteMixedRouteTables(data);
   Bench bench(data.root());
-  bench.sheet.SetText("StaticText60",
-                      "300\xC2\xA0"
-                      "000\xC2\xA0"
-                      "000,00");
   CellLog log;
   bench.sheet.setObserver([&](std::string_view cell, const std::string& text) {
-    if (kTableFreeCells.count(std::string(cell)) != 0) log.emplace_back(std::string(cell), text);
+    log.emplace_back(std::string(cell), text);
   });
   Route route;
-  // Simple sections: САЦО (digital line, 1000 km), then СИП-60 over a
-  // radio-relay line of 1000 km through a group transit.
-  FillRoute(route, {{.transmit = kSaco, .line = 58, .length = 1000},
-                    {.receive = kSaco, .transmit = kSip60, .line = 40, .length = 500},
-                    {.transit = 1, .line = 40, .length = 500},
-                    {.receive = kSip60}});
+  FillRoute(route, kMixedRoute);
   RunNormCalculators(route.head(), bench.context);
-  EXPECT_EQ(log, (CellLog{
-                     {"StaticText61", "3 раза"},
-                     {"StaticText65", "3 раза"},
-                     {"StaticText73", "2,42"},
-                     {"StaticText72", "2,00"},
-                     {"StaticText62", "51,99"},
-                     {"StaticText63", "23,01"},
-                     {"StaticText71", "1,41"},
-                     {"StaticText66", "0,50"},
-                     {"StaticText67", "1,5%"},
-                     {"StaticText68", "1%"},
-                     {"StaticText69", "3,5%"},
-                     {"StaticText70", "51; 51,00"},
-                     {"StaticText87", "45; 51,00"},
-                 }));
+
+  const CellLog expected = MixedRouteCells();
+  EXPECT_EQ(log, expected);
+}
+
+std::string RunUntilError(Bench& bench, const std::vector<S>& stations) {
+  Route route;
+  FillRoute(route, stations);
+  try {
+    RunNormCalculators(route.head(), bench.context);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(NormSequence, AMissingTableEndsTheRunInsideItsCalculator) {
+  TempDataDir data;
+  Bench bench(data.root());
+  EXPECT_EQ(RunUntilError(bench, kMixedRoute), "List index out of bounds (0)");
+  EXPECT_EQ(bench.messages, std::vector<std::string>{"Файл \"data\\a_ch_h\\p1t6.txt\" не найден!"});
+  for (auto cell : ResultSheet::ResultCellNames()) EXPECT_EQ(bench.sheet.GetText(cell), "") << cell;
+}
+
+TEST(NormSequence, CellsSetBeforeTheErrorKeepTheirTextsAndLaterCalculatorsDoNotRun) {
+  TempDataDir data;
+  WriteMixedRouteTables(data);
+  std::filesystem::remove(data.root() / "DATA/Psof_M_Shum/P1T15a.TXT");
+  Bench bench(data.root());
+  bench.sheet.SetText("StaticText64", "earlier");
+  EXPECT_EQ(RunUntilError(bench, kMixedRoute), "List index out of bounds (14)");
+  EXPECT_EQ(bench.messages,
+            std::vector<std::string>{"Файл \"DATA\\Psof_M_Shum\\P1T15a.TXT\" не найден!"});
+  EXPECT_EQ(bench.sheet.GetText("StaticText1"), "4,82");
+  EXPECT_EQ(bench.sheet.GetText("StaticText86"), "7,20");
+  EXPECT_EQ(bench.sheet.GetText("StaticText60"), "");
+  EXPECT_EQ(bench.sheet.GetText("StaticText73"), "");
+  EXPECT_EQ(bench.sheet.GetText("StaticText64"), "earlier");
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "route/route.h"
+#include "route/station.h"
+
+namespace tch {
+
+// A route file that is refused. The message is one line that names the file,
+// the line and, where one is to blame, the field:
+//   route.csv:3: field 6 (line): "К-61" is not in the line equipment list
+class RouteFileError : public std::runtime_error {
+ public:
+  explicit RouteFileError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// One station of a route file and the line (from 1) it was read from.
+struct RouteFileStation {
+  StationEntry entry;
+  std::size_t line = 0;
+};
+
+// Parses the bytes of a route file: one station per line, seven fields
+//   number;kind;transit;receive;transmit;line;length
+// separated by ';' (one trailing ';' allowed), blanks around a field dropped,
+// a field quoted as a spreadsheet writes it unquoted. UTF-8 with or without a
+// byte-order mark; bytes that are not valid UTF-8 are read as Windows-1251.
+// Line ends CR LF, LF or CR; blank lines and lines starting with '#' are
+// skipped. List fields take an item's text, its index, or -1 / nothing.
+//
+// The route must be one the route entry dialog could have produced: at least
+// two stations, terminal stations with transit type ТЧ at both ends (the
+// first without receive equipment, the last without transmit and line
+// equipment and with length 0), transit stations in between, and a transit
+// station without channel equipment unless its transit type is ТЧ (without
+// receive equipment when it has no transit type). Anything else raises
+// RouteFileError naming `fileName`.
+std::vector<RouteFileStation> ParseRouteFile(std::string_view bytes, std::string_view fileName);
+
+// Parses the route file and appends its stations to the empty `route`
+// through Route::AppendStation, in file order. On a refusal nothing is
+// appended.
+void ReadRouteFile(std::string_view bytes, std::string_view fileName, Route& route);
+
+// Reads the file at `path` and appends its route as ReadRouteFile does; the
+// file is named in messages by `fileName` (the path as given when empty).
+// A file that cannot be read raises RouteFileError too.
+void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName = {});
+
+// The index of the list item that `text` names, as a route file names items:
+// runs of blanks count as one blank and blanks at the ends are dropped, on
+// both sides; an item also answers to its text without its double quotes.
+// Letters must match exactly.
+std::optional<std::size_t> FindListItem(std::span<const char* const> items, std::string_view text);
+
+// The index of the list item that `text` would name if Latin and Cyrillic
+// letters that look alike (Latin K and Cyrillic К, ...) were the same
+// letters; for the hint in a refusal.
+std::optional<std::size_t> FindLookAlikeListItem(std::span<const char* const> items,
+                                                 std::string_view text);
+
+}  // namespace tch

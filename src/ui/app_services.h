@@ -1,0 +1,48 @@
+#pragma once
+
+// What the application object offers its windows: the modal message box, help
+// requests for the help file named at start-up, the standard display of errors
+// raised in event handlers, and the fonts of the forms. Message boxes and help
+// requests go through replaceable hooks, so that tests can record them.
+
+#include <QFont>
+#include <QString>
+#include <functional>
+#include <utility>
+
+namespace tch::ui {
+
+// A modal message box with one text and an OK button.
+using MessageHook = std::function<void(const QString& text)>;
+// Shows context `context` of the help file `helpFile`.
+using HelpHook = std::function<void(const QString& helpFile, int context)>;
+
+void ShowMessage(const QString& text);
+// Replaces the message box; an empty hook restores the standard one. Returns
+// the hook in place before.
+MessageHook SetMessageHook(MessageHook hook);
+
+// The application's help file, a bare file name ("Помощь.hlp" at start-up).
+void SetHelpFile(const QString& fileName);
+QString HelpFile();
+// Asks for context `context` of the help file.
+void HelpContext(int context);
+HelpHook SetHelpHook(HelpHook hook);
+
+// The application's one guard around event handlers: runs `handler`; an error
+// it raises is shown in one message box with the error's message and the
+// application carries on. Nothing thrown ever leaves this function.
+void RunGuarded(const std::function<void()>& handler);
+
+// A slot that runs `handler` under RunGuarded, whatever the signal passes.
+template <class Handler>
+auto Guarded(Handler handler) {
+  return [handler = std::move(handler)](auto&&...) { RunGuarded(handler); };
+}
+
+// Fonts of the forms, by the families their layout was drawn for, falling back
+// to the metric-compatible free families.
+QFont SansSerifFont(int pixelHeight, bool bold = false);   // "MS Sans Serif"
+QFont TimesFont(int pixelHeight, bool bold, bool italic);  // "Times New Roman"
+
+}  // namespace tch::ui

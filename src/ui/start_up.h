@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+
+#include "ui/unit2.h"
+
+namespace tch::ui {
+
+// What start-up may be given instead of the installation's defaults.
+struct StartUpOptions {
+  // Where the DATA directory of the norm tables lies; empty: the working
+  // directory.
+  std::filesystem::path dataRoot;
+  // The calculator sequence that CalculateNorms runs; empty: the standard one.
+  TForm2::Calculation calculation;
+};
+
+// The application: names the help file, creates the results window and then
+// the route entry dialog, shows the results window (which opens the dialog
+// first) and processes events until the results window closes. An error that
+// escapes is shown in a message box. Returns the exit status, 0.
+int RunApplication(const StartUpOptions& options = {});
+
+}  // namespace tch::ui

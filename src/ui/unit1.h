@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+#include "norms/result_sheet.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace tch::ui {
+
+// The results window "Расчётные нормы", the application's main window: three
+// tabs of fixed text cells grouped by clause. The result sheet holds the texts
+// of the result cells; every text set in it shows in its cell at once.
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  ResultSheet& sheet() { return sheet_; }
+  const ResultSheet& sheet() const { return sheet_; }
+
+  // What the show reaction runs before the window first becomes visible:
+  // opening the route entry dialog modally, unless set otherwise.
+  void setShowReaction(std::function<void()> reaction) { showReaction_ = std::move(reaction); }
+
+  // A cell of the window (header, fixed or result cell) by its control name.
+  QLabel* Cell(const QString& name) const { return cells_.value(name); }
+
+  void setVisible(bool visible) override;
+
+  void FormShow();
+  void Button1Click();
+  void Button2Click();
+
+ private:
+  void BuildFirstTab(QWidget* tab);
+  void BuildSecondTab(QWidget* tab);
+  void BuildThirdTab(QWidget* tab);
+  QLabel* MakeCell(QWidget* tab, const QString& name, int left, int top, int width,
+                   const QString& text, Qt::Alignment alignment);
+  QLabel* MakeLabel(QWidget* tab, const QString& name, const QString& text, int left, int top);
+  void CentreOnDesktop();
+
+  ResultSheet sheet_;
+  QHash<QString, QLabel*> cells_;
+  std::function<void()> showReaction_;
+  bool shown_ = false;
+
+  QPushButton* Button1 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QPushButton* Button2 = nullptr;
+};
+
+// The results window of this run, set at start-up.
+extern TForm1* Form1;
+
+}  // namespace tch::ui

@@ -1,0 +1,105 @@
+// Draws the two windows into PNG files for a look at their layout:
+//   ui_screenshots DIR
+// (run under a display server, e.g. xvfb-run). Not a test.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "norms/result_sheet.h"
+#include "ui/start_up.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+
+namespace {
+
+void Save(QWidget* window, const QString& dir, const QString& name) {
+  QApplication::processEvents();
+  QTest::qWait(100);
+  window->grab().save(QDir(dir).filePath(name));
+}
+
+void SaveScreen(const QString& dir, const QString& name) {
+  QApplication::processEvents();
+  QTest::qWait(200);
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(name));
+}
+
+void SampleTexts(const tch::Station*, tch::CalculationContext& context) {
+  int i = 0;
+  for (std::string_view cell : tch::ResultSheet::ResultCellNames()) {
+    context.sheet.SetText(cell, i++ % 2 == 0 ? "0,87" : "-0,35");
+  }
+}
+
+// The whole screen while the application runs: the dialog alone, the results
+// window, the help viewer.
+void ScreensOfARun(const QString& dir) {
+  QTimer::singleShot(300, [dir] {
+    SaveScreen(dir, QStringLiteral("screen_1_dialog.png"));
+    tch::ui::Form2->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    tch::ui::Form2->setRadioItemIndex(1);
+    tch::ui::Form2->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    QTimer::singleShot(300, [dir] {
+      SaveScreen(dir, QStringLiteral("screen_2_results.png"));
+      tch::ui::Form1->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+      QTimer::singleShot(300, [dir] {
+        SaveScreen(dir, QStringLiteral("screen_3_help.png"));
+        tch::ui::Form1->close();
+      });
+    });
+  });
+  tch::ui::StartUpOptions options;
+  options.calculation = &SampleTexts;
+  tch::ui::RunApplication(options);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  QDir().mkpath(dir);
+
+  tch::ui::TForm1 form1;
+  form1.setShowReaction({});
+  tch::ui::TForm2 form2(form1.sheet());
+
+  form2.show();
+  Save(&form2, dir, QStringLiteral("form2_first_station.png"));
+  form2.findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentIndex(1);
+  form2.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->setCurrentIndex(31);
+  form2.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+  Save(&form2, dir, QStringLiteral("form2_next_station.png"));
+  form2.setRadioItemIndex(1);
+  Save(&form2, dir, QStringLiteral("form2_terminal_station.png"));
+  form2.hide();
+
+  // Sample texts of the width the calculators write.
+  tch::ResultSheet& sheet = form1.sheet();
+  int i = 0;
+  for (std::string_view cell : tch::ResultSheet::ResultCellNames()) {
+    sheet.SetText(cell, i % 3 == 0 ? "1,25" : (i % 3 == 1 ? "-0,60" : "12,00"));
+    ++i;
+  }
+  sheet.SetText("StaticText10", "1,70");
+  sheet.SetText("StaticText60",
+                "10\xC2\xA0"
+                "575,00");
+  sheet.SetText("StaticText64",
+                "21\xC2\xA0"
+                "430,00");
+  form1.show();
+  auto* tabs = form1.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  for (int tab = 0; tab < 3; ++tab) {
+    tabs->setCurrentIndex(tab);
+    Save(&form1, dir, QStringLiteral("form1_tab%1.png").arg(tab + 1));
+  }
+  form1.hide();
+  ScreensOfARun(dir);
+  return 0;
+}

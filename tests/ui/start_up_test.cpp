@@ -1,0 +1,213 @@
+// Start-up: the help file, the two windows, the dialog before the results
+// window, the results window after it on its third tab, "Выход" ending the
+// run with status 0.
+#include "ui/start_up.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <functional>
+
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui_test_support.h"
+
+using tch::ui::Form1;
+using tch::ui::Form2;
+using tch::ui::test::Child;
+using tch::ui::test::Click;
+using tch::ui::test::HelpRecorder;
+using tch::ui::test::MessageRecorder;
+
+namespace {
+
+// Runs `step` as soon as `ready` holds, from within whatever event loop runs.
+void When(std::function<bool()> ready, std::function<void()> step) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
+    if (!ready()) return;
+    timer->stop();
+    timer->deleteLater();
+    step();
+  });
+  timer->start();
+}
+
+// Ends a run that hangs: closes every window.
+void Watchdog(bool& fired) {
+  QTimer::singleShot(20000, [&fired] {
+    fired = true;
+    if (Form2 != nullptr) Form2->reject();
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+  });
+}
+
+void Fill(const tch::Station*, tch::CalculationContext& context) {
+  context.sheet.SetText("StaticText64",
+                        "21\xC2\xA0"
+                        "430,00");
+  context.sheet.SetText("StaticText73", "Ok");
+}
+
+}  // namespace
+
+class StartUpTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { tch::ui::test::QuietPlatformNotes(); }
+  void dialogFirstThenResultsOnTheThirdTab();
+  void dialogClosedByTheWindowSystem();
+  void helpViewerShowsTheHelpPageAndExitStillEnds();
+};
+
+void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
+  MessageRecorder messages;
+  HelpRecorder help;
+  bool hung = false;
+  Watchdog(hung);
+  bool dialogSeen = false;
+  bool windowSeen = false;
+
+  // The dialog comes up alone; the user enters a route of two stations.
+  When([] { return Form2 != nullptr && Form2->isVisible(); },
+       [&] {
+         dialogSeen = true;
+         QVERIFY(Form1 != nullptr);
+         QVERIFY(!Form1->isVisible());
+         QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(Form2));
+         QCOMPARE(tch::ui::HelpFile(), QStringLiteral("Помощь.hlp"));
+         // Created and set up for the first station before it was shown.
+         QVERIFY(!Child<QGroupBox>(Form2, "RadioGroup1")->isEnabled());
+         Click(Child<QPushButton>(Form2, "Button3"));
+         Click(Child<QPushButton>(Form2, "Button2"));
+         Click(Child<QRadioButton>(Form2, "RadioGroup1Item1"));
+         QVERIFY(!Form1->isVisible());
+         Click(Child<QPushButton>(Form2, "Button2"));
+       });
+  // Then the results window, centred, on its third tab, filled.
+  When([] { return Form1 != nullptr && Form1->isVisible(); },
+       [&] {
+         windowSeen = true;
+         QVERIFY(!Form2->isVisible());
+         QCOMPARE(Child<QTabWidget>(Form1, "PageControl1")->currentIndex(), 2);
+         QCOMPARE(Form1->Cell(QStringLiteral("StaticText64"))->text(),
+                  QStringLiteral("21\u00A0430,00"));
+         QCOMPARE(Form1->Cell(QStringLiteral("StaticText73"))->text(), QStringLiteral("Ok"));
+         const QPoint desktopCentre = Form1->screen()->availableGeometry().center();
+         const QPoint windowCentre = Form1->geometry().center();
+         QVERIFY((desktopCentre - windowCentre).manhattanLength() <= 40);
+         Form1->activateWindow();
+         QVERIFY(QTest::qWaitForWindowActive(Form1));
+         Click(Child<QPushButton>(Form1, "Button2"));
+         QTest::keyClick(Form1, Qt::Key_F1);
+         Click(Child<QPushButton>(Form1, "Button1"));  // "Выход"
+       });
+
+  tch::ui::StartUpOptions options;
+  options.calculation = &Fill;
+  const int status = tch::ui::RunApplication(options);
+
+  QVERIFY(!hung);
+  QVERIFY(dialogSeen);
+  QVERIFY(windowSeen);
+  QCOMPARE(status, 0);
+  QVERIFY(Form1 == nullptr && Form2 == nullptr);
+  QVERIFY(messages.messages.isEmpty());
+  QCOMPARE(help.requests.size(), std::size_t{3});
+  for (const auto& [file, context] : help.requests) {
+    QCOMPARE(file, QStringLiteral("Помощь.hlp"));
+    QCOMPARE(context, 1);
+  }
+}
+
+void StartUpTest::dialogClosedByTheWindowSystem() {
+  MessageRecorder messages;
+  bool hung = false;
+  Watchdog(hung);
+  int runs = 0;
+  bool windowSeen = false;
+  When([] { return Form2 != nullptr && Form2->isVisible(); },
+       [&] {
+         Click(Child<QPushButton>(Form2, "Button2"));
+         Form2->close();  // as the window system may do
+       });
+  When([] { return Form1 != nullptr && Form1->isVisible(); },
+       [&] {
+         windowSeen = true;
+         QCOMPARE(Form1->Cell(QStringLiteral("StaticText64"))->text(), QString());
+         QCOMPARE(Form1->Cell(QStringLiteral("StaticText18"))->text(), QStringLiteral("0"));
+         QCOMPARE(Child<QTabWidget>(Form1, "PageControl1")->currentIndex(), 2);
+         Form1->close();  // the close box
+       });
+  tch::ui::StartUpOptions options;
+  options.calculation = [&runs](const tch::Station*, tch::CalculationContext&) { ++runs; };
+  QCOMPARE(tch::ui::RunApplication(options), 0);
+  QVERIFY(!hung);
+  QVERIFY(windowSeen);
+  QCOMPARE(runs, 0);
+  QVERIFY(messages.messages.isEmpty());
+}
+
+void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
+  MessageRecorder messages;
+  bool hung = false;
+  Watchdog(hung);
+  QString pageText;
+  bool viewerOwnedByDialog = false;
+  When([] { return Form2 != nullptr && Form2->isVisible(); },
+       [&] {
+         // From the modal dialog the help window opens as the dialog's own,
+         // so that it takes input while the dialog waits.
+         Click(Child<QPushButton>(Form2, "Button3"));
+         auto* viewer = Child<QTextBrowser>(Form2, "HelpViewer");
+         viewerOwnedByDialog = viewer != nullptr && viewer->isVisible() && viewer->isWindow();
+         if (viewer != nullptr) viewer->close();
+         Click(Child<QPushButton>(Form2, "Button2"));
+         Click(Child<QRadioButton>(Form2, "RadioGroup1Item1"));
+         Click(Child<QPushButton>(Form2, "Button2"));
+       });
+  When([] { return Form1 != nullptr && Form1->isVisible(); },
+       [&] {
+         Click(Child<QPushButton>(Form1, "Button2"));
+         QTextBrowser* viewer = nullptr;
+         for (QWidget* window : QApplication::topLevelWidgets()) {
+           if (window->objectName() == QLatin1String("HelpViewer") && window->isVisible()) {
+             viewer = qobject_cast<QTextBrowser*>(window);
+           }
+         }
+         QVERIFY(viewer != nullptr);
+         QVERIFY(viewer->windowTitle().contains(QStringLiteral("Помощь.hlp")));
+         pageText = viewer->toPlainText();
+         // "Выход" ends the application with the help window still open.
+         Click(Child<QPushButton>(Form1, "Button1"));
+       });
+  tch::ui::StartUpOptions options;
+  options.calculation = [](const tch::Station*, tch::CalculationContext&) {};
+  QCOMPARE(tch::ui::RunApplication(options), 0);
+  QVERIFY(!hung);
+  QVERIFY(viewerOwnedByDialog);
+  // The page covers the program, the route entry, the lists, the clauses and
+  // the norm tables with the missing-table message.
+  const char* topics[] = {"Ввод трассы", "Оконечная", "Транзитная", "Тип транзита",
+                          "ПГ",          "Прием",     "Передача",   "Линейное оборудование",
+                          "Длина, км",   "2.4",       "3.8",        "2.5",
+                          "2.6",         "2.7",       "2.9",        "3.2",
+                          "3.3",         "3.4",       "3.5",        "3.6",
+                          "3.7",         "3.10",      "3.14",       "DATA",
+                          "не найден!"};
+  for (const char* topic : topics) {
+    QVERIFY2(pageText.contains(QString::fromUtf8(topic)), topic);
+  }
+  QVERIFY(messages.messages.isEmpty());
+}
+
+QTEST_MAIN(StartUpTest)
+#include "start_up_test.moc"

@@ -1,0 +1,57 @@
+#include "ui_test_support.h"
+
+#include <QAbstractItemView>
+#include <QTest>
+
+namespace tch::ui::test {
+
+MessageRecorder::MessageRecorder()
+    : previous_(SetMessageHook([this](const QString& text) { messages << text; })) {}
+
+MessageRecorder::~MessageRecorder() { SetMessageHook(std::move(previous_)); }
+
+HelpRecorder::HelpRecorder()
+    : previous_(SetHelpHook(
+          [this](const QString& file, int context) { requests.emplace_back(file, context); })) {}
+
+HelpRecorder::~HelpRecorder() { SetHelpHook(std::move(previous_)); }
+
+void ChooseItem(QComboBox* list, int index) {
+  QVERIFY2(list->isEnabled(), qPrintable(list->objectName() + " is disabled"));
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  QTRY_VERIFY(view->isVisible());
+  view->setCurrentIndex(list->model()->index(index, list->modelColumn(), list->rootModelIndex()));
+  QTest::keyClick(view, Qt::Key_Return);
+  QTRY_VERIFY(!view->isVisible());
+}
+
+void TypeInto(QWidget* field, const QString& text) {
+  field->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, text);
+}
+
+void Click(QWidget* widget) {
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+}  // namespace tch::ui::test
+
+namespace tch::ui::test {
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+void FilterNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) {
+    return;
+  }
+  if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+}  // namespace
+
+void QuietPlatformNotes() { previousHandler = qInstallMessageHandler(&FilterNotes); }
+
+}  // namespace tch::ui::test
