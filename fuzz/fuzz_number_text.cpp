@@ -190,8 +190,12 @@ std::string ReferenceDisplay(long double x) {
 }
 
 void CheckExtendedDisplay(long double x) {
-  if (!std::isfinite(x) || std::fabs(x) >= std::ldexp(1.0L, 60)) return;
+  if (!std::isfinite(x)) return;
   const std::string shown = WithoutGrouping(tch::FormatDisplay(x));
+  const std::size_t comma = shown.find(',');
+  if (comma == std::string::npos || comma + 3 != shown.size() || comma == 0)
+    Fail("FormatDisplay(" + Hex(&x, 10) + ") '" + shown.substr(0, 80) + "'");
+  if (std::fabs(x) >= std::ldexp(1.0L, 60)) return;
   const std::string expected = ReferenceDisplay(x);
   if (shown != expected)
     Fail("FormatDisplay(" + Hex(&x, 10) + ") '" + shown + "', expected '" + expected + "'");

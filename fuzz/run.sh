@@ -3,14 +3,15 @@
 # for the given number of seconds, all at once, each on a work corpus of its
 # own seeded from fuzz/corpus/<target>/ (which stays untouched).
 #   fuzz/run.sh SECONDS [TARGET...]
+# TCH_FUZZ_BUILD names another build directory.
 # A crash, a leak, a sanitizer report or an input slower than 10 s fails the
 # run; the input is kept as build-fuzz/out/<target>/crash-* (or leak-*,
 # timeout-*, ...) and the tail of the target's log is shown.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TCH_FUZZ_BUILD:-$root/build-fuzz}
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
-build=$root/build-fuzz
 cxx=$(command -v clang++-14 || command -v clang++) || {
   echo "clang++ not found (Debian: clang-14 libclang-rt-14-dev)" >&2
   exit 1
