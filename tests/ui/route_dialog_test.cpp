@@ -14,6 +14,7 @@
 
 #include "norms/result_sheet.h"
 #include "support/fixtures.h"
+#include "support/mixed_route.h"
 #include "tables/norm_table.h"
 #include "ui/spin_edit.h"
 #include "ui/unit2.h"
@@ -185,6 +186,7 @@ class RouteDialogTest : public QObject {
   void completedRouteFillsTheCellsAndCloses();
   void missingTablesKeepTheDialogAndAppendTheTerminalAgain();
   void helpButtonAsksForContextOne();
+  void mixedRouteEnteredByTheUserComputesEveryCell();
 };
 
 void RouteDialogTest::controlsAsLaidOut() {
@@ -784,6 +786,37 @@ void RouteDialogTest::helpButtonAsksForContextOne() {
     QCOMPARE(file, tch::ui::HelpFile());
     QCOMPARE(context, 1);
   }
+}
+
+// The whole road with the real calculators: a mixed route of six stations
+// entered control by control, every result cell as the core computes it.
+void RouteDialogTest::mixedRouteEnteredByTheUserComputesEveryCell() {
+  tch::test::TempDataDir data;
+  tch::test::WriteMixedRouteTables(data);
+  MessageRecorder messages;
+  Dialog d(data.root());
+  const auto station = [&](int transit, int receive, int transmit, int line, const char* length) {
+    if (transit >= 0) ChooseItem(d.list(2), transit);
+    if (receive >= 0) ChooseItem(d.list(1), receive);
+    if (transmit >= 0) ChooseItem(d.list(3), transmit);
+    if (line >= 0) ChooseItem(d.list(4), line);
+    TypeInto(d.length(), QString::fromLatin1(length));
+    d.Next();
+  };
+  station(-1, -1, 0, 13, "100");  // СИП-60 on К-60
+  station(1, -1, -1, 13, "200");  // ПГ transit
+  station(-1, 1, 2, 58, "300");   // receive СИП-300 (makes it ТЧ), transmit САЦО, digital
+  station(6, -1, -1, 58, "100");  // ПЦТ transit
+  station(-1, 2, 0, 40, "400");   // receive САЦО, transmit СИП-60, "КУРС-4"
+  QCOMPARE(d.form.route().size(), std::size_t{5});
+  Click(d.item(1));
+  ChooseItem(d.list(1), 0);
+  d.Next();
+  QCOMPARE(messages.messages, QStringList{});
+  QVERIFY(!d.form.isVisible());
+  for (const auto& [cell, text] : tch::test::MixedRouteCells())
+    QCOMPARE(QString::fromStdString(cell + "=" + d.sheet.GetText(cell)),
+             QString::fromStdString(cell + "=" + text));
 }
 
 QTEST_MAIN(RouteDialogTest)
