@@ -17,7 +17,6 @@ namespace {
 constexpr std::string_view kCell = "StaticText60";
 constexpr std::string_view kCableTable = "DATA\\Psof_M_Shum\\P1T14.TXT";
 constexpr std::string_view kRadioRelayTable = "DATA\\Psof_M_Shum\\P1T15a.TXT";
-constexpr std::int32_t kLastCable = 31;
 
 // The first digital stretch of the route opens with 320; each adds 160.
 constexpr float kFirstDigitalOpening = 320;
