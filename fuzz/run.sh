@@ -16,10 +16,8 @@ cxx=$(command -v clang++-14 || command -v clang++) || {
   echo "clang++ not found (Debian: clang-14 libclang-rt-14-dev)" >&2
   exit 1
 }
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DTCH_BUILD_FUZZERS=ON \
-    -DTCH_BUILD_UI=OFF >/dev/null || exit 1
-fi
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DTCH_BUILD_FUZZERS=ON \
+  -DTCH_BUILD_UI=OFF >/dev/null || exit 1
 cmake --build "$build" --target tch_fuzzers -j"$(nproc)" -- --no-print-directory >/dev/null || {
   cmake --build "$build" --target tch_fuzzers -j1
   exit 1
