@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "norms/calculation_context.h"
 #include "norms/calculators.h"
 #include "norms/result_sheet.h"
@@ -32,10 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "FUZZ CHECK FAILED: %s\n", what.c_str());
-  std::abort();
-}
+using tch::fuzz::Fail;
 
 struct TableFile {
   fs::path relative;  // under the data root, e.g. DATA/A_CH_H/P1T2.TXT
@@ -150,7 +148,9 @@ tch::StationEntry Station(FuzzedDataProvider& in, bool first, bool last) {
 
 bool IsTableError(const std::string& message) {
   const std::string floatSuffix = "' is not a valid floating point value";
-  return message == "Range check error" ||
+  // Table figures may also add or multiply past single precision.
+  return message == "Range check error" || message == "Floating point overflow" ||
+         message == "Invalid floating point operation" ||
          (message.rfind("List index out of bounds (", 0) == 0 && message.back() == ')') ||
          (message.size() >= floatSuffix.size() + 1 && message[0] == '\'' &&
           message.compare(message.size() - floatSuffix.size(), floatSuffix.size(), floatSuffix) ==

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "tables/code_page.h"
 #include "tables/error.h"
 #include "tables/norm_table.h"
@@ -30,17 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The text as a message quotes it: a NUL byte as U+FFFD.
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
-  return out + "'";
-}
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "FUZZ CHECK FAILED: %s\n", what.c_str());
-  std::abort();
-}
+using tch::fuzz::Fail;
+using tch::fuzz::Quoted;
 
 // One data root for the whole run, under $TMPDIR.
 const fs::path& DataRoot() {

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_checks.h"
 #include "tables/error.h"
 #include "tables/number_text.h"
 
@@ -33,17 +34,8 @@ namespace {
 
 const std::string kNbsp = "\xC2\xA0";
 
-// The text as a message quotes it: a NUL byte as U+FFFD.
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
-  return out + "'";
-}
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "FUZZ CHECK FAILED: %s\n", what.c_str());
-  std::abort();
-}
+using tch::fuzz::Fail;
+using tch::fuzz::Quoted;
 
 std::string Hex(const void* p, std::size_t n) {
   static const char* digits = "0123456789abcdef";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "route/station_lists.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "FUZZ CHECK FAILED: %s\n", what.c_str());
-  std::abort();
-}
+using tch::fuzz::Fail;
 
 constexpr const char* kName = "route.csv";
 

@@ -45,7 +45,7 @@ void CalculateFrequencyResponse(const Station* head, CalculationContext& context
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (long long line = 0; line < kExcessLines; ++line) {
       const long double value = ComposeMixedValue(context.tables, kMixedTables, counts, line);
-      texts[static_cast<std::size_t>(line)] = FormatNormValue(static_cast<float>(value));
+      texts[static_cast<std::size_t>(line)] = FormatNormValue(ToSingle(value));
     }
     // Field n, the number of all simple sections (the sum of the four counts
     // unless a section's equipment was left unchosen).

@@ -155,7 +155,7 @@ void CalculatePsophometricNoise(const Station* head, CalculationContext& context
   NoiseSum sum;
   AddLineSections(head, context.tables, sum);
   AddStationAllowances(head, sum);
-  const std::string text = FormatDisplay(sum.value());
+  const std::string text = FormatDisplay(ToSingle(sum.value()));
   context.sheet.SetText(kCell, text);
 }
 

@@ -63,8 +63,11 @@ long double ComposeMixedValue(const NormTables& tables, const MixedTables& paths
     d = static_cast<float>(c * d);
     sumOfDeviations = d + sumOfDeviations;
   }
+  ToSingle(sumOfMeans);
+  ToSingle(sumOfDeviations);
   const double root = std::sqrt(static_cast<double>(sumOfDeviations));
-  return 3.0L * static_cast<long double>(root) + static_cast<long double>(sumOfMeans);
+  return CheckedExtended(3.0L * static_cast<long double>(root) +
+                         static_cast<long double>(sumOfMeans));
 }
 
 }  // namespace tch

@@ -89,7 +89,7 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
     digital = static_cast<float>(static_cast<double>(160 * groups.digitalFromTch + 160) *
                                  kUnweightedPerPsophometric);
 
-  const std::string text = FormatDisplay(base + digital);
+  const std::string text = FormatDisplay(ToSingle(base + digital));
   context.sheet.SetText(kCell, text);
 }
 

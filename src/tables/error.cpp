@@ -1,5 +1,7 @@
 #include "tables/error.h"
 
+#include <cmath>
+
 namespace tch {
 namespace {
 
@@ -26,6 +28,11 @@ Error RangeCheckError() { return Error("Range check error"); }
 
 Error InvalidFloatError(const std::string& text) {
   return Error(Quoted(text) + " is not a valid floating point value");
+}
+
+Error FloatingPointError(long double notFinite) {
+  return Error(std::isnan(notFinite) ? "Invalid floating point operation"
+                                     : "Floating point overflow");
 }
 
 Error InvalidIntegerError(const std::string& text) {

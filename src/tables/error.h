@@ -20,6 +20,10 @@ Error RangeCheckError();
 // "'%s' is not a valid floating point value" (here and below a NUL byte of
 // the text is written as U+FFFD, so that the message shows whole)
 Error InvalidFloatError(const std::string& text);
+// "Floating point overflow", or "Invalid floating point operation" for a
+// result that is not a number: a norm value that single (or extended)
+// precision cannot hold.
+Error FloatingPointError(long double notFinite);
 // "'%s' is not a valid integer value"
 Error InvalidIntegerError(const std::string& text);
 

@@ -113,6 +113,17 @@ float ParseShownNumber(std::string_view text) {
   return value > FLT_MAX ? FLT_MAX : static_cast<float>(value);
 }
 
+float ToSingle(long double value) {
+  const auto single = static_cast<float>(value);
+  if (!std::isfinite(single)) throw FloatingPointError(single);
+  return single;
+}
+
+long double CheckedExtended(long double value) {
+  if (!std::isfinite(value)) throw FloatingPointError(value);
+  return value;
+}
+
 float StrToFloat(std::string_view text) {
   const auto fail = [&]() { return InvalidFloatError(std::string(text)); };
   std::size_t i = 0;

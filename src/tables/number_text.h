@@ -24,6 +24,14 @@ std::string FormatNormValue(float value);
 // comma, every other character skipped; no sign. Never fails.
 float ParseShownNumber(std::string_view text);
 
+// A computed norm value stored in single precision; a result that single
+// precision cannot hold raises "Floating point overflow" (or "Invalid
+// floating point operation" for one that is not a number) instead of
+// reaching a cell as INF.
+float ToSingle(long double value);
+// The same check for a value kept at extended precision.
+long double CheckedExtended(long double value);
+
 // Decimal text to single precision, as the norm tables' numeric fields are
 // converted: optional sign, digits with an optional decimal comma, optional
 // exponent; no grouping, no blanks. Anything else, an empty text, or a value

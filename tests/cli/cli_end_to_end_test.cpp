@@ -382,8 +382,11 @@ TEST(CliExamples, ComputeInFullWithTheShippedTables) {
     EXPECT_EQ(parsed->cells.size(), ResultSheet::ResultCellNames().size());
     // Every cell is computed; only the 2 f1 - f2 coefficient of clause 3.5
     // stays empty on a route without a digital line section.
-    for (const auto& [cell, text] : parsed->cells)
-      if (cell != "StaticText69") EXPECT_NE(text, "") << cell;
+    for (const auto& [cell, text] : parsed->cells) {
+      if (cell != "StaticText69") {
+        EXPECT_NE(text, "") << cell;
+      }
+    }
   }
 }
 
