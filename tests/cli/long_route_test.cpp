@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 constexpr int kStations = 100'000;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kTimeLimitSeconds = 60;  // the sanitizers slow everything down
+constexpr double kTimeLimitSeconds = 180;  // the sanitizers slow everything down
 #else
 constexpr double kTimeLimitSeconds = 10;
 #endif
