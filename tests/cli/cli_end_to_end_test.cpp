@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_program.h"
 #include "norms/result_sheet.h"
 #include "refused_routes.h"
 #include "report.h"
@@ -30,45 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Quoted(const std::string& arg) {
-  std::string out = "'";
-  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Runs the program in `cwd` with `args`, `input` on standard input.
-ProgramRun RunCli(const fs::path& cwd, const std::vector<std::string>& args,
-                  const std::string& input = "") {
-  test::TempDataDir io;
-  WriteBytes(io.root() / "in", input);
-  std::string command = "cd " + Quoted(cwd.string()) + " && " + Quoted(TCH_CLI_PATH);
-  for (const std::string& arg : args) command += " " + Quoted(arg);
-  command += " <" + Quoted((io.root() / "in").string()) + " >" +
-             Quoted((io.root() / "out").string()) + " 2>" + Quoted((io.root() / "err").string());
-  const int raw = std::system(command.c_str());
-  ProgramRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadBytes(io.root() / "out");
-  run.err = ReadBytes(io.root() / "err");
-  return run;
-}
+using test::ProgramRun;
+using test::Quoted;
+using test::ReadBytes;
+using test::RunCli;
+using test::WriteBytes;
 
 // The JSON output as python3 reads it (strict UTF-8, strict JSON), handed
 // back as NUL-separated records.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_program.h"
 #include "norms/calculators.h"
 #include "report.h"
 #include "route/route_file.h"
@@ -37,17 +38,8 @@ constexpr double kTimeLimitSeconds = 180;  // the sanitizers slow everything dow
 constexpr double kTimeLimitSeconds = 10;
 #endif
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 struct RouteStation {
   int kind, transit, receive, transmit, line, length;
@@ -121,24 +113,16 @@ std::string FieldN(std::int64_t n, int line) {
 }
 
 struct CliRun {
-  int status = -1;
-  std::string out, err;
+  test::ProgramRun program;
   double seconds = 0;
 };
 
 CliRun RunCli(const fs::path& dataRoot, const fs::path& routeFile) {
-  test::TempDataDir io;
-  const std::string command = std::string(TCH_CLI_PATH) + " --format json --data-root '" +
-                              dataRoot.string() + "' '" + routeFile.string() + "' >'" +
-                              (io.root() / "out").string() + "' 2>'" +
-                              (io.root() / "err").string() + "'";
   const auto start = std::chrono::steady_clock::now();
-  const int raw = std::system(command.c_str());
   CliRun run;
+  run.program = test::RunCli(routeFile.parent_path(), {"--format", "json", "--data-root",
+                                                       dataRoot.string(), routeFile.string()});
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadBytes(io.root() / "out");
-  run.err = ReadBytes(io.root() / "err");
   return run;
 }
 
@@ -149,7 +133,7 @@ void ComputeBothWays(const std::string& routeText, const fs::path& dataRoot, Res
   WriteBytes(routeFile, routeText);
 
   const CliRun run = RunCli(dataRoot, routeFile);
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.program.status, 0) << run.program.err;
   EXPECT_LT(run.seconds, kTimeLimitSeconds);
   std::cout << "[ timing   ] " << kStations << " stations through tch-norms-cli: " << run.seconds
             << " s\n";
@@ -162,7 +146,7 @@ void ComputeBothWays(const std::string& routeText, const fs::path& dataRoot, Res
   CalculationContext context{sheet, tables};
   RunNormCalculators(route.head(), context);
   EXPECT_TRUE(outcome.messages.empty());
-  EXPECT_TRUE(run.out == cli::JsonReport(outcome)) << "the program printed other cells";
+  EXPECT_TRUE(run.program.out == cli::JsonReport(outcome)) << "the program printed other cells";
 }
 
 // The norms that follow from counts and lengths alone.

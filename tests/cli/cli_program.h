@@ -1,0 +1,60 @@
+#pragma once
+
+// Running the built tch-norms-cli from a test: files in and out, the exit
+// status and both output streams.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+
+namespace tch::test {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A shell word for `arg`.
+inline std::string Quoted(const std::string& arg) {
+  std::string out = "'";
+  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs the program in `cwd` with `args`, `input` on standard input.
+inline ProgramRun RunCli(const std::filesystem::path& cwd, const std::vector<std::string>& args,
+                         const std::string& input = "") {
+  TempDataDir io;
+  WriteBytes(io.root() / "in", input);
+  std::string command = "cd " + Quoted(cwd.string()) + " && " + Quoted(TCH_CLI_PATH);
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  command += " <" + Quoted((io.root() / "in").string()) + " >" +
+             Quoted((io.root() / "out").string()) + " 2>" + Quoted((io.root() / "err").string());
+  const int raw = std::system(command.c_str());
+  ProgramRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadBytes(io.root() / "out");
+  run.err = ReadBytes(io.root() / "err");
+  return run;
+}
+
+}  // namespace tch::test
