@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "norms/calculators.h"
+#include "norms/line_sections.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 
@@ -35,20 +36,20 @@ struct LineGroups {
 
 LineGroups GatherLineSections(const Station* head) {
   LineGroups groups;
-  for (const Station* s = head; s != nullptr && s->next != nullptr; s = s->next) {
-    const std::int32_t line = s->lineEquipment;
+  ForEachLineSection(head, [&](const Station& s) {
+    const std::int32_t line = s.lineEquipment;
     if (line >= 0 && line <= 24) {
       groups.cable = true;
-      groups.cableKm += s->lengthKm;
+      groups.cableKm += s.lengthKm;
     } else if (line >= 25 && line <= 31) {
       groups.wireLine = true;
     } else if (IsRadioRelay(line)) {
       groups.radioRelay = true;
-      groups.radioRelayKm += s->lengthKm;
-    } else if (line == kDigitalLine && IsTchPoint(*s)) {
+      groups.radioRelayKm += s.lengthKm;
+    } else if (line == kDigitalLine && IsTchPoint(s)) {
       ++groups.digitalFromTch;
     }
-  }
+  });
   return groups;
 }
 
