@@ -25,8 +25,8 @@
 #include "norms/calculators.h"
 #include "norms/result_sheet.h"
 #include "route/route.h"
-#include "tables/code_page.h"
-#include "tables/error.h"
+#include "text/code_page.h"
+#include "text/error.h"
 #include "tables/norm_table.h"
 
 namespace {

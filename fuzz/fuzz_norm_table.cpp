@@ -22,9 +22,10 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "tables/code_page.h"
-#include "tables/error.h"
+#include "text/code_page.h"
+#include "text/error.h"
 #include "tables/norm_table.h"
+#include "text/lines.h"
 #include "tables/number_text.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "fuzz_checks.h"
-#include "tables/error.h"
+#include "text/error.h"
 #include "tables/number_text.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "route/route.h"
 #include "route/route_file.h"
 #include "route/station_lists.h"
-#include "tables/code_page.h"
-#include "tables/error.h"
+#include "text/code_page.h"
+#include "text/error.h"
 
 namespace {
 

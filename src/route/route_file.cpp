@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "route/station_lists.h"
-#include "tables/code_page.h"
-#include "tables/error.h"
-#include "tables/norm_table.h"
+#include "text/code_page.h"
+#include "text/error.h"
+#include "text/lines.h"
 
 namespace tch {
 namespace {

@@ -1,6 +1,6 @@
 #include "route/station.h"
 
-#include "tables/error.h"
+#include "text/error.h"
 
 namespace tch {
 

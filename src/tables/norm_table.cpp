@@ -6,8 +6,9 @@
 #include <optional>
 #include <system_error>
 
-#include "tables/code_page.h"
-#include "tables/error.h"
+#include "text/code_page.h"
+#include "text/error.h"
+#include "text/lines.h"
 
 namespace tch {
 namespace {
@@ -51,24 +52,6 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
 }
 
 }  // namespace
-
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(bytes.substr(start, i - start));
-      i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
-  return lines;
-}
 
 std::string ReadTableField(const NormTable& table, long long line, long long field) {
   if (line < 0 || static_cast<unsigned long long>(line) >= table.lines.size())

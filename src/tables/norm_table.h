@@ -21,10 +21,6 @@ struct NormTable {
 // error" when the field has no terminating semicolon.
 std::string ReadTableField(const NormTable& table, long long line, long long field);
 
-// Splits file bytes into lines: CR LF, a lone LF or a lone CR ends a line; a
-// line end at the end of the file adds no empty line.
-std::vector<std::string> SplitLines(std::string_view bytes);
-
 // Finds a catalogue path such as "data\a_ch_h\p1t6.txt" under `root`: the
 // backslash is the separator, and each component matches exactly or else
 // case-insensitively (the first such name in byte order). Returns an empty

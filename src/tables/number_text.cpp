@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tables/error.h"
+#include "text/error.h"
 
 namespace tch {
 namespace {

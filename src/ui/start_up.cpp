@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ui/app_services.h"
-#include "ui/unit1.h"
+#include "ui/results_window.h"
 
 namespace tch::ui {
 
@@ -14,9 +14,9 @@ int RunApplication(const StartUpOptions& options) {
   try {
     SetHelpFile(QStringLiteral("Помощь.hlp"));
     // The first window created is the main window.
-    auto form1 = std::make_unique<TForm1>();
+    auto form1 = std::make_unique<ResultsWindow>();
     Form1 = form1.get();
-    auto form2 = std::make_unique<TForm2>(form1->sheet(), options.dataRoot);
+    auto form2 = std::make_unique<RouteDialog>(form1->sheet(), options.dataRoot);
     Form2 = form2.get();
     if (options.calculation) form2->setCalculation(options.calculation);
     form1->show();

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ui/unit2.h"
+#include "ui/route_dialog.h"
 
 namespace tch::ui {
 
@@ -12,7 +12,7 @@ struct StartUpOptions {
   // directory.
   std::filesystem::path dataRoot;
   // The calculator sequence that CalculateNorms runs; empty: the standard one.
-  TForm2::Calculation calculation;
+  RouteDialog::Calculation calculation;
 };
 
 // The application: names the help file, creates the results window and then

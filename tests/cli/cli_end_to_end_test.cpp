@@ -24,7 +24,7 @@
 #include "report.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
-#include "tables/code_page.h"
+#include "text/code_page.h"
 
 namespace tch {
 namespace {

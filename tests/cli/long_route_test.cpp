@@ -23,6 +23,7 @@
 #include "route/route_file.h"
 #include "support/fixtures.h"
 #include "tables/norm_table.h"
+#include "text/lines.h"
 #include "tables/number_text.h"
 
 namespace tch {

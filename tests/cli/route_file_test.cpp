@@ -11,7 +11,7 @@
 #include "refused_routes.h"
 #include "route/station_lists.h"
 #include "support/fixtures.h"
-#include "tables/code_page.h"
+#include "text/code_page.h"
 
 namespace tch {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/error.h"
+#include "text/error.h"
 #include "tables/norm_table.h"
 #include "tables/number_text.h"
 

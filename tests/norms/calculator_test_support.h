@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "norms/result_sheet.h"
-#include "tables/error.h"
+#include "text/error.h"
 
 namespace tch::test {
 

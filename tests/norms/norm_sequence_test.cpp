@@ -4,7 +4,7 @@
 
 #include "norms/calculator_run.h"
 #include "support/mixed_route.h"
-#include "tables/error.h"
+#include "text/error.h"
 
 namespace tch::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tables/error.h"
+#include "text/error.h"
 
 namespace tch {
 namespace {

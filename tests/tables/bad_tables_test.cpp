@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
-#include "tables/error.h"
+#include "text/error.h"
 #include "tables/norm_table.h"
 #include "tables/number_text.h"
 

@@ -1,4 +1,5 @@
 #include "tables/norm_table.h"
+#include "text/lines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <unistd.h>
 
 #include "support/fixtures.h"
-#include "tables/error.h"
+#include "text/error.h"
 
 namespace tch {
 namespace {

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "tables/error.h"
+#include "text/error.h"
 
 namespace tch {
 namespace {

@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "norms/result_sheet.h"
-#include "ui/unit1.h"
+#include "ui/results_window.h"
 #include "ui_test_support.h"
 
-using tch::ui::TForm1;
+using tch::ui::ResultsWindow;
 using tch::ui::test::Child;
 using tch::ui::test::Click;
 using tch::ui::test::HelpRecorder;
@@ -108,7 +108,7 @@ const LabelCase kLabels[] = {
     {"Label15", 3, 0, 256, "3.14  Дрожание фазы"},
 };
 
-QWidget* Tab(const TForm1& form, int n) {
+QWidget* Tab(const ResultsWindow& form, int n) {
   return Child<QWidget>(&form, qPrintable(QStringLiteral("TabSheet%1").arg(n)));
 }
 
@@ -130,7 +130,7 @@ class ResultsWindowTest : public QObject {
 };
 
 void ResultsWindowTest::windowAndTabs() {
-  TForm1 form;
+  ResultsWindow form;
   QCOMPARE(form.windowTitle(), QStringLiteral("Расчётные нормы"));
   QCOMPARE(form.size(), QSize(649, 362));
   QCOMPARE(form.font().families().value(0), QStringLiteral("MS Sans Serif"));
@@ -158,7 +158,7 @@ void ResultsWindowTest::windowAndTabs() {
 }
 
 void ResultsWindowTest::labels() {
-  TForm1 form;
+  ResultsWindow form;
   for (const LabelCase& c : kLabels) {
     auto* label = Child<QLabel>(Tab(form, c.tab), c.name);
     QVERIFY2(label != nullptr, c.name);
@@ -177,7 +177,7 @@ void ResultsWindowTest::labels() {
 }
 
 void ResultsWindowTest::cells() {
-  TForm1 form;
+  ResultsWindow form;
   for (const CellCase& c : kCells) {
     auto* cell = Child<QLabel>(Tab(form, c.tab), c.name);
     QVERIFY2(cell != nullptr, c.name);
@@ -203,7 +203,7 @@ void ResultsWindowTest::cells() {
 }
 
 void ResultsWindowTest::everyCellOfTheSheetIsShown() {
-  TForm1 form;
+  ResultsWindow form;
   for (std::string_view name : tch::ResultSheet::ResultCellNames()) {
     const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     QVERIFY2(form.Cell(cell) != nullptr, qPrintable(cell));
@@ -216,7 +216,7 @@ void ResultsWindowTest::everyCellOfTheSheetIsShown() {
 }
 
 void ResultsWindowTest::sheetTextsAppearInTheirCells() {
-  TForm1 form;
+  ResultsWindow form;
   int i = 0;
   for (std::string_view name : tch::ResultSheet::ResultCellNames()) {
     form.sheet().SetText(name, "text " + std::to_string(i++));
@@ -237,7 +237,7 @@ void ResultsWindowTest::sheetTextsAppearInTheirCells() {
 }
 
 void ResultsWindowTest::fixedSizeCellsDoNotFollowTheirText() {
-  TForm1 form;
+  ResultsWindow form;
   form.show();
   form.sheet().SetText("StaticText2", "a text much longer than the cell");
   form.sheet().SetText("StaticText72", "");
@@ -249,7 +249,7 @@ void ResultsWindowTest::fixedSizeCellsDoNotFollowTheirText() {
 
 void ResultsWindowTest::helpButtonAndHelpKeyAskForContextOne() {
   HelpRecorder help;
-  TForm1 form;
+  ResultsWindow form;
   form.show();
   form.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -267,7 +267,7 @@ void ResultsWindowTest::helpButtonAndHelpKeyAskForContextOne() {
 }
 
 void ResultsWindowTest::exitClosesTheWindow() {
-  TForm1 form;
+  ResultsWindow form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   // Closed as the main window, whose closing ends the event processing

@@ -17,11 +17,11 @@
 #include "support/mixed_route.h"
 #include "tables/norm_table.h"
 #include "ui/spin_edit.h"
-#include "ui/unit2.h"
+#include "ui/route_dialog.h"
 #include "ui_test_support.h"
 
 using tch::ui::SpinEdit;
-using tch::ui::TForm2;
+using tch::ui::RouteDialog;
 using tch::ui::test::Child;
 using tch::ui::test::ChooseItem;
 using tch::ui::test::Click;
@@ -61,7 +61,7 @@ class Dialog {
   void Next() const { Click(button(2)); }
 
   tch::ResultSheet sheet;
-  TForm2 form;
+  RouteDialog form;
 };
 
 // One configuration of the dialog, control by control: -1 is "nothing
@@ -112,7 +112,7 @@ struct RecordedRoute {
   std::vector<tch::Station> stations;
   int runs = 0;
 
-  TForm2::Calculation Recorder() {
+  RouteDialog::Calculation Recorder() {
     return [this](const tch::Station* head, tch::CalculationContext&) {
       ++runs;
       stations.clear();

@@ -12,8 +12,8 @@
 
 #include "norms/result_sheet.h"
 #include "ui/start_up.h"
-#include "ui/unit1.h"
-#include "ui/unit2.h"
+#include "ui/results_window.h"
+#include "ui/route_dialog.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ int main(int argc, char* argv[]) {
   const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QDir().mkpath(dir);
 
-  tch::ui::TForm1 form1;
+  tch::ui::ResultsWindow form1;
   form1.setShowReaction({});
-  tch::ui::TForm2 form2(form1.sheet());
+  tch::ui::RouteDialog form2(form1.sheet());
 
   form2.show();
   Save(&form2, dir, QStringLiteral("form2_first_station.png"));

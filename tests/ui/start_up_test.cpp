@@ -14,8 +14,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/unit1.h"
-#include "ui/unit2.h"
+#include "ui/results_window.h"
+#include "ui/route_dialog.h"
 #include "ui_test_support.h"
 
 using tch::ui::Form1;

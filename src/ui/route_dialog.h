@@ -25,7 +25,7 @@ class SpinEdit;
 // "Дальше ->" appends the station on screen, and the press that enters the far
 // terminal station runs CalculateNorms, which fills the result cells and
 // closes the dialog.
-class TForm2 : public QDialog {
+class RouteDialog : public QDialog {
   Q_OBJECT
 
  public:
@@ -35,9 +35,9 @@ class TForm2 : public QDialog {
 
   // `sheet` holds the result cells of the results window. Norm tables are read
   // under `dataRoot` (empty: the working directory).
-  explicit TForm2(ResultSheet& sheet, std::filesystem::path dataRoot = {},
+  explicit RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot = {},
                   QWidget* parent = nullptr);
-  ~TForm2() override;
+  ~RouteDialog() override;
 
   void setCalculation(Calculation calculation) { calculation_ = std::move(calculation); }
   const Route& route() const { return route_; }
@@ -103,6 +103,6 @@ const QStringList& ChannelEquipmentItems();
 const QStringList& LineEquipmentItems();
 
 // The route entry dialog of this run, set at start-up.
-extern TForm2* Form2;
+extern RouteDialog* Form2;
 
 }  // namespace tch::ui

@@ -1,4 +1,4 @@
-#include "tables/code_page.h"
+#include "text/code_page.h"
 
 #include <iconv.h>
 

@@ -15,12 +15,12 @@ namespace tch::ui {
 // The results window "Расчётные нормы", the application's main window: three
 // tabs of fixed text cells grouped by clause. The result sheet holds the texts
 // of the result cells; every text set in it shows in its cell at once.
-class TForm1 : public QWidget {
+class ResultsWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit ResultsWindow(QWidget* parent = nullptr);
+  ~ResultsWindow() override;
 
   ResultSheet& sheet() { return sheet_; }
   const ResultSheet& sheet() const { return sheet_; }
@@ -58,6 +58,6 @@ class TForm1 : public QWidget {
 };
 
 // The results window of this run, set at start-up.
-extern TForm1* Form1;
+extern ResultsWindow* Form1;
 
 }  // namespace tch::ui

@@ -1,4 +1,4 @@
-#include "ui/unit1.h"
+#include "ui/results_window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,11 +7,11 @@
 #include <QTabWidget>
 
 #include "ui/app_services.h"
-#include "ui/unit2.h"
+#include "ui/route_dialog.h"
 
 namespace tch::ui {
 
-TForm1* Form1 = nullptr;
+ResultsWindow* Form1 = nullptr;
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int kCellHeight = 17;
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Расчётные нормы"));
   setFont(SansSerifFont(11));
@@ -83,12 +83,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   };
 }
 
-TForm1::~TForm1() {
+ResultsWindow::~ResultsWindow() {
   sheet_.setObserver({});
   if (Form1 == this) Form1 = nullptr;
 }
 
-QLabel* TForm1::MakeCell(QWidget* tab, const QString& name, int left, int top, int width,
+QLabel* ResultsWindow::MakeCell(QWidget* tab, const QString& name, int left, int top, int width,
                          const QString& text, Qt::Alignment alignment) {
   auto* cell = new QLabel(text, tab);
   cell->setObjectName(name);
@@ -102,7 +102,7 @@ QLabel* TForm1::MakeCell(QWidget* tab, const QString& name, int left, int top, i
   return cell;
 }
 
-QLabel* TForm1::MakeLabel(QWidget* tab, const QString& name, const QString& text, int left,
+QLabel* ResultsWindow::MakeLabel(QWidget* tab, const QString& name, const QString& text, int left,
                           int top) {
   auto* label = new QLabel(text, tab);
   label->setObjectName(name);
@@ -112,7 +112,7 @@ QLabel* TForm1::MakeLabel(QWidget* tab, const QString& name, const QString& text
   return label;
 }
 
-void TForm1::BuildFirstTab(QWidget* tab) {
+void ResultsWindow::BuildFirstTab(QWidget* tab) {
   const Qt::Alignment centre = Qt::AlignHCenter;
   auto cell = [&](const char* name, int left, int top, int width, const QString& text = {}) {
     MakeCell(tab, QLatin1String(name), left, top, width, text, centre);
@@ -194,7 +194,7 @@ void TForm1::BuildFirstTab(QWidget* tab) {
   }
 }
 
-void TForm1::BuildSecondTab(QWidget* tab) {
+void ResultsWindow::BuildSecondTab(QWidget* tab) {
   const Qt::Alignment left = Qt::AlignLeft;
   MakeLabel(tab, QStringLiteral("Label1"),
             QStringLiteral("2.5  Среднеминутное значение псофометрической мощности шума, пВтОп"), 0,
@@ -221,7 +221,7 @@ void TForm1::BuildSecondTab(QWidget* tab) {
   MakeCell(tab, QStringLiteral("StaticText63"), 560, 120, 64, {}, left);
 }
 
-void TForm1::BuildThirdTab(QWidget* tab) {
+void ResultsWindow::BuildThirdTab(QWidget* tab) {
   const Qt::Alignment left = Qt::AlignLeft;
   struct Row {
     const char* label;
@@ -264,14 +264,14 @@ void TForm1::BuildThirdTab(QWidget* tab) {
   }
 }
 
-void TForm1::CentreOnDesktop() {
+void ResultsWindow::CentreOnDesktop() {
   if (QScreen* screen = this->screen()) {
     const QRect desktop = screen->availableGeometry();
     move(desktop.center() - rect().center());
   }
 }
 
-void TForm1::setVisible(bool visible) {
+void ResultsWindow::setVisible(bool visible) {
   if (visible && !shown_) {
     // The show reaction runs once, before the window becomes visible.
     shown_ = true;
@@ -281,12 +281,12 @@ void TForm1::setVisible(bool visible) {
   QWidget::setVisible(visible);
 }
 
-void TForm1::FormShow() {
+void ResultsWindow::FormShow() {
   if (showReaction_) showReaction_();
 }
 
-void TForm1::Button1Click() { close(); }
+void ResultsWindow::Button1Click() { close(); }
 
-void TForm1::Button2Click() { HelpContext(1); }
+void ResultsWindow::Button2Click() { HelpContext(1); }
 
 }  // namespace tch::ui

@@ -1,4 +1,4 @@
-#include "ui/unit2.h"
+#include "ui/route_dialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -18,7 +18,7 @@
 
 namespace tch::ui {
 
-TForm2* Form2 = nullptr;
+RouteDialog* Form2 = nullptr;
 
 namespace {
 
@@ -76,7 +76,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 }  // namespace
 
-TForm2::TForm2(ResultSheet& sheet, std::filesystem::path dataRoot, QWidget* parent)
+RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),  // no close box
       sheet_(sheet),
@@ -93,11 +93,11 @@ TForm2::TForm2(ResultSheet& sheet, std::filesystem::path dataRoot, QWidget* pare
   FormCreate();
 }
 
-TForm2::~TForm2() {
+RouteDialog::~RouteDialog() {
   if (Form2 == this) Form2 = nullptr;
 }
 
-QLabel* TForm2::MakeLabel(const char* name, const QString& text, int left, int top, int width,
+QLabel* RouteDialog::MakeLabel(const char* name, const QString& text, int left, int top, int width,
                           int height, const QFont& font) {
   auto* label = new QLabel(text, this);
   label->setObjectName(QLatin1String(name));
@@ -107,7 +107,7 @@ QLabel* TForm2::MakeLabel(const char* name, const QString& text, int left, int t
   return label;
 }
 
-void TForm2::BuildControls() {
+void RouteDialog::BuildControls() {
   const QFont heading = TimesFont(19, true, false);
   const QFont caption = TimesFont(16, true, true);
 
@@ -175,7 +175,7 @@ void TForm2::BuildControls() {
   Label8 = MakeLabel("Label8", QStringLiteral("Длина, км"), 120, 384, 72, 19, caption);
 }
 
-void TForm2::ConnectReactions() {
+void RouteDialog::ConnectReactions() {
   // A list's reaction runs on the user's choice only; a selection set from
   // code runs nothing.
   connect(ComboBox1, &QComboBox::activated, this, Guarded([this] { ComboBox1Change(); }));
@@ -189,14 +189,14 @@ void TForm2::ConnectReactions() {
   connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
 }
 
-int TForm2::radioItemIndex() const { return radioButtons_->checkedId(); }
+int RouteDialog::radioItemIndex() const { return radioButtons_->checkedId(); }
 
-void TForm2::setRadioItemIndex(int index) {
+void RouteDialog::setRadioItemIndex(int index) {
   if (index == radioItemIndex()) return;
   radioItems_[index]->setChecked(true);  // the toggle runs the reaction
 }
 
-StationEntry TForm2::CurrentEntry() const {
+StationEntry RouteDialog::CurrentEntry() const {
   StationEntry entry;
   entry.lengthKm = CSpinEdit1->value();
   // Unfilled positions as blanks: "__153" reads "  153".
@@ -209,7 +209,7 @@ StationEntry TForm2::CurrentEntry() const {
   return entry;
 }
 
-void TForm2::FormCreate() {
+void RouteDialog::FormCreate() {
   Label3->setEnabled(false);
   Label4->setEnabled(false);
   ComboBox2->setCurrentIndex(0);
@@ -222,7 +222,7 @@ void TForm2::FormCreate() {
   Button1->setEnabled(false);
 }
 
-void TForm2::RadioGroup1Click() {
+void RouteDialog::RadioGroup1Click() {
   if (radioItemIndex() == 1 && !route_.empty()) {
     Label3->setEnabled(false);
     Label4->setEnabled(false);
@@ -246,11 +246,11 @@ void TForm2::RadioGroup1Click() {
   }
 }
 
-void TForm2::ComboBox1Change() {
+void RouteDialog::ComboBox1Change() {
   if (ComboBox1->currentIndex() >= 0) ComboBox2->setCurrentIndex(0);
 }
 
-void TForm2::ComboBox2Change() {
+void RouteDialog::ComboBox2Change() {
   if (ComboBox2->currentIndex() > 0) {
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEnabled(false);
@@ -262,7 +262,7 @@ void TForm2::ComboBox2Change() {
   }
 }
 
-void TForm2::Button2Click() {
+void RouteDialog::Button2Click() {
   if (!route_.empty() && radioItemIndex() == 1) {
     CalculateNorms();
     return;
@@ -281,9 +281,9 @@ void TForm2::Button2Click() {
   RadioGroup1->setEnabled(true);
 }
 
-void TForm2::Button3Click() { HelpContext(1); }
+void RouteDialog::Button3Click() { HelpContext(1); }
 
-void TForm2::CalculateNorms() {
+void RouteDialog::CalculateNorms() {
   route_.AppendStation(route_.head(), CurrentEntry());
   CalculationContext context{sheet_, tables_};
   calculation_(route_.head(), context);
@@ -291,7 +291,7 @@ void TForm2::CalculateNorms() {
   done(QDialog::Accepted);
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event) {
+void RouteDialog::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
       // There is no way to cancel the entry.
@@ -311,7 +311,7 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void RouteDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     if (QScreen* screen = this->screen()) {
       const QRect desktop = screen->availableGeometry();

@@ -1,4 +1,4 @@
-#include "tables/error.h"
+#include "text/error.h"
 
 #include <cmath>
 
