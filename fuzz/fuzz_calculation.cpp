@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tch::Route route;
   const int stations = 2 + in.ConsumeIntegralInRange<int>(0, 40);
   for (int i = 0; i < stations; ++i)
-    route.AppendStation(route.head(), Station(in, i == 0, i + 1 == stations));
+    route.AppendStation(Station(in, i == 0, i + 1 == stations));
   for (const TableFile& file : ShippedTables()) PlaceTable(in, file);
 
   tch::ResultSheet sheet;
@@ -191,6 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (text.find("INF") != std::string::npos || text.find("NAN") != std::string::npos))
       Fail("cell " + std::string(cell) + " shows " + text);
   }
-  route.FreeRoute(route.head());
+  route.FreeRoute();
   return 0;
 }

@@ -268,7 +268,7 @@ void RouteDialog::Button2Click() {
     return;
   }
   // The number is converted first: when it fails, nothing below runs.
-  route_.AppendStation(route_.head(), CurrentEntry());
+  route_.AppendStation(CurrentEntry());
   setRadioItemIndex(1);
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3, ComboBox4}) list->setCurrentIndex(-1);
   CSpinEdit1->setValue(100);
@@ -284,10 +284,10 @@ void RouteDialog::Button2Click() {
 void RouteDialog::Button3Click() { HelpContext(1); }
 
 void RouteDialog::CalculateNorms() {
-  route_.AppendStation(route_.head(), CurrentEntry());
+  route_.AppendStation(CurrentEntry());
   CalculationContext context{sheet_, tables_};
   calculation_(route_.head(), context);
-  route_.FreeRoute(route_.head());
+  route_.FreeRoute();
   done(QDialog::Accepted);
 }
 
