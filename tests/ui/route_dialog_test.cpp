@@ -84,7 +84,7 @@ struct Configuration {
 void CheckConfiguration(const Dialog& d, const Configuration& c, const char* where) {
   const QByteArray at = where;
   auto check = [&](bool ok, const char* what) { QVERIFY2(ok, (at + ": " + what).constData()); };
-  check(d.form.radioItemIndex() == c.stationType, "RadioGroup1 item");
+  check(d.form.stationKindIndex() == c.stationType, "RadioGroup1 item");
   check(d.group()->isEnabled() == c.stationTypeEnabled, "RadioGroup1 enabled");
   check(d.list(2)->currentIndex() == c.transit, "ComboBox2 selection");
   check(d.list(2)->isEnabled() == c.transitEnabled, "ComboBox2 enabled");
@@ -440,20 +440,20 @@ void RouteDialogTest::stationTypeGroupRunsItsReactionOnlyOnAChange() {
   // already selected, or selecting it from code, runs nothing.
   Click(d.item(0));
   QVERIFY(!d.list(3)->isEnabled());
-  d.form.setRadioItemIndex(0);
+  d.form.setStationKindIndex(0);
   QVERIFY(!d.list(3)->isEnabled());
   // Selecting the other item from code runs the reaction as a click does.
-  d.form.setRadioItemIndex(1);
+  d.form.setStationKindIndex(1);
   QCOMPARE(d.list(2)->currentIndex(), 0);
   QVERIFY(!d.list(2)->isEnabled());
   QCOMPARE(d.lengthText(), QStringLiteral("0"));
-  d.form.setRadioItemIndex(0);
+  d.form.setStationKindIndex(0);
   QVERIFY(d.list(2)->isEnabled());
   QVERIFY(d.list(3)->isEnabled());
   // The keyboard moves the selection too, with the same reaction.
   d.item(0)->setFocus();
   QTest::keyClick(d.item(0), Qt::Key_Down);
-  QCOMPARE(d.form.radioItemIndex(), 1);
+  QCOMPARE(d.form.stationKindIndex(), 1);
   QVERIFY(!d.list(4)->isEnabled());
 }
 
@@ -583,7 +583,7 @@ void RouteDialogTest::numberFieldFailureOnTheCompletingPress() {
   QCOMPARE(recorded.runs, 0);
   QCOMPARE(d.form.route().size(), std::size_t{1});
   QVERIFY(d.form.isVisible());
-  QCOMPARE(d.form.radioItemIndex(), 1);
+  QCOMPARE(d.form.stationKindIndex(), 1);
 }
 
 void RouteDialogTest::leadingUnfilledPositionsAreDropped() {
