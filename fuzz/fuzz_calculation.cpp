@@ -76,12 +76,15 @@ const fs::path& DataRoot() {
   static const fs::path root = [] {
     std::string pattern = (fs::temp_directory_path() / "tch-fuzz-calc-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(DataRoot(), ec);
-    });
     return fs::path(pattern);
   }();
+  // Registered once the path is built, so that it runs before the path is
+  // destroyed at exit.
+  static const int removal = std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(DataRoot(), ec);
+  });
+  (void)removal;
   return root;
 }
 

@@ -18,7 +18,7 @@ cxx=$(command -v clang++-14 || command -v clang++) || {
 }
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DTCH_BUILD_FUZZERS=ON \
   -DTCH_BUILD_UI=OFF >/dev/null || exit 1
-cmake --build "$build" --target tch_fuzzers -j"$(nproc)" -- --no-print-directory >/dev/null || {
+cmake --build "$build" --target tch_fuzzers -j"$(nproc)" >/dev/null || {
   cmake --build "$build" --target tch_fuzzers -j1
   exit 1
 }
