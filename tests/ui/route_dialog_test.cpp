@@ -706,10 +706,7 @@ void RouteDialogTest::completedRouteFillsTheCellsAndCloses() {
              "0,2;\r\n1,1;\r\n2,5;\r\n");
   MessageRecorder messages;
   Dialog d(data.root());
-  std::vector<std::pair<std::string, std::string>> shown;
-  d.sheet.setObserver([&](std::string_view cell, const std::string& text) {
-    shown.emplace_back(std::string(cell), text);
-  });
+  tch::test::CellRecorder shown(d.sheet);
   d.form.setCalculation(&FillFromTable);
   d.Next();
   Click(d.item(1));
@@ -719,7 +716,7 @@ void RouteDialogTest::completedRouteFillsTheCellsAndCloses() {
   for (int i = 0; i < 9; ++i) QCOMPARE(d.sheet.GetText(kExcessCells[i]), std::string(expected[i]));
   QCOMPARE(d.sheet.GetText("StaticText10"), std::string("2,5"));
   QCOMPARE(d.sheet.GetText("StaticText60"), std::string("2"));
-  QCOMPARE(shown.size(), std::size_t{11});
+  QCOMPARE(shown.log.size(), std::size_t{11});
   QVERIFY(d.form.route().empty());
   QVERIFY(!d.form.isVisible());
   QCOMPARE(d.form.result(), int(QDialog::Accepted));
