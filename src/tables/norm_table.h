@@ -40,9 +40,6 @@ class NormTables {
 
   NormTable LoadNormTable(std::string_view catalogPath) const;
 
-  const std::filesystem::path& dataRoot() const { return dataRoot_; }
-  void setNotify(Notify notify) { notify_ = std::move(notify); }
-
  private:
   std::filesystem::path dataRoot_;  // empty: the current working directory
   Notify notify_;
