@@ -2,12 +2,25 @@
 
 #include <QApplication>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "ui/app_services.h"
+#include "ui/data_root_label.h"
 #include "ui/results_window.h"
 
 namespace tch::ui {
+namespace {
+
+// The folder the dialog reads the tables from: an empty data root is the
+// working directory.
+DataRoot TablesFolder(const StartUpOptions& options) {
+  if (!options.dataRoot.empty()) return {options.dataRoot, options.dataRootSource};
+  std::error_code ec;
+  return {std::filesystem::current_path(ec), DataRootSource::WorkingDirectory};
+}
+
+}  // namespace
 
 int RunApplication(const StartUpOptions& options) {
   QString failure;
@@ -16,6 +29,9 @@ int RunApplication(const StartUpOptions& options) {
     // The first window created is the main window.
     auto form1 = std::make_unique<ResultsWindow>();
     Form1 = form1.get();
+    const DataRoot tablesFolder = TablesFolder(options);
+    SetDataRootNote(DataRootText(tablesFolder));
+    ShowDataRoot(form1.get(), tablesFolder);
     auto form2 = std::make_unique<RouteDialog>(form1->sheet(), options.dataRoot);
     Form2 = form2.get();
     if (options.calculation) form2->setCalculation(options.calculation);
