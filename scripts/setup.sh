@@ -3,6 +3,9 @@
 # Sourced by ./test and ./run.
 tch_install_missing() {
   local wanted=(cmake g++ make libgtest-dev qt6-base-dev xvfb xauth fonts-liberation2 python3 "$@")
+  # Packaging and its tests: dpkg-shlibdeps (dpkg-dev, file), the desktop
+  # entry's validator, man -l.
+  wanted+=(dpkg-dev file desktop-file-utils man-db)
   local missing=()
   local pkg
   for pkg in "${wanted[@]}"; do
