@@ -33,9 +33,14 @@ QLabel* ShowDataRoot(QWidget* resultsWindow, const DataRoot& root) {
   label->setObjectName(QStringLiteral("DataRootLabel"));
   label->setFont(SansSerifFont(10));
   label->setGeometry(kLeft, kTop, kWidth, kHeight);
-  const QString text = DataRootText(root);
-  label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, kWidth));
-  label->setToolTip(text);
+  // The strip is narrow: a short caption, and a long path loses its start,
+  // so that the folder's own name and where it came from stay in view.
+  const QString caption = QStringLiteral("Таблицы: ");
+  const QFontMetrics metrics = label->fontMetrics();
+  const QString where = QString::fromStdString(DescribeDataRoot(root));
+  label->setText(caption + metrics.elidedText(where, Qt::ElideLeft,
+                                              kWidth - metrics.horizontalAdvance(caption)));
+  label->setToolTip(DataRootText(root));
   label->show();
   return label;
 }

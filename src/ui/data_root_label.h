@@ -14,8 +14,9 @@ namespace tch::ui {
 QString DataRootText(const DataRoot& root);
 
 // Puts that line at the foot of the results window, left of "Выход", in the
-// free strip below the tabs (it moves no control), elided to its width with
-// the whole path as its tool tip; object name "DataRootLabel".
+// free strip below the tabs (it moves no control): "Таблицы: " and the
+// folder, its start elided to fit, with the whole line as its tool tip;
+// object name "DataRootLabel".
 QLabel* ShowDataRoot(QWidget* resultsWindow, const DataRoot& root);
 
 // The line the help page ends with; empty until start-up names the folder.
