@@ -19,8 +19,8 @@
 #include "route/route.h"
 #include "route/route_file.h"
 #include "tables/data_root.h"
-#include "tch_build_config.h"
 #include "tables/norm_table.h"
+#include "tch_build_config.h"
 
 namespace {
 
@@ -163,8 +163,7 @@ int main(int argc, char** argv) {
   tch::ResultSheet sheet;
   tch::cli::RunOutcome outcome{sheet, {}, std::nullopt, dataRoot};
   const tch::NormTables tables(
-      dataRoot.path,
-      [&](const std::string& message) { outcome.messages.push_back(message); });
+      dataRoot.path, [&](const std::string& message) { outcome.messages.push_back(message); });
   tch::CalculationContext context{sheet, tables};
   try {
     tch::RunNormCalculators(route.head(), context);

@@ -35,7 +35,8 @@ DataRoot FindDataRoot(const DataRootSearch& search) {
     return {Absolute(*search.environment, cwd), DataRootSource::Environment};
   if (HoldsData(cwd)) return {Absolute(cwd, cwd), DataRootSource::WorkingDirectory};
   if (search.executableDir) {
-    const fs::path installed = Absolute(*search.executableDir / search.installedFromExecutable, cwd);
+    const fs::path installed =
+        Absolute(*search.executableDir / search.installedFromExecutable, cwd);
     if (HoldsData(installed)) return {installed, DataRootSource::Installation};
   }
   return {Absolute(cwd, cwd), DataRootSource::NotFound};

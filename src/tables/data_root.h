@@ -22,9 +22,9 @@ inline constexpr std::string_view kDataRootVariable = "TCH_NORMS_DATA";
 // What the search is given: every input is passed in, so that the order can
 // be tested without touching the process.
 struct DataRootSearch {
-  std::optional<std::filesystem::path> option;       // --data-root, when given
-  std::optional<std::string> environment;            // TCH_NORMS_DATA, when set
-  std::filesystem::path workingDirectory;            // absolute
+  std::optional<std::filesystem::path> option;         // --data-root, when given
+  std::optional<std::string> environment;              // TCH_NORMS_DATA, when set
+  std::filesystem::path workingDirectory;              // absolute
   std::optional<std::filesystem::path> executableDir;  // the running program's folder
   // The installed data root relative to the program's folder, such as
   // "../share/tch-norms".

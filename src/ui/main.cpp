@@ -23,8 +23,7 @@ int main(int argc, char* argv[]) {
               << tch::ui::DesktopUsage() << "Try 'tch-norms --help' for more.\n";
     return 2;
   }
-  const tch::DataRoot dataRoot =
-      tch::FindDataRoot(tch::ProcessDataRootSearch(arguments.dataRoot));
+  const tch::DataRoot dataRoot = tch::FindDataRoot(tch::ProcessDataRootSearch(arguments.dataRoot));
   tch::ui::StartUpOptions options;
   options.dataRoot = dataRoot.path;
   options.dataRootSource = dataRoot.source;

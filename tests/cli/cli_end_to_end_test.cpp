@@ -441,9 +441,9 @@ TEST(CliDataRoot, OptionThenEnvironmentThenWorkingDirectory) {
     const ProgramRun run = RunCli(here.root(), {"route.csv"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("tch-norms-cli: TCH_NORMS_DATA=" +
-                                    (here.root() / "no/such/dir").string() +
-                                    ": no such directory\n"))
+    EXPECT_TRUE(run.err.starts_with(
+        "tch-norms-cli: TCH_NORMS_DATA=" + (here.root() / "no/such/dir").string() +
+        ": no such directory\n"))
         << run.err;
   }
 }

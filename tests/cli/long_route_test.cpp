@@ -144,8 +144,11 @@ void ComputeBothWays(const std::string& routeText, const fs::path& dataRoot, Res
   ReadRouteFile(routeText, "long.csv", route);
   ASSERT_EQ(route.size(), static_cast<std::size_t>(kStations));
   // The program names the folder it was given.
-  cli::RunOutcome outcome{sheet, {}, std::nullopt,
-                          DataRoot{fs::absolute(dataRoot).lexically_normal(), DataRootSource::Option}};
+  cli::RunOutcome outcome{
+      sheet,
+      {},
+      std::nullopt,
+      DataRoot{fs::absolute(dataRoot).lexically_normal(), DataRootSource::Option}};
   const NormTables tables(dataRoot, [&](const std::string& m) { outcome.messages.push_back(m); });
   CalculationContext context{sheet, tables};
   RunNormCalculators(route.head(), context);

@@ -85,8 +85,7 @@ class DataRootTest : public QObject {
   }
 
   void helpPageEndsWithTheFolder() {
-    tch::ui::SetDataRootNote(
-        tch::ui::DataRootText({"/tables", tch::DataRootSource::Environment}));
+    tch::ui::SetDataRootNote(tch::ui::DataRootText({"/tables", tch::DataRootSource::Environment}));
     tch::ui::ShowHelpViewer(QStringLiteral("Помощь.hlp"), 1);
     auto* viewer = qApp->findChild<QTextBrowser*>(QStringLiteral("HelpViewer"));
     if (viewer == nullptr) {
@@ -96,7 +95,8 @@ class DataRootTest : public QObject {
     }
     QVERIFY(viewer != nullptr);
     const QString text = viewer->toPlainText();
-    QVERIFY(text.trimmed().endsWith(QStringLiteral("Нормативные таблицы: /tables (TCH_NORMS_DATA)")));
+    QVERIFY(
+        text.trimmed().endsWith(QStringLiteral("Нормативные таблицы: /tables (TCH_NORMS_DATA)")));
     // Shown again, the page names the folder once.
     tch::ui::ShowHelpViewer(QStringLiteral("Помощь.hlp"), 1);
     QCOMPARE(viewer->toPlainText().count(QStringLiteral("Нормативные таблицы:")), 1);
