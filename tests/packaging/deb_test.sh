@@ -38,8 +38,10 @@ for file in ./usr/bin/tch-norms ./usr/bin/tch-norms-cli \
 done
 outside=$(grep -v -e '^\./$' -e '^\./usr/$' -e '^\./usr/bin/' -e '^\./usr/share/' <<<"$contents")
 [ -z "$outside" ] && ! grep -q '/usr/local' <<<"$contents" || fail "files outside /usr/bin, /usr/share: $outside"
-# Stripped programs, as Debian ships them.
+# Stripped programs, as Debian ships them; the small icon at its size.
 dpkg-deb -x "${deb[0]}" "$work/root"
+file "$work/root/usr/share/icons/hicolor/48x48/apps/tch-norms.png" | grep -q 'PNG image data, 48 x 48' ||
+  fail "the 48x48 icon is not a 48 x 48 PNG"
 file "$work/root/usr/bin/tch-norms-cli" | grep -q ', stripped' || fail "tch-norms-cli is not stripped"
 
 [ $failures -eq 0 ] && echo "the package holds what it should:" && echo "$info" | grep -E '^ (Package|Version|Depends|Recommends|Installed-Size):'
