@@ -18,7 +18,9 @@
 #include "report.h"
 #include "route/route.h"
 #include "route/route_file.h"
+#include "tables/data_root.h"
 #include "tables/norm_table.h"
+#include "tch_build_config.h"
 
 namespace {
 
@@ -39,8 +41,9 @@ constexpr std::string_view kHelp =
     "\n"
     "  --format text    a report in Russian, laid out as the results window (default)\n"
     "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"}\n"
-    "  --data-root DIR  look up the norm tables (DATA\\...) under DIR instead of the\n"
-    "                   current working directory\n"
+    "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
+    "                   under $TCH_NORMS_DATA, the working directory, then the\n"
+    "                   installed ones (share/tch-norms)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -82,7 +85,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       if (wanted == "--help") {
         std::cout << kUsage << kHelp;
       } else {
-        std::cout << kProgram << ' ' << TCH_VERSION << '\n';
+        std::cout << kProgram << ' ' << tch::kVersion << '\n';
       }
       return kCompleted;
     }
@@ -135,6 +138,13 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   Options options;
   if (const std::optional<int> status = ParseOptions(argc, argv, options)) return *status;
+  const tch::DataRoot dataRoot = tch::FindDataRoot(tch::ProcessDataRootSearch(options.dataRoot));
+  if (dataRoot.source == tch::DataRootSource::Environment) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataRoot.path, ec))
+      return BadCall(std::string(tch::kDataRootVariable) + "=" + dataRoot.path.string() +
+                     ": no such directory");
+  }
 
   tch::Route route;
   try {
@@ -151,10 +161,9 @@ int main(int argc, char** argv) {
   }
 
   tch::ResultSheet sheet;
-  tch::cli::RunOutcome outcome{sheet, {}, std::nullopt};
+  tch::cli::RunOutcome outcome{sheet, {}, std::nullopt, dataRoot};
   const tch::NormTables tables(
-      options.dataRoot.value_or(std::filesystem::path{}),
-      [&](const std::string& message) { outcome.messages.push_back(message); });
+      dataRoot.path, [&](const std::string& message) { outcome.messages.push_back(message); });
   tch::CalculationContext context{sheet, tables};
   try {
     tch::RunNormCalculators(route.head(), context);

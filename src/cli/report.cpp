@@ -249,6 +249,7 @@ std::string JsonReport(const RunOutcome& outcome) {
   out += outcome.messages.empty() ? "]" : "\n  ]";
   out += ",\n  \"error\": ";
   out += outcome.error ? JsonString(*outcome.error) : "null";
+  if (outcome.dataRoot) out += ",\n  \"data_root\": " + JsonString(outcome.dataRoot->path.string());
   out += "\n}\n";
   return out;
 }
@@ -308,6 +309,10 @@ std::string TextReport(const RunOutcome& outcome) {
   clause(out, kClause310, cell("StaticText72"));
   clause(out, kClause314, cell("StaticText73"));
 
+  if (outcome.dataRoot) {
+    Wrapped(out, "Нормативные таблицы: " + DescribeDataRoot(*outcome.dataRoot));
+    out += '\n';
+  }
   if (!outcome.messages.empty()) {
     AppendLine(out, "Сообщения:");
     for (const std::string& message : outcome.messages) Wrapped(out, "  " + message);

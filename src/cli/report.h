@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "norms/result_sheet.h"
+#include "tables/data_root.h"
 
 namespace tch::cli {
 
 // What one run of the calculators left: the result cells, the texts of the
 // "not found" messages in order, and the message of the error that ended the
-// run early, if one did.
+// run early, if one did; and the folder the norm tables were read from, when
+// the caller names it.
 struct RunOutcome {
   const ResultSheet& sheet;
   std::vector<std::string> messages;
   std::optional<std::string> error;
+  std::optional<DataRoot> dataRoot = std::nullopt;
 };
 
 // A JSON string literal of `text`, quotes included: quotes, backslashes and
@@ -24,12 +27,14 @@ struct RunOutcome {
 // not part of valid UTF-8 replaced by U+FFFD.
 std::string JsonString(std::string_view text);
 
-// The JSON object {"cells": {...}, "messages": [...], "error": null | "..."}
-// with every result cell in catalogue order; ends with a line end.
+// The JSON object {"cells": {...}, "messages": [...], "error": null | "...",
+// "data_root": "..."} with every result cell in catalogue order; "data_root"
+// only when the outcome names it. Ends with a line end.
 std::string JsonReport(const RunOutcome& outcome);
 
 // The report for people, in Russian, laid out as the three tabs of the
-// results window; the messages and the error at the end. Fits 80 columns
+// results window; the folder of the norm tables, the messages and the error
+// at the end. Fits 80 columns
 // unless a cell text alone is wider.
 std::string TextReport(const RunOutcome& outcome);
 

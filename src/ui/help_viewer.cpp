@@ -6,6 +6,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "ui/data_root_label.h"
+
 // The help page is a resource of this library; a static library's resources
 // are registered by hand, outside any namespace.
 static void InitHelpResource() { Q_INIT_RESOURCE(help); }
@@ -43,6 +45,8 @@ void ShowHelpViewer(const QString& helpFile, int context) {
                            .arg(context)
                            .arg(helpFile));
   }
+  if (const QString note = DataRootNote(); !note.isEmpty())
+    viewer->append(QStringLiteral("<p><i>%1</i></p>").arg(note.toHtmlEscaped()));
   viewer->show();
   viewer->raise();
   viewer->activateWindow();

@@ -1,9 +1,31 @@
 #include <QApplication>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "tables/data_root.h"
+#include "ui/command_line.h"
 #include "ui/start_up.h"
 
 int main(int argc, char* argv[]) {
+  // --help and --version answer on standard output before any display is
+  // opened.
+  if (const auto text = tch::ui::InformationRequested({argv + 1, argv + argc})) {
+    std::cout << *text;
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tch-norms"));
-  return tch::ui::RunApplication();
+  // QApplication has taken its own options off argv.
+  tch::ui::DesktopArguments arguments;
+  if (const auto problem = tch::ui::ReadDesktopArguments({argv + 1, argv + argc}, arguments)) {
+    std::cerr << "tch-norms: " << *problem << '\n'
+              << tch::ui::DesktopUsage() << "Try 'tch-norms --help' for more.\n";
+    return 2;
+  }
+  const tch::DataRoot dataRoot = tch::FindDataRoot(tch::ProcessDataRootSearch(arguments.dataRoot));
+  tch::ui::StartUpOptions options;
+  options.dataRoot = dataRoot.path;
+  options.dataRootSource = dataRoot.source;
+  return tch::ui::RunApplication(options);
 }

@@ -2,12 +2,25 @@
 
 #include <QApplication>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "ui/app_services.h"
+#include "ui/data_root_label.h"
 #include "ui/results_window.h"
 
 namespace tch::ui {
+namespace {
+
+// The folder the dialog reads the tables from: an empty data root is the
+// working directory.
+DataRoot TablesFolder(const StartUpOptions& options) {
+  if (!options.dataRoot.empty()) return {options.dataRoot, options.dataRootSource};
+  std::error_code ec;
+  return {std::filesystem::current_path(ec), DataRootSource::WorkingDirectory};
+}
+
+}  // namespace
 
 int RunApplication(const StartUpOptions& options) {
   QString failure;
@@ -15,6 +28,9 @@ int RunApplication(const StartUpOptions& options) {
     SetHelpFile(QStringLiteral("Помощь.hlp"));
     // The first window created is the main window.
     auto resultsWindow = std::make_unique<ResultsWindow>();
+    const DataRoot tablesFolder = TablesFolder(options);
+    SetDataRootNote(DataRootText(tablesFolder));
+    ShowDataRoot(resultsWindow.get(), tablesFolder);
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
     resultsWindow->setRouteDialog(routeDialog.get());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tables/data_root.h"
 #include "ui/route_dialog.h"
 
 namespace tch::ui {
@@ -11,12 +12,16 @@ struct StartUpOptions {
   // Where the DATA directory of the norm tables lies; empty: the working
   // directory.
   std::filesystem::path dataRoot;
+  // Where dataRoot came from, for the line that names it in the results
+  // window and the help page.
+  DataRootSource dataRootSource = DataRootSource::Option;
   // The calculator sequence that CalculateNorms runs; empty: the standard one.
   RouteDialog::Calculation calculation;
 };
 
 // The application: names the help file, creates the results window and then
-// the route entry dialog, shows the results window (which opens the dialog
+// the route entry dialog, names the folder of the norm tables in the results
+// window and the help page, shows the results window (which opens the dialog
 // first) and processes events until the results window closes. An error that
 // escapes is shown in a message box. Returns the exit status, 0.
 int RunApplication(const StartUpOptions& options = {});

@@ -43,13 +43,15 @@ struct Parsed {
   std::vector<std::pair<std::string, std::string>> cells;
   std::vector<std::string> messages;
   std::optional<std::string> error;
+  std::string dataRoot;
 };
 
 constexpr const char* kReadBack = R"(
 import json, sys
 with open(sys.argv[1], encoding='utf-8') as f:
     d = json.load(f)
-assert list(d) == ['cells', 'messages', 'error'], list(d)
+assert list(d) == ['cells', 'messages', 'error', 'data_root'], list(d)
+assert isinstance(d['data_root'], str)
 assert all(isinstance(k, str) and isinstance(v, str) for k, v in d['cells'].items())
 assert all(isinstance(m, str) for m in d['messages'])
 assert d['error'] is None or isinstance(d['error'], str)
@@ -60,6 +62,7 @@ for m in d['messages']:
     rec += ['message', m, '']
 if d['error'] is not None:
     rec += ['error', d['error'], '']
+rec += ['data_root', d['data_root'], '']
 with open(sys.argv[2], 'wb') as out:
     out.write(b'\0'.join(x.encode('utf-8') for x in rec))
 )";
@@ -83,6 +86,7 @@ std::optional<Parsed> ReadJson(const std::string& json) {
     if (fields[i] == "cell") parsed.cells.emplace_back(fields[i + 1], fields[i + 2]);
     if (fields[i] == "message") parsed.messages.push_back(fields[i + 1]);
     if (fields[i] == "error") parsed.error = fields[i + 1];
+    if (fields[i] == "data_root") parsed.dataRoot = fields[i + 1];
   }
   return parsed;
 }
@@ -211,6 +215,7 @@ TEST(CliRun, MissingTableEndsTheRunWithItsMessageAndTheError) {
     ExpectCells(*parsed, {});
     EXPECT_EQ(parsed->messages, std::vector<std::string>{kP1T2Missing});
     EXPECT_EQ(parsed->error, kListIndex);
+    EXPECT_EQ(parsed->dataRoot, empty.root().string());
   }
   // The text report too is printed in full, with the message and the error
   // at its end.
@@ -329,6 +334,8 @@ TEST(CliExamples, AreAcceptedAndStopAtTheFirstMissingTable) {
         Lower(message.substr(std::string("Файл \"").size())).starts_with("data\\a_ch_h\\p1t"))
         << message;
     EXPECT_EQ(parsed->error, kListIndex);
+    // No DATA anywhere: the working directory is named.
+    EXPECT_EQ(parsed->dataRoot, empty.root().string());
   }
 }
 
@@ -346,6 +353,7 @@ TEST(CliExamples, ComputeInFullWithTheShippedTables) {
     ASSERT_TRUE(parsed) << run.out;
     EXPECT_EQ(parsed->messages, std::vector<std::string>{});
     EXPECT_EQ(parsed->error, std::nullopt);
+    EXPECT_EQ(parsed->dataRoot, root.lexically_normal().string());
     EXPECT_EQ(parsed->cells.size(), ResultSheet::ResultCellNames().size());
     // Every cell is computed; only the 2 f1 - f2 coefficient of clause 3.5
     // stays empty on a route without a digital line section.
@@ -371,6 +379,73 @@ TEST(CliRun, FullMixedRouteInJsonSetsEveryCell) {
   ExpectCells(*parsed, std::map<std::string, std::string>(cells.begin(), cells.end()));
   EXPECT_EQ(parsed->messages, std::vector<std::string>{});
   EXPECT_EQ(parsed->error, std::nullopt);
+}
+
+// Sets an environment variable for the programs a test runs, and restores
+// the old state.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// --data-root, then TCH_NORMS_DATA, then DATA of the working directory; the
+// JSON and the text report name the folder used.
+TEST(CliDataRoot, OptionThenEnvironmentThenWorkingDirectory) {
+  test::TempDataDir here, fromEnvironment, fromOption;
+  for (test::TempDataDir* dir : {&here, &fromEnvironment, &fromOption})
+    test::WriteMixedRouteTables(*dir);
+  here.Write("route.csv", test::MixedRouteFile());
+  const auto dataRootOf = [](const ProgramRun& run) -> std::string {
+    const std::optional<Parsed> parsed = ReadJson(run.out);
+    EXPECT_TRUE(parsed) << run.out;
+    EXPECT_EQ(run.status, 0) << run.err;
+    return parsed ? parsed->dataRoot : std::string();
+  };
+  EXPECT_EQ(dataRootOf(RunCli(here.root(), {"--format=json", "route.csv"})), here.root().string());
+  {
+    const ScopedVariable variable("TCH_NORMS_DATA", fromEnvironment.root().string());
+    EXPECT_EQ(dataRootOf(RunCli(here.root(), {"--format=json", "route.csv"})),
+              fromEnvironment.root().string());
+    EXPECT_EQ(dataRootOf(RunCli(here.root(), {"--format=json", "--data-root",
+                                              fromOption.root().string(), "route.csv"})),
+              fromOption.root().string());
+    const ProgramRun text = RunCli(here.root(), {"route.csv"});
+    EXPECT_NE(text.out.find("Нормативные таблицы: " + fromEnvironment.root().string() +
+                            " (TCH_NORMS_DATA)"),
+              std::string::npos)
+        << text.out;
+  }
+  {
+    // An empty variable counts as unset.
+    const ScopedVariable variable("TCH_NORMS_DATA", "");
+    EXPECT_EQ(dataRootOf(RunCli(here.root(), {"--format=json", "route.csv"})),
+              here.root().string());
+  }
+  {
+    // A variable naming no folder is a bad call, like --data-root.
+    const ScopedVariable variable("TCH_NORMS_DATA", "no/such/dir");
+    const ProgramRun run = RunCli(here.root(), {"route.csv"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with(
+        "tch-norms-cli: TCH_NORMS_DATA=" + (here.root() / "no/such/dir").string() +
+        ": no such directory\n"))
+        << run.err;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "report.h"
 #include "route/route_file.h"
 #include "support/fixtures.h"
+#include "tables/data_root.h"
 #include "tables/norm_table.h"
 #include "text/lines.h"
 #include "tables/number_text.h"
@@ -142,7 +143,12 @@ void ComputeBothWays(const std::string& routeText, const fs::path& dataRoot, Res
   Route route;
   ReadRouteFile(routeText, "long.csv", route);
   ASSERT_EQ(route.size(), static_cast<std::size_t>(kStations));
-  cli::RunOutcome outcome{sheet, {}, std::nullopt};
+  // The program names the folder it was given.
+  cli::RunOutcome outcome{
+      sheet,
+      {},
+      std::nullopt,
+      DataRoot{fs::absolute(dataRoot).lexically_normal(), DataRootSource::Option}};
   const NormTables tables(dataRoot, [&](const std::string& m) { outcome.messages.push_back(m); });
   CalculationContext context{sheet, tables};
   RunNormCalculators(route.head(), context);

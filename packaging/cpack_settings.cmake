@@ -1,0 +1,35 @@
+# The Debian package tch-norms: cpack -G DEB in a build configured with
+# -DCMAKE_INSTALL_PREFIX=/usr (packaging/build-deb.sh does it all).
+set(CPACK_PACKAGE_NAME tch-norms)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "tch-norms developers")
+set(CPACK_PACKAGE_CONTACT "tch-norms developers <tch-norms@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "calculator of the norms of a composite voice-frequency (TCh) channel")
+set(CPACK_PACKAGE_DESCRIPTION
+  "From the route of one composite voice-frequency channel of a long-distance
+telephone network, entered station by station, computes clause by clause the
+normative limits its measured parameters must meet: residual attenuation
+across the band, group delay, psophometric and unweighted noise, crosstalk,
+non-linear distortion, frequency shift and phase jitter.
+.
+The package holds the desktop program tch-norms (Qt 6, Russian interface),
+the command-line program tch-norms-cli (text or JSON output), illustrative
+norm tables and example routes.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_PACKAGE_NAME tch-norms)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the programs link (Qt 6, libstdc++, libc) as dpkg-shlibdeps
+# finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The forms are drawn for "MS Sans Serif" and "Times New Roman"; the
+# metric-compatible Liberation fonts stand in for them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+
+include(CPack)

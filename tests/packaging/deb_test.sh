@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The Debian package: cpack -G DEB from the build tree, then dpkg-deb shows
+# each file where it belongs and the computed dependencies.
+#   deb_test.sh BUILD_DIR VERSION
+set -u
+build=$1 version=$2
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; echo "FAIL: cpack" >&2; exit 1; }
+deb=("$work"/tch-norms_"$version"_*.deb)
+[ -f "${deb[0]}" ] || { ls "$work" >&2; echo "FAIL: no tch-norms_${version}_*.deb" >&2; exit 1; }
+
+info=$(dpkg-deb --info "${deb[0]}")
+field() { dpkg-deb --field "${deb[0]}" "$1"; }
+[ "$(field Package)" = tch-norms ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+  case ", $depends," in *", $library "* | *", $library,"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
+done
+
+contents=$(dpkg-deb --contents "${deb[0]}" | awk '{print $NF}')
+for file in ./usr/bin/tch-norms ./usr/bin/tch-norms-cli \
+  ./usr/share/tch-norms/DATA/A_CH_H/P1T2.TXT ./usr/share/tch-norms/DATA/G_V_P/p1t13.txt \
+  ./usr/share/applications/tch-norms.desktop \
+  ./usr/share/icons/hicolor/scalable/apps/tch-norms.svg \
+  ./usr/share/icons/hicolor/48x48/apps/tch-norms.png \
+  ./usr/share/man/man1/tch-norms.1.gz ./usr/share/man/man1/tch-norms-cli.1.gz \
+  ./usr/share/doc/tch-norms/README.md ./usr/share/doc/tch-norms/DATA/README.md \
+  ./usr/share/doc/tch-norms/examples/mixed_analog_digital.csv; do
+  grep -qxF "$file" <<<"$contents" || fail "not in the package: $file"
+done
+outside=$(grep -v -e '^\./$' -e '^\./usr/$' -e '^\./usr/bin/' -e '^\./usr/share/' <<<"$contents")
+[ -z "$outside" ] && ! grep -q '/usr/local' <<<"$contents" || fail "files outside /usr/bin, /usr/share: $outside"
+# Stripped programs, as Debian ships them; the small icon at its size.
+dpkg-deb -x "${deb[0]}" "$work/root"
+file "$work/root/usr/share/icons/hicolor/48x48/apps/tch-norms.png" | grep -q 'PNG image data, 48 x 48' ||
+  fail "the 48x48 icon is not a 48 x 48 PNG"
+file "$work/root/usr/bin/tch-norms-cli" | grep -q ', stripped' || fail "tch-norms-cli is not stripped"
+
+[ $failures -eq 0 ] && echo "the package holds what it should:" && echo "$info" | grep -E '^ (Package|Version|Depends|Recommends|Installed-Size):'
+exit $((failures > 0))
