@@ -5,26 +5,9 @@
 #include <cstdint>
 
 #include "route/station.h"
+#include "route/station_lists.h"
 
 namespace tch {
-
-// Channel equipment indices of the receive and transmit lists.
-enum ChannelEquipment : std::int32_t {
-  kSip60 = 0,   // "СИП-60"
-  kSip300 = 1,  // "СИП-300, VKM-300/600, СМК и АКП"
-  kSaco = 2,    // "САЦО"
-  kSack = 3,    // "САЦК-1, САЦК-2"
-};
-
-// Line equipment: 0..31 cable and wire-line systems, 32..57 radio-relay
-// systems, 58 digital ("Цыфровые").
-inline constexpr std::int32_t kFirstRadioRelay = 32;
-inline constexpr std::int32_t kLastRadioRelay = 57;
-inline constexpr std::int32_t kDigitalLine = 58;
-
-inline bool IsRadioRelay(std::int32_t lineEquipment) {
-  return lineEquipment >= kFirstRadioRelay && lineEquipment <= kLastRadioRelay;
-}
 
 // A ТЧ point: a station where the channel is at voice frequency. The first
 // and the last station of a complete Route always are; a transit station
