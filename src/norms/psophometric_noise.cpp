@@ -93,9 +93,9 @@ float EquipmentAllowance(std::int32_t equipment) {
 // The levels of the group hierarchy are passed in order, from the primary
 // group up; a station passes the levels from that of its transit type up (a
 // ТЧ point, or a transit left unchosen, passes all four). At each level the
-// line system of the section may have an allowance; where the table marks it
-// "stops", the line system takes the group at that level and nothing more is
-// added for this end, the radio-relay addition included. A station whose
+// line system of the section may have an allowance; after a row marked
+// kStops nothing more is added for this end, the radio-relay addition
+// included. A station whose
 // transit is at this level adds the level's transit allowance. After the
 // last level, a radio-relay section adds 250 at an end whose own line
 // equipment is the section's.
@@ -124,31 +124,43 @@ constexpr LineAllowance kNoRow = {kNoLines, kNoLines, 0, false};
 
 // clang-format off
 constexpr GroupLevel kGroupLevels[] = {
-    {kPrimaryGroupTransit, {{
-         {{20, 28}, kNoLines, 150, kStops},
-         {{13, 14}, {19, 19}, 75, false},
-         {{15, 18}, kNoLines, 50, false},
-         {{0, 12},  {33, 57}, 30, false}}},
+    {kPrimaryGroupTransit, {{                  // ПГ
+         {{20, 28}, kNoLines, 150, kStops},    // К-24-2 .. БО-12-3
+         {{13, 14}, {19, 19}, 75, false},      // К-60, V-60S; П-480
+         {{15, 18}, kNoLines, 50, false},      // V-60E .. К-60П-4
+         {{0, 12},  {33, 57}, 30, false}}},    // К-5400 .. К-120; radio-relay but 32
      15},
-    {kSecondaryGroupTransit, {{
-         {{8, 12},  {15, 18}, 50, kStops},
-         {{13, 14}, {19, 19}, 75, kStops},
-         {{0, 7},   {33, 57}, 30, false},
+    {kSecondaryGroupTransit, {{                // ВГ
+         {{8, 12},  {15, 18}, 50, kStops},     // ВК-960 .. К-120; V-60E .. К-60П-4
+         {{13, 14}, {19, 19}, 75, kStops},     // К-60, V-60S; П-480
+         {{0, 7},   {33, 57}, 30, false},      // К-5400 .. К-1020М; radio-relay but 32
          kNoRow}},
      15},
-    {kTertiaryGroupTransit, {{
-         {{2, 7},   kNoLines, 33, kStops},
-         {{1, 1},   kNoLines, 75, kStops},
-         {{0, 0},   kNoLines, 33, false},
+    {kTertiaryGroupTransit, {{                 // ТГ
+         {{2, 7},   kNoLines, 33, kStops},     // К-1920П .. К-1020М
+         {{1, 1},   kNoLines, 75, kStops},     // К-3600
+         {{0, 0},   kNoLines, 33, false},      // К-5400
          kNoRow}},
      15},
-    {kQuaternaryGroupTransit, {{
-         {{0, 0},   kNoLines, 75, kStops},
+    {kQuaternaryGroupTransit, {{               // ЧГ
+         {{0, 0},   kNoLines, 75, kStops},     // К-5400
          kNoRow, kNoRow, kNoRow}},
      20},
 };
 // clang-format on
 constexpr float kRadioRelayEndAllowance = 250;
+
+// The rows of a level are disjoint: a line system has one allowance per level.
+consteval bool RowsDisjoint() {
+  for (const GroupLevel& level : kGroupLevels)
+    for (std::int32_t line = -1; line <= kDigitalLine; ++line) {
+      int rows = 0;
+      for (const LineAllowance& row : level.lines) rows += row.AppliesTo(line) ? 1 : 0;
+      if (rows > 1) return false;
+    }
+  return true;
+}
+static_assert(RowsDisjoint());
 
 void AddEndAllowance(const Station& end, std::int32_t sectionLine, NoiseSum& sum) {
   for (const GroupLevel& level : kGroupLevels) {

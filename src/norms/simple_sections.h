@@ -44,10 +44,11 @@ inline std::int32_t SectionEquipment(const Station& start, const Station& end) {
 // Numbers of simple sections by a channel equipment index 0..3. Sections
 // whose equipment is -1 (not chosen) are in none of the four.
 struct EquipmentCounts {
-  std::array<std::int64_t, 4> byEquipment{};
+  std::array<std::int64_t, kChannelEquipmentCount> byEquipment{};
 
   void Add(std::int32_t equipment) {
-    if (equipment >= 0 && equipment < 4) ++byEquipment[equipment];
+    if (equipment >= 0 && equipment < static_cast<std::int32_t>(kChannelEquipmentCount))
+      ++byEquipment[equipment];
   }
   std::int64_t operator[](std::size_t k) const { return byEquipment[k]; }
   std::int64_t analog() const { return byEquipment[kSip60] + byEquipment[kSip300]; }
