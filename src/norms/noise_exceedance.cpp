@@ -5,7 +5,7 @@
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
-#include "norms/simple_sections.h"
+#include "route/station_lists.h"
 
 namespace tch {
 
