@@ -194,8 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (notices.size() > 1) Fail("the run went on after a table did not load");
   if (!notices.empty() && error.rfind("List index out of bounds (", 0) != 0)
     Fail("a table that did not load gave '" + error + "'");
-  for (std::string_view cell : tch::ResultSheet::ResultCellNames()) {
-    const std::string& text = sheet.GetText(cell);
+  for (tch::Cell id : tch::ResultCells()) {
+    const std::string_view cell = tch::ControlName(id);
+    const std::string& text = sheet.GetText(id);
     if (!tch::IsValidUtf8(text)) Fail("cell " + std::string(cell) + " not UTF-8");
     if (std::getenv("TCH_FUZZ_FINITE") &&
         (text.find("INF") != std::string::npos || text.find("NAN") != std::string::npos))

@@ -2,7 +2,7 @@
 # Installs what building and testing need on Debian 12, only what is missing.
 # Sourced by ./test and ./run.
 tch_install_missing() {
-  local wanted=(cmake g++ make libgtest-dev qt6-base-dev xvfb xauth fonts-liberation2 python3 locales "$@")
+  local wanted=(cmake g++ make libgtest-dev nlohmann-json3-dev qt6-base-dev xvfb xauth fonts-liberation2 python3 locales "$@")
   # Clang's runtime holds FuzzedDataProvider.h, which the fuzz targets' replay
   # needs in every build.
   wanted+=(libclang-rt-14-dev)

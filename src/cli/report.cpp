@@ -2,109 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <utility>
+
+#include "norms/result_cells.h"
 
 namespace tch::cli {
 namespace {
 
-// The texts of the results window: tab captions, clause labels, row headers.
-constexpr std::string_view kClause24 = "2.4  Частотная характеристика остаточного затухания";
-constexpr std::string_view kClause38 = "3.8  ГВП";
-constexpr std::string_view kClause25 =
-    "2.5  Среднеминутное значение псофометрической мощности шума, пВтОп";
-constexpr std::string_view kClause26 =
-    "2.6  Превышение уровеня псофометрической мощности шума при \"разовых\" измерениях";
-constexpr std::string_view kClause27 =
-    "2.7  Защищенность от внятных переходных влияний между прямым и  обратным направлениями "
-    "передачи, дБ";
-constexpr std::string_view kClause29 =
-    "2.9  Защищенность сигнала от псофометрической мощности сопровождающих помех, дБ";
-constexpr std::string_view kClause32 =
-    "3.2  Уровень среднеминутной невзвешенной мощности шума, пВтО";
-constexpr std::string_view kClause33 = "3.3  Превышение при \"разовых\" измерениях";
-constexpr std::string_view kClause34 = "3.4  АХ (только  для каналов ТТ)";
-constexpr std::string_view kClause35 =
-    "3.5  Коэффициенты нелинейных искажений (только для каналов ТТ)";
-constexpr std::string_view kClause35Total = "суммарный";
-constexpr std::string_view kClause35Third = "по 3-й гармонике";
-constexpr std::string_view kClause35Product = "по продукту 2 f1 - f2";
-constexpr std::string_view kClause36 = "3.6  Защищенность от продуктов паразитной модуляции, дБ";
-constexpr std::string_view kClause37 = "3.7  Измерение частоты, Гц";
-constexpr std::string_view kClause310 = "3.10  ИП, КП (СА, СФ) для сеансов с превышением, %";
-constexpr std::string_view kClause314 = "3.14  Дрожание фазы";
-constexpr std::string_view kFrequencyHeader = "Частота, Гц";
-constexpr std::string_view kExcessDbHeader = "Превышение, дБ";
-constexpr std::string_view kDecreaseDbHeader = "Cнижение, дБ";  // the first letter is a Latin C
-constexpr std::string_view kExcessMsHeader = "Превышение, мс";
-constexpr std::string_view kDecreaseMsHeader = "Cнижение, мс";  // the first letter is a Latin C
-constexpr std::string_view kTab1 = "АЧХ и ГВП";
-constexpr std::string_view kTab2 = "Основные  характеристики  канала";
-constexpr std::string_view kTab3 = "Дополнительные  характеристики  канала";
-
-// The clause 2.4 table: frequency and excess cell; 1020 Hz is the fixed "0".
-struct Column {
-  std::string_view frequency;
-  std::string_view excess;    // cell name, or empty for the fixed "0"
-  std::string_view decrease;  // cell name, or empty for the fixed "0"
-};
-
-constexpr Column kClause24Columns[] = {{"300", "StaticText1", {}},  {"400", "StaticText2", {}},
-                                       {"600", "StaticText3", {}},  {"1020", {}, {}},
-                                       {"1200", "StaticText4", {}}, {"1600", "StaticText5", {}},
-                                       {"2000", "StaticText6", {}}, {"2600", "StaticText7", {}},
-                                       {"3000", "StaticText8", {}}, {"3400", "StaticText9", {}}};
-
-constexpr Column kClause38Columns[] = {{"300", "StaticText40", "StaticText46"},
-                                       {"400", "StaticText41", "StaticText58"},
-                                       {"500", "StaticText42", "StaticText59"},
-                                       {"600", "StaticText43", "StaticText74"},
-                                       {"800", "StaticText44", "StaticText75"},
-                                       {"1000", "StaticText45", "StaticText76"},
-                                       {"1400", "StaticText47", "StaticText77"},
-                                       {"1600", "StaticText48", "StaticText78"},
-                                       {"1900", {}, {}},
-                                       {"2200", "StaticText50", "StaticText80"},
-                                       {"2400", "StaticText51", "StaticText81"},
-                                       {"2800", "StaticText52", "StaticText82"},
-                                       {"3000", "StaticText53", "StaticText83"},
-                                       {"3200", "StaticText54", "StaticText84"},
-                                       {"3300", "StaticText55", "StaticText85"},
-                                       {"3400", "StaticText56", "StaticText86"}};
-
-// The 2.4 decrease cell spans the whole band.
-constexpr std::string_view kWholeBand = "300–3400";
-
 constexpr std::size_t kWidth = 80;
 constexpr std::string_view kIndent = "     ";  // under the text after the clause number
-
-// Length of the UTF-8 sequence at `p` (remaining `n` bytes) when it is a
-// valid one, else 0.
-std::size_t ValidSequence(const unsigned char* p, std::size_t n) {
-  const unsigned char c = p[0];
-  if (c < 0x80) return 1;
-  std::size_t len;
-  char32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (n < len) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((p[k] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (p[k] & 0x3F);
-  }
-  if (len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return 0;
-  if (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return 0;
-  return len;
-}
 
 // `text` padded with blanks to `width` columns, on the left or the right.
 std::string Pad(std::string_view text, std::size_t width, bool right) {
@@ -156,9 +63,10 @@ struct Row {
 
 // A frequency table: right-aligned columns under the three row headers of
 // the results window.
-void FrequencyTable(std::string& out, const std::vector<Row>& rows, std::string_view excessHeader,
-                    std::string_view decreaseHeader) {
-  std::size_t widths[3] = {DisplayWidth(kFrequencyHeader), DisplayWidth(excessHeader),
+void AppendFrequencyTable(std::string& out, const std::vector<Row>& rows,
+                          std::string_view frequencyHeader, std::string_view excessHeader,
+                          std::string_view decreaseHeader) {
+  std::size_t widths[3] = {DisplayWidth(frequencyHeader), DisplayWidth(excessHeader),
                            DisplayWidth(decreaseHeader)};
   for (const Row& row : rows) {
     widths[0] = std::max(widths[0], DisplayWidth(row.frequency));
@@ -169,7 +77,7 @@ void FrequencyTable(std::string& out, const std::vector<Row>& rows, std::string_
     AppendLine(out, "  " + Pad(a, widths[0], true) + "   " + Pad(b, widths[1], true) + "   " +
                         Pad(c, widths[2], true));
   };
-  line(kFrequencyHeader, excessHeader, decreaseHeader);
+  line(frequencyHeader, excessHeader, decreaseHeader);
   for (const Row& row : rows) line(row.frequency, row.excess, row.decrease);
   out += '\n';
 }
@@ -182,132 +90,92 @@ std::size_t DisplayWidth(std::string_view text) {
   return columns;
 }
 
+// JSON is written through nlohmann::ordered_json, which keeps the members in
+// the order they are set; a byte that is not valid UTF-8 becomes U+FFFD.
 std::string JsonString(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = p[i];
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    if (c < 0x20) {
-      switch (c) {
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        case '\b':
-          out += "\\b";
-          break;
-        case '\f':
-          out += "\\f";
-          break;
-        default:
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-      }
-      ++i;
-      continue;
-    }
-    const std::size_t len = ValidSequence(p + i, text.size() - i);
-    if (len == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-      continue;
-    }
-    out.append(text.substr(i, len));
-    i += len;
-  }
-  return out + "\"";
+  return nlohmann::json(std::string(text))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string JsonReport(const RunOutcome& outcome) {
-  std::string out = "{\n  \"cells\": {";
-  bool first = true;
-  for (std::string_view cell : ResultSheet::ResultCellNames()) {
-    out += first ? "\n    " : ",\n    ";
-    first = false;
-    out += JsonString(cell) + ": " + JsonString(outcome.sheet.GetText(cell));
-  }
-  out += "\n  },\n  \"messages\": [";
-  first = true;
-  for (const std::string& message : outcome.messages) {
-    out += first ? "\n    " : ",\n    ";
-    first = false;
-    out += JsonString(message);
-  }
-  out += outcome.messages.empty() ? "]" : "\n  ]";
-  out += ",\n  \"error\": ";
-  out += outcome.error ? JsonString(*outcome.error) : "null";
-  if (outcome.dataRoot) out += ",\n  \"data_root\": " + JsonString(outcome.dataRoot->path.string());
-  out += "\n}\n";
-  return out;
+  nlohmann::ordered_json report;
+  nlohmann::ordered_json& cells = report["cells"] = nlohmann::ordered_json::object();
+  for (Cell cell : ResultCells())
+    cells[std::string(ControlName(cell))] = outcome.sheet.GetText(cell);
+  report["messages"] = outcome.messages;
+  report["error"] = outcome.error ? nlohmann::ordered_json(*outcome.error) : nullptr;
+  if (outcome.dataRoot) report["data_root"] = outcome.dataRoot->path.string();
+  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string TextReport(const RunOutcome& outcome) {
-  const ResultSheet& sheet = outcome.sheet;
-  const auto cell = [&](std::string_view name) -> std::string {
-    return name.empty() ? "0" : sheet.GetText(name);
-  };
-  // A clause with one value: the label, then the value under its text.
-  const auto clause = [&](std::string& out, std::string_view label, std::string value) {
-    Wrapped(out, label);
-    AppendLine(out, std::string(kIndent) + value);
-    out += '\n';
-  };
+namespace {
 
-  std::string out;
-  Heading(out, "Расчётные нормы", '=');
-
-  Heading(out, kTab1, '-');
-  Wrapped(out, kClause24);
-  out += '\n';
+// The rows of a frequency table as the window shows them: one per column, and
+// for clause 2.4 a last row for the decrease over the whole band.
+std::vector<Row> FrequencyRows(const ResultSheet& sheet, const FrequencyTable& table) {
+  const auto text = [&](CellRow row, int hz) {
+    const std::optional<Cell> cell = CellAt(table.clause, row, hz);
+    return cell ? sheet.GetText(*cell) : std::string();
+  };
   std::vector<Row> rows;
-  for (const Column& column : kClause24Columns)
-    rows.push_back({std::string(column.frequency), cell(column.excess), {}});
-  rows.push_back({std::string(kWholeBand), {}, sheet.GetText("StaticText10")});
-  FrequencyTable(out, rows, kExcessDbHeader, kDecreaseDbHeader);
-
-  Wrapped(out, kClause38);
-  out += '\n';
-  rows.clear();
-  for (const Column& column : kClause38Columns)
-    rows.push_back({std::string(column.frequency), cell(column.excess), cell(column.decrease)});
-  FrequencyTable(out, rows, kExcessMsHeader, kDecreaseMsHeader);
-
-  Heading(out, kTab2, '-');
-  clause(out, kClause25, cell("StaticText60"));
-  clause(out, kClause26, cell("StaticText61"));
-  clause(out, kClause27, cell("StaticText62"));
-  clause(out, kClause29, cell("StaticText63"));
-
-  Heading(out, kTab3, '-');
-  clause(out, kClause32, cell("StaticText64"));
-  clause(out, kClause33, cell("StaticText65"));
-  clause(out, kClause34, cell("StaticText66"));
-  Wrapped(out, kClause35);
-  const std::size_t labelWidth = std::max(
-      {DisplayWidth(kClause35Total), DisplayWidth(kClause35Third), DisplayWidth(kClause35Product)});
-  for (const auto& [label, name] :
-       {std::pair{kClause35Total, "StaticText67"}, std::pair{kClause35Third, "StaticText68"},
-        std::pair{kClause35Product, "StaticText69"}}) {
-    AppendLine(out, std::string(kIndent) + Pad(label, labelWidth, false) + "   " + cell(name));
+  for (const FrequencyColumn& column : table.columns) {
+    rows.push_back({std::string(column.header.text), text(CellRow::kExcess, column.hz),
+                    text(CellRow::kDecrease, column.hz)});
   }
+  if (const std::optional<Cell> band = CellAt(table.clause, CellRow::kDecrease, 0)) {
+    const std::string wholeBand = std::string(table.columns.front().header.text) + "–" +
+                                  std::string(table.columns.back().header.text);
+    rows.push_back({wholeBand, {}, sheet.GetText(*band)});
+  }
+  return rows;
+}
+
+const FrequencyTable* FrequencyTableOf(Clause clause) {
+  for (const FrequencyTable* table :
+       {&catalogue::kFrequencyResponseTable, &catalogue::kGroupDelayTable}) {
+    if (table->clause == clause) return table;
+  }
+  return nullptr;
+}
+
+// One clause: its label, then its frequency table, its captioned values
+// (3.5), or its values side by side under the text of the label.
+void ClauseReport(std::string& out, const ResultSheet& sheet, const ClauseInfo& clause) {
+  Wrapped(out, clause.label.text);
+  if (const FrequencyTable* table = FrequencyTableOf(clause.id)) {
+    out += '\n';
+    AppendFrequencyTable(out, FrequencyRows(sheet, *table), table->frequencyHeader.text,
+                         table->excessHeader.text, table->decreaseHeader.text);
+    return;
+  }
+  if (!Info(clause.cells.front()).caption.empty()) {
+    std::size_t captionWidth = 0;
+    for (Cell cell : clause.cells)
+      captionWidth = std::max(captionWidth, DisplayWidth(Info(cell).caption));
+    for (Cell cell : clause.cells) {
+      AppendLine(out, std::string(kIndent) + Pad(Info(cell).caption, captionWidth, false) + "   " +
+                          sheet.GetText(cell));
+    }
+    out += '\n';
+    return;
+  }
+  std::string values;
+  for (std::size_t i = 0; i < clause.cells.size(); ++i)
+    values += (i == 0 ? "" : "   ") + sheet.GetText(clause.cells[i]);
+  AppendLine(out, std::string(kIndent) + values);
   out += '\n';
-  clause(out, kClause36, cell("StaticText70") + "   " + cell("StaticText87"));
-  clause(out, kClause37, cell("StaticText71"));
-  clause(out, kClause310, cell("StaticText72"));
-  clause(out, kClause314, cell("StaticText73"));
+}
+
+}  // namespace
+
+std::string TextReport(const RunOutcome& outcome) {
+  std::string out;
+  Heading(out, kResultsWindowCaption, '=');
+  for (const TabInfo& tab : Tabs()) {
+    Heading(out, tab.caption, '-');
+    for (const ClauseInfo& clause : Clauses())
+      if (clause.tab == tab.id) ClauseReport(out, outcome.sheet, clause);
+  }
 
   if (outcome.dataRoot) {
     Wrapped(out, "Нормативные таблицы: " + DescribeDataRoot(*outcome.dataRoot));

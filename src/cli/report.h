@@ -23,13 +23,14 @@ struct RunOutcome {
 };
 
 // A JSON string literal of `text`, quotes included: quotes, backslashes and
-// control characters escaped, valid UTF-8 passed through, every byte that is
-// not part of valid UTF-8 replaced by U+FFFD.
+// control characters escaped, valid UTF-8 passed through, and U+FFFD for
+// every byte that starts no valid sequence and for every sequence cut short.
 std::string JsonString(std::string_view text);
 
 // The JSON object {"cells": {...}, "messages": [...], "error": null | "...",
-// "data_root": "..."} with every result cell in catalogue order; "data_root"
-// only when the outcome names it. Ends with a line end.
+// "data_root": "..."} with every result cell in catalogue order, keyed by its
+// control name; "data_root" only when the outcome names it. Indented by two
+// blanks and ending with a line end.
 std::string JsonReport(const RunOutcome& outcome);
 
 // The report for people, in Russian, laid out as the three tabs of the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "norms/calculators.h"
+#include "norms/psophometric_allowances.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 
@@ -28,18 +29,20 @@ void CalculateAccompanyingInterference(const Station* head, CalculationContext& 
     if (a == 0) {
       value = d == 1 ? 33.0f : static_cast<float>(33.0 - 10.0 * std::log10(static_cast<double>(d)));
     } else {
-      // The clause 2.5 value as shown, less 320 and 160 for every digital
-      // simple section after the first.
-      const float p = ParseShownNumber(context.sheet.GetText("StaticText60"));
-      const float x = static_cast<float>((static_cast<double>(p) - 320.0) -
-                                         (160.0 * static_cast<double>(d) - 160.0));
+      // The clause 2.5 value as shown, less its digital opening and a digital
+      // stretch for every digital simple section after the first.
+      const float p = ParseShownNumber(context.sheet.GetText(Cell::kPsophometricNoise));
+      const double opening = kDigitalOpeningAllowance;
+      const double stretch = kDigitalStretchAllowance;
+      const float x = static_cast<float>((static_cast<double>(p) - opening) -
+                                         (stretch * static_cast<double>(d) - stretch));
       const double lgD = std::log10(static_cast<double>(d));
       value = static_cast<float>(
           10.0 * std::log10(std::pow(10.0, 0.1 * (23.0 - lgD)) + 1e-9 * static_cast<double>(x)));
     }
     text = FormatDisplay(value);
   }
-  context.sheet.SetText("StaticText63", text);
+  context.sheet.SetText(Cell::kAccompanyingInterference, text);
 }
 
 }  // namespace tch

@@ -26,7 +26,7 @@ void CalculateAmplitudeCharacteristic(const Station* head, CalculationContext& c
         a == 1 && d == 0 ? 0.3f : static_cast<float>(0.5 * std::sqrt(static_cast<double>(a)));
     text = FormatDisplay(q);
   }
-  context.sheet.SetText("StaticText66", text);
+  context.sheet.SetText(Cell::kAmplitudeCharacteristic, text);
 }
 
 }  // namespace tch

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "norms/calculators.h"
+#include "norms/line_sections.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 
@@ -57,13 +58,12 @@ float CrosstalkNorm(const EquipmentCounts& counts, std::int64_t stations) {
 
 void CalculateCrosstalkProtection(const Station* head, CalculationContext& context) {
   const EquipmentCounts counts = CountBySectionEquipment(head);
-  std::int64_t stations = 0;
-  for (const Station* s = head; s != nullptr; s = s->next) ++stations;
+  const std::int64_t stations = CountStations(head);
   // No counted simple section (equipment left unchosen on one side of each):
   // there is no norm to show.
   const std::string text =
       counts.total() == 0 ? std::string("-") : FormatDisplay(CrosstalkNorm(counts, stations));
-  context.sheet.SetText("StaticText62", text);
+  context.sheet.SetText(Cell::kCrosstalkProtection, text);
 }
 
 }  // namespace tch

@@ -15,10 +15,8 @@ namespace {
 
 // Excess cells in frequency order (table lines 0..8), then the decrease cell
 // (line 9).
-constexpr std::array<std::string_view, 10> kCells = {
-    "StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5",
-    "StaticText6", "StaticText7", "StaticText8", "StaticText9", "StaticText10"};
-constexpr long long kExcessLines = 9;
+constexpr std::array<Cell, 9> kExcessCells = ResultRow<9>(Clause::k2_4, CellRow::kExcess);
+constexpr long long kExcessLines = kExcessCells.size();
 constexpr long long kDecreaseLine = 9;
 
 constexpr std::array<std::string_view, 4> kUniformTables = {
@@ -54,7 +52,9 @@ void CalculateFrequencyResponse(const Station* head, CalculationContext& context
     texts[kDecreaseLine] = ReadTableField(table, kDecreaseLine, route.sections);
   }
 
-  for (std::size_t i = 0; i < kCells.size(); ++i) context.sheet.SetText(kCells[i], texts[i]);
+  for (std::size_t i = 0; i < kExcessCells.size(); ++i)
+    context.sheet.SetText(kExcessCells[i], texts[i]);
+  context.sheet.SetText(Cell::kResponseDecrease, texts[kDecreaseLine]);
 }
 
 }  // namespace tch

@@ -6,7 +6,7 @@
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
-#include "norms/simple_sections.h"
+#include "route/station_lists.h"
 #include "tables/number_text.h"
 
 namespace tch {
@@ -17,7 +17,7 @@ void CalculateFrequencyShift(const Station* head, CalculationContext& context) {
     if (s.lineEquipment != kDigitalLine) ++sections;
   });
   const float shift = static_cast<float>(std::sqrt(static_cast<double>(sections)));
-  context.sheet.SetText("StaticText71", FormatDisplay(shift));
+  context.sheet.SetText(Cell::kFrequencyShift, FormatDisplay(shift));
 }
 
 }  // namespace tch

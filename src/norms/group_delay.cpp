@@ -14,14 +14,11 @@ namespace tch {
 namespace {
 
 constexpr std::size_t kColumns = 15;
-constexpr std::array<std::string_view, kColumns> kExcessCells = {
-    "StaticText40", "StaticText41", "StaticText42", "StaticText43", "StaticText44",
-    "StaticText45", "StaticText47", "StaticText48", "StaticText50", "StaticText51",
-    "StaticText52", "StaticText53", "StaticText54", "StaticText55", "StaticText56"};
-constexpr std::array<std::string_view, kColumns> kDecreaseCells = {
-    "StaticText46", "StaticText58", "StaticText59", "StaticText74", "StaticText75",
-    "StaticText76", "StaticText77", "StaticText78", "StaticText80", "StaticText81",
-    "StaticText82", "StaticText83", "StaticText84", "StaticText85", "StaticText86"};
+// The result cells of the two rows in frequency order, 1900 Hz left out.
+constexpr std::array<Cell, kColumns> kExcessCells =
+    ResultRow<kColumns>(Clause::k3_8, CellRow::kExcess);
+constexpr std::array<Cell, kColumns> kDecreaseCells =
+    ResultRow<kColumns>(Clause::k3_8, CellRow::kDecrease);
 // Uniform tables: lines 0..14 the excess of the columns, line 15 the decrease.
 constexpr long long kDecreaseLine = 15;
 

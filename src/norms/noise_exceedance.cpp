@@ -4,20 +4,18 @@
 #include <string>
 
 #include "norms/calculators.h"
-#include "norms/simple_sections.h"
+#include "norms/line_sections.h"
+#include "route/station_lists.h"
 
 namespace tch {
 
 void CalculateNoiseExceedance(const Station* head, CalculationContext& context) {
-  std::string text = "ни разу";
-  for (const Station* s = head; s != nullptr; s = s->next) {
-    if (IsRadioRelay(s->lineEquipment)) {
-      text = "3 раза";
-      break;
-    }
-  }
-  context.sheet.SetText("StaticText61", text);
-  context.sheet.SetText("StaticText65", text);
+  bool radioRelay = false;
+  ForEachStation(
+      head, [&](const Station& s) { radioRelay = radioRelay || IsRadioRelay(s.lineEquipment); });
+  const std::string text = radioRelay ? "3 раза" : "ни разу";
+  context.sheet.SetText(Cell::kPsophometricExceedance, text);
+  context.sheet.SetText(Cell::kUnweightedExceedance, text);
 }
 
 }  // namespace tch

@@ -12,8 +12,8 @@
 namespace tch {
 namespace {
 
-// Line systems -1 (none), 0 "К-5400" and 1 "К-3600" form the first group;
-// 2..57 the second.
+// For this clause the line systems -1 (none), 0 "К-5400" and 1 "К-3600" form
+// the first group; 2..57 the second.
 constexpr std::int32_t kFirstSecondGroup = 2;
 constexpr std::int64_t kLongRouteKm = 1500;
 
@@ -23,6 +23,8 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
   std::int64_t lengthKm = 0;  // first and second group stations examined
   bool secondGroup = false;
   std::int64_t digitalSections = 0;
+  // Walked by hand: a digital simple section is stepped over whole, so the
+  // lengths of the stations inside it are not added.
   const Station* s = head;
   while (s != nullptr) {
     const std::int32_t line = s->lineEquipment;
@@ -58,8 +60,8 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
     first += term;
     second += term;
   }
-  context.sheet.SetText("StaticText70", first);
-  context.sheet.SetText("StaticText87", second);
+  context.sheet.SetText(Cell::kParasiticModulationFirst, first);
+  context.sheet.SetText(Cell::kParasiticModulationSecond, second);
 }
 
 }  // namespace tch

@@ -13,7 +13,7 @@ void CalculatePhaseJitter(const Station* head, CalculationContext& context) {
   const double sections = static_cast<double>(CountLineSections(head));
   float jitter = static_cast<float>(1.4 * std::sqrt(sections));
   if (jitter > 15.0f) jitter = 15.0f;
-  context.sheet.SetText("StaticText73", FormatDisplay(jitter));
+  context.sheet.SetText(Cell::kPhaseJitter, FormatDisplay(jitter));
 }
 
 }  // namespace tch

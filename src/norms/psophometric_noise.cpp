@@ -4,27 +4,27 @@
 // at the ТЧ points, and the group and line equipment at both ends of every
 // line section.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "norms/calculators.h"
+#include "norms/line_sections.h"
+#include "norms/psophometric_allowances.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 
 namespace tch {
 namespace {
 
-constexpr std::string_view kCell = "StaticText60";
 constexpr std::string_view kCableTable = "DATA\\Psof_M_Shum\\P1T14.TXT";
 constexpr std::string_view kRadioRelayTable = "DATA\\Psof_M_Shum\\P1T15a.TXT";
 
-// The first digital stretch of the route opens with 320; each adds 160.
-constexpr float kFirstDigitalOpening = 320;
-constexpr float kDigitalStretch = 160;
-
-bool InRange(std::int32_t value, std::int32_t first, std::int32_t last) {
-  return value >= first && value <= last;
-}
+// The radio-relay table holds "Р-600" and "Р-600М" (32..35) on its lines 0..3
+// and the other radio-relay systems (36..57) on its lines 10..31; lines 4..9
+// are unused.
+constexpr IndexRange kP600Lines = {32, 35};
+constexpr long long kRadioRelayTableLineOf36 = 10;
 
 // The running sum: every addition is rounded to single precision.
 class NoiseSum {
@@ -46,30 +46,32 @@ float NoisePerKm(const NormTables& tables, std::int32_t lineEquipment) {
   long long line = lineEquipment;
   if (IsRadioRelay(lineEquipment)) {
     path = kRadioRelayTable;
-    // 32..35 read lines 0..3, 36..57 lines 10..31; lines 4..9 are unused.
-    line = lineEquipment <= 35 ? lineEquipment - kFirstRadioRelay : lineEquipment - 26;
+    line = kP600Lines.Contains(lineEquipment)
+               ? lineEquipment - kP600Lines.first
+               : lineEquipment - (kP600Lines.last + 1) + kRadioRelayTableLineOf36;
   }
   const NormTable table = tables.LoadNormTable(path);
   return StrToFloat(ReadTableField(table, line, 1));
 }
 
 // Step 1: the line sections. A digital stretch (58 or nothing chosen) runs on
-// to the next ТЧ point; the sections it passes over add nothing here.
+// to the next ТЧ point; the sections it passes over add nothing here. Walked
+// by hand because a stretch is stepped over whole.
 void AddLineSections(const Station* head, const NormTables& tables, NoiseSum& sum) {
   bool openingAdded = false;
   const Station* cursor = head;
   while (cursor != nullptr && cursor->next != nullptr) {
     const std::int32_t line = cursor->lineEquipment;
-    if (InRange(line, 0, kLastRadioRelay)) {
+    if (kAnalogLines.Contains(line)) {
       sum.AddSection(cursor->lengthKm, NoisePerKm(tables, line));
       cursor = cursor->next;
       continue;
     }
     if (!openingAdded) {
-      sum.Add(kFirstDigitalOpening);
+      sum.Add(static_cast<float>(kDigitalOpeningAllowance));
       openingAdded = true;
     }
-    sum.Add(kDigitalStretch);
+    sum.Add(static_cast<float>(kDigitalStretchAllowance));
     cursor = cursor->next;
     while (cursor->next != nullptr && !IsTchPoint(*cursor)) cursor = cursor->next;
   }
@@ -86,67 +88,106 @@ float EquipmentAllowance(std::int32_t equipment) {
   }
 }
 
-// The allowance of one end `end` of a line section with line equipment L, by
-// the transit type at that end. A rule that stops ends the evaluation, the
-// radio-relay addition included.
-void AddEndAllowance(const Station& end, std::int32_t L, NoiseSum& sum) {
-  const std::int32_t T = end.transitType;
-  const bool analogWithThirty = InRange(L, 0, 12) || InRange(L, 33, kLastRadioRelay);
-  if (T < 2) {
-    if (InRange(L, 20, 28)) {
-      sum.Add(150);
-      return;
-    }
-    if (L == 13 || L == 14 || L == 19) sum.Add(75);
-    if (InRange(L, 15, 18)) sum.Add(50);
-    if (analogWithThirty) sum.Add(30);
-    if (T == 1) sum.Add(15);
+// The table of group equipment allowances at one end of a line section.
+//
+// The levels of the group hierarchy are passed in order, from the primary
+// group up; a station passes the levels from that of its transit type up (a
+// ТЧ point, or a transit left unchosen, passes all four). At each level the
+// line system of the section may have an allowance; after a row marked
+// kStops nothing more is added for this end, the radio-relay addition
+// included. A station whose
+// transit is at this level adds the level's transit allowance. After the
+// last level, a radio-relay section adds 250 at an end whose own line
+// equipment is the section's.
+
+constexpr IndexRange kNoLines = {0, -1};
+
+struct LineAllowance {
+  IndexRange lines;
+  IndexRange moreLines;  // a second run of line systems, or kNoLines
+  float allowance;
+  bool stops;
+
+  constexpr bool AppliesTo(std::int32_t line) const {
+    return lines.Contains(line) || moreLines.Contains(line);
   }
-  if (T < 3) {
-    if (InRange(L, 8, 12) || InRange(L, 15, 18)) {
-      sum.Add(50);
-      return;
+};
+
+struct GroupLevel {
+  std::int32_t transitType;            // the transit at this level
+  std::array<LineAllowance, 4> lines;  // disjoint; unused rows hold no line systems
+  float transitAllowance;
+};
+
+constexpr bool kStops = true;
+constexpr LineAllowance kNoRow = {kNoLines, kNoLines, 0, false};
+
+// clang-format off
+constexpr GroupLevel kGroupLevels[] = {
+    {kPrimaryGroupTransit, {{                  // ПГ
+         {{20, 28}, kNoLines, 150, kStops},    // К-24-2 .. БО-12-3
+         {{13, 14}, {19, 19}, 75, false},      // К-60, V-60S; П-480
+         {{15, 18}, kNoLines, 50, false},      // V-60E .. К-60П-4
+         {{0, 12},  {33, 57}, 30, false}}},    // К-5400 .. К-120; radio-relay but 32
+     15},
+    {kSecondaryGroupTransit, {{                // ВГ
+         {{8, 12},  {15, 18}, 50, kStops},     // ВК-960 .. К-120; V-60E .. К-60П-4
+         {{13, 14}, {19, 19}, 75, kStops},     // К-60, V-60S; П-480
+         {{0, 7},   {33, 57}, 30, false},      // К-5400 .. К-1020М; radio-relay but 32
+         kNoRow}},
+     15},
+    {kTertiaryGroupTransit, {{                 // ТГ
+         {{2, 7},   kNoLines, 33, kStops},     // К-1920П .. К-1020М
+         {{1, 1},   kNoLines, 75, kStops},     // К-3600
+         {{0, 0},   kNoLines, 33, false},      // К-5400
+         kNoRow}},
+     15},
+    {kQuaternaryGroupTransit, {{               // ЧГ
+         {{0, 0},   kNoLines, 75, kStops},     // К-5400
+         kNoRow, kNoRow, kNoRow}},
+     20},
+};
+// clang-format on
+constexpr float kRadioRelayEndAllowance = 250;
+
+// The rows of a level are disjoint: a line system has one allowance per level.
+consteval bool RowsDisjoint() {
+  for (const GroupLevel& level : kGroupLevels)
+    for (std::int32_t line = -1; line <= kDigitalLine; ++line) {
+      int rows = 0;
+      for (const LineAllowance& row : level.lines) rows += row.AppliesTo(line) ? 1 : 0;
+      if (rows > 1) return false;
     }
-    if (L == 13 || L == 14 || L == 19) {
-      sum.Add(75);
-      return;
+  return true;
+}
+static_assert(RowsDisjoint());
+
+void AddEndAllowance(const Station& end, std::int32_t sectionLine, NoiseSum& sum) {
+  for (const GroupLevel& level : kGroupLevels) {
+    if (end.transitType > level.transitType) continue;  // a level below the station's transit
+    for (const LineAllowance& row : level.lines) {
+      if (!row.AppliesTo(sectionLine)) continue;
+      sum.Add(row.allowance);
+      if (row.stops) return;
+      break;
     }
-    if (InRange(L, 0, 7) || InRange(L, 33, kLastRadioRelay)) sum.Add(30);
-    if (T == 2) sum.Add(15);
+    if (end.transitType == level.transitType) sum.Add(level.transitAllowance);
   }
-  if (T < 4) {
-    if (InRange(L, 2, 7)) {
-      sum.Add(33);
-      return;
-    }
-    if (L == 1) {
-      sum.Add(75);
-      return;
-    }
-    if (L == 0) sum.Add(33);
-    if (T == 3) sum.Add(15);
-  }
-  if (T < 5) {
-    if (L == 0) {
-      sum.Add(75);
-      return;
-    }
-    if (T == 4) sum.Add(20);
-  }
-  if (IsRadioRelay(L) && end.lineEquipment == L) sum.Add(250);
+  if (IsRadioRelay(sectionLine) && end.lineEquipment == sectionLine)
+    sum.Add(kRadioRelayEndAllowance);
 }
 
 // Step 2: for every station, its channel-forming equipment (at a ТЧ point or
 // an unchosen transit), then both ends of the line section that leaves it.
 void AddStationAllowances(const Station* head, NoiseSum& sum) {
-  for (const Station* s = head; s != nullptr; s = s->next) {
-    if (s->transitType == 0 || s->transitType == -1) {
-      sum.Add(EquipmentAllowance(s->receiveEquipment));
-      sum.Add(EquipmentAllowance(s->transmitEquipment));
+  ForEachStation(head, [&](const Station& s) {
+    if (s.transitType == kTchTransit || s.transitType == -1) {
+      sum.Add(EquipmentAllowance(s.receiveEquipment));
+      sum.Add(EquipmentAllowance(s.transmitEquipment));
     }
-    AddEndAllowance(*s, s->lineEquipment, sum);
-    if (s->next != nullptr) AddEndAllowance(*s->next, s->lineEquipment, sum);
-  }
+    AddEndAllowance(s, s.lineEquipment, sum);
+    if (s.next != nullptr) AddEndAllowance(*s.next, s.lineEquipment, sum);
+  });
 }
 
 }  // namespace
@@ -156,7 +197,7 @@ void CalculatePsophometricNoise(const Station* head, CalculationContext& context
   AddLineSections(head, context.tables, sum);
   AddStationAllowances(head, sum);
   const std::string text = FormatDisplay(ToSingle(sum.value()));
-  context.sheet.SetText(kCell, text);
+  context.sheet.SetText(Cell::kPsophometricNoise, text);
 }
 
 }  // namespace tch

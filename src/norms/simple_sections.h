@@ -5,26 +5,9 @@
 #include <cstdint>
 
 #include "route/station.h"
+#include "route/station_lists.h"
 
 namespace tch {
-
-// Channel equipment indices of the receive and transmit lists.
-enum ChannelEquipment : std::int32_t {
-  kSip60 = 0,   // "СИП-60"
-  kSip300 = 1,  // "СИП-300, VKM-300/600, СМК и АКП"
-  kSaco = 2,    // "САЦО"
-  kSack = 3,    // "САЦК-1, САЦК-2"
-};
-
-// Line equipment: 0..31 cable and wire-line systems, 32..57 radio-relay
-// systems, 58 digital ("Цыфровые").
-inline constexpr std::int32_t kFirstRadioRelay = 32;
-inline constexpr std::int32_t kLastRadioRelay = 57;
-inline constexpr std::int32_t kDigitalLine = 58;
-
-inline bool IsRadioRelay(std::int32_t lineEquipment) {
-  return lineEquipment >= kFirstRadioRelay && lineEquipment <= kLastRadioRelay;
-}
 
 // A ТЧ point: a station where the channel is at voice frequency. The first
 // and the last station of a complete Route always are; a transit station
@@ -61,10 +44,11 @@ inline std::int32_t SectionEquipment(const Station& start, const Station& end) {
 // Numbers of simple sections by a channel equipment index 0..3. Sections
 // whose equipment is -1 (not chosen) are in none of the four.
 struct EquipmentCounts {
-  std::array<std::int64_t, 4> byEquipment{};
+  std::array<std::int64_t, kChannelEquipmentCount> byEquipment{};
 
   void Add(std::int32_t equipment) {
-    if (equipment >= 0 && equipment < 4) ++byEquipment[equipment];
+    if (equipment >= 0 && equipment < static_cast<std::int32_t>(kChannelEquipmentCount))
+      ++byEquipment[equipment];
   }
   std::int64_t operator[](std::size_t k) const { return byEquipment[k]; }
   std::int64_t analog() const { return byEquipment[kSip60] + byEquipment[kSip300]; }

@@ -4,15 +4,17 @@
 #include <cstdint>
 
 #include "norms/calculators.h"
+#include "norms/line_sections.h"
 #include "tables/number_text.h"
 
 namespace tch {
 
 void CalculateTelegraphDistortionShare(const Station* head, CalculationContext& context) {
   std::int64_t lengthKm = 0;
-  for (const Station* s = head; s != nullptr; s = s->next) lengthKm += s->lengthKm;
+  ForEachStation(head, [&](const Station& s) { lengthKm += s.lengthKm; });
   const std::int64_t percent = 15 * lengthKm / 12500;
-  context.sheet.SetText("StaticText72", FormatDisplay(static_cast<float>(percent)));
+  context.sheet.SetText(Cell::kTelegraphDistortionShare,
+                        FormatDisplay(static_cast<float>(percent)));
 }
 
 }  // namespace tch

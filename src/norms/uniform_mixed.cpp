@@ -10,6 +10,8 @@ RouteClassification ClassifyRoute(const Station* head) {
   RouteClassification result;
   if (head == nullptr) return result;
   result.equipment = head->transmitEquipment;
+  // Walked by hand: the ТЧ points after the first are judged by whether each
+  // is the last station, which the shared walks do not tell.
   for (const Station* s = head->next; s != nullptr; s = s->next) {
     const bool last = s->next == nullptr;
     if (IsTchPoint(*s)) {

@@ -1,6 +1,6 @@
 // Clause 3.2: the mean-minute unweighted noise power of the channel, pWO.
 // A route of one analog group gets a figure of its own (per kilometre for
-// cable systems 0..24, from the clause 2.5 value for 25..31, from a norm
+// cable systems 0..24, from the clause 2.5 value for wire-line 25..31, from a norm
 // table by length band for radio-relay); a route mixing groups gets the
 // clause 2.5 value times 1.79. Digital sections leaving a ТЧ point add an
 // allowance when at most one group is present.
@@ -11,22 +11,20 @@
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
+#include "norms/psophometric_allowances.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 
 namespace tch {
 namespace {
 
-constexpr std::string_view kCell = "StaticText64";
-// The clause 2.5 cell, read back as displayed.
-constexpr std::string_view kPsophometricCell = "StaticText60";
 constexpr std::string_view kRadioRelayTable = "DATA\\Psof_M_Shum\\P1T20.TXT";
 constexpr double kUnweightedPerPsophometric = 1.79;
 
 struct LineGroups {
-  bool cable = false;               // 0..24
-  bool wireLine = false;            // 25..31
-  bool radioRelay = false;          // 32..57
+  bool cable = false;               // kCableLines
+  bool wireLine = false;            // kWireLines
+  bool radioRelay = false;          // kRadioRelayLines
   std::int64_t cableKm = 0;         // Lc
   std::int64_t radioRelayKm = 0;    // Lr
   std::int64_t digitalFromTch = 0;  // g: digital sections leaving a ТЧ point
@@ -38,10 +36,10 @@ LineGroups GatherLineSections(const Station* head) {
   LineGroups groups;
   ForEachLineSection(head, [&](const Station& s) {
     const std::int32_t line = s.lineEquipment;
-    if (line >= 0 && line <= 24) {
+    if (kCableLines.Contains(line)) {
       groups.cable = true;
       groups.cableKm += s.lengthKm;
-    } else if (line >= 25 && line <= 31) {
+    } else if (kWireLines.Contains(line)) {
       groups.wireLine = true;
     } else if (IsRadioRelay(line)) {
       groups.radioRelay = true;
@@ -70,7 +68,8 @@ long long RadioRelayBandLine(std::int64_t lengthKm) {
 void CalculateUnweightedNoise(const Station* head, CalculationContext& context) {
   const LineGroups groups = GatherLineSections(head);
   const auto fromPsophometric = [&context] {
-    const float p = ParseShownNumber(context.sheet.GetText(kPsophometricCell));
+    // The clause 2.5 value, read back as displayed.
+    const float p = ParseShownNumber(context.sheet.GetText(Cell::kPsophometricNoise));
     return static_cast<float>(p * kUnweightedPerPsophometric);
   };
 
@@ -86,12 +85,14 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
   }
 
   float digital = 0;  // D
-  if (groups.digitalFromTch > 0 && groups.present() < 2)
-    digital = static_cast<float>(static_cast<double>(160 * groups.digitalFromTch + 160) *
+  if (groups.digitalFromTch > 0 && groups.present() < 2) {
+    const std::int64_t stretches = kDigitalStretchAllowance * groups.digitalFromTch;
+    digital = static_cast<float>(static_cast<double>(stretches + kDigitalStretchAllowance) *
                                  kUnweightedPerPsophometric);
+  }
 
   const std::string text = FormatDisplay(ToSingle(base + digital));
-  context.sheet.SetText(kCell, text);
+  context.sheet.SetText(Cell::kUnweightedNoise, text);
 }
 
 }  // namespace tch

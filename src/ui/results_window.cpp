@@ -6,7 +6,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <array>
+#include <optional>
+#include <span>
 
+#include "norms/result_cells.h"
 #include "ui/app_services.h"
 #include "ui/route_dialog.h"
 
@@ -16,11 +20,93 @@ namespace {
 
 constexpr int kCellHeight = 17;
 
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The geometry of the window's cells; their names, texts and grouping come
+// from the catalogue of clauses and cells.
+
+// A frequency table: the clause label's top, the row headers (90 wide) and the
+// lefts of the columns, the header cells first, then the excess row's cells
+// where they differ.
+struct TableGeometry {
+  int labelTop;
+  std::array<int, 3> rowTops;  // frequency headers, excess row, decrease row
+  std::array<int, 3> rowHeaderLefts;
+  std::span<const int> headerLefts;
+  std::span<const int> excessLefts;
+};
+
+constexpr int kRowHeaderWidth = 90;
+constexpr int kColumnWidth = 31;
+
+constexpr int kColumnLefts2_4[] = {144, 176, 208, 239, 271, 303, 335, 367, 399, 431};
+constexpr int kExcessLefts2_4[] = {143, 174, 206, 239, 271, 303, 335, 367, 399, 431};
+constexpr TableGeometry kTable2_4 = {
+    24, {58, 76, 94}, {53, 52, 51}, kColumnLefts2_4, kExcessLefts2_4};
+constexpr int kFirstExcessWidth2_4 = 30;                  // the 300 Hz cell
+constexpr QRect kDecrease2_4(142, 94, 321, kCellHeight);  // spans the ten columns
+
+constexpr int kColumnLefts3_8[] = {104, 136, 168, 199, 231, 263, 295, 327,
+                                   359, 391, 423, 455, 487, 519, 551, 583};
+constexpr TableGeometry kTable3_8 = {
+    168, {202, 220, 238}, {13, 13, 13}, kColumnLefts3_8, kColumnLefts3_8};
+
+// The second and third tabs: each clause label at left 0, each value cell at
+// its own place; the captions of clause 3.5 stand left of their cells.
+struct LabelTop {
+  Clause clause;
+  int top;
+};
+constexpr LabelTop kLabelTops[] = {
+    {Clause::k2_5, 16},  {Clause::k2_6, 48},  {Clause::k2_7, 80},   {Clause::k2_9, 120},
+    {Clause::k3_2, 16},  {Clause::k3_3, 40},  {Clause::k3_4, 64},   {Clause::k3_5, 88},
+    {Clause::k3_6, 184}, {Clause::k3_7, 208}, {Clause::k3_10, 232}, {Clause::k3_14, 256},
+};
+// Clause 2.7's label wraps into a box of two lines.
+constexpr QSize kWrappedLabel2_7(529, 33);
+
+struct ValueGeometry {
+  Cell cell;
+  int left, top, width;
+  int captionLeft;  // for a captioned cell
+};
+constexpr ValueGeometry kValueCells[] = {
+    {Cell::kPsophometricNoise, 560, 16, 64, 0},
+    {Cell::kPsophometricExceedance, 560, 48, 64, 0},
+    {Cell::kCrosstalkProtection, 560, 80, 64, 0},
+    {Cell::kAccompanyingInterference, 560, 120, 64, 0},
+    {Cell::kUnweightedNoise, 424, 16, 81, 0},
+    {Cell::kUnweightedExceedance, 288, 40, 64, 0},
+    {Cell::kAmplitudeCharacteristic, 216, 64, 64, 0},
+    {Cell::kDistortionTotal, 432, 112, 64, 344},
+    {Cell::kDistortionThirdHarmonic, 432, 136, 64, 312},
+    {Cell::kDistortionProduct, 432, 160, 64, 296},
+    {Cell::kParasiticModulationFirst, 384, 184, 64, 0},
+    {Cell::kParasiticModulationSecond, 464, 184, 64, 0},
+    {Cell::kFrequencyShift, 184, 208, 64, 0},
+    {Cell::kTelegraphDistortionShare, 352, 232, 64, 0},
+    {Cell::kPhaseJitter, 160, 256, 64, 0},
+};
+
+int LabelTopOf(Clause clause) {
+  for (const LabelTop& label : kLabelTops)
+    if (label.clause == clause) return label.top;
+  return 0;
+}
+
+const ValueGeometry& GeometryOf(Cell cell) {
+  for (const ValueGeometry& geometry : kValueCells)
+    if (geometry.cell == cell) return geometry;
+  return kValueCells[0];  // every value cell of the catalogue is listed above
+}
+
 }  // namespace
 
 ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Расчётные нормы"));
+  setWindowTitle(FromUtf8(kResultsWindowCaption));
   setFont(SansSerifFont(11));
   resize(649, 362);
 
@@ -32,20 +118,18 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   tabs_->setObjectName(QStringLiteral("PageControl1"));
   tabs_->setGeometry(7, 8, 634, 305);
   tabs_->setUsesScrollButtons(false);
-  const QString captions[3] = {QStringLiteral("АЧХ и ГВП"),
-                               QStringLiteral("Основные  характеристики  канала"),
-                               QStringLiteral("Дополнительные  характеристики  канала")};
   QWidget* tabs[3];
   for (int i = 0; i < 3; ++i) {
+    const TabInfo& info = Tabs()[static_cast<std::size_t>(i)];
     tabs[i] = new QWidget;
-    tabs[i]->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+    tabs[i]->setObjectName(FromUtf8(info.name));
     // The sheets have the window's button-face background, on which the light
     // edge of a sunken cell shows.
     QPalette sheetPalette = tabs[i]->palette();
     sheetPalette.setColor(QPalette::Window, sheetPalette.color(QPalette::Button));
     tabs[i]->setPalette(sheetPalette);
     tabs[i]->setAutoFillBackground(true);
-    tabs_->addTab(tabs[i], captions[i]);
+    tabs_->addTab(tabs[i], FromUtf8(info.caption));
   }
   BuildFirstTab(tabs[0]);
   BuildSecondTab(tabs[1]);
@@ -68,13 +152,10 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   connect(helpKey, &QShortcut::activated, this, Guarded([] { HelpContext(1); }));
 
   // The cells show the sheet's texts.
-  for (std::string_view name : ResultSheet::ResultCellNames()) {
-    const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    cells_.value(cell)->setText(QString::fromUtf8(sheet_.GetText(name)));
-  }
+  for (tch::Cell cell : ResultCells())
+    cells_.value(FromUtf8(ControlName(cell)))->setText(QString::fromUtf8(sheet_.GetText(cell)));
   sheet_.setObserver([this](std::string_view name, const std::string& text) {
-    const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    if (QLabel* label = cells_.value(cell)) label->setText(QString::fromUtf8(text));
+    if (QLabel* label = cells_.value(FromUtf8(name))) label->setText(QString::fromUtf8(text));
   });
 }
 
@@ -111,154 +192,62 @@ QLabel* ResultsWindow::MakeLabel(QWidget* tab, const QString& name, const QStrin
 }
 
 void ResultsWindow::BuildFirstTab(QWidget* tab) {
-  const Qt::Alignment centre = Qt::AlignHCenter;
-  auto cell = [&](const char* name, int left, int top, int width, const QString& text = {}) {
-    MakeCell(tab, QLatin1String(name), left, top, width, text, centre);
+  const auto cell = [&](std::string_view name, int left, int top, int width,
+                        std::string_view text) {
+    MakeCell(tab, FromUtf8(name), left, top, width, FromUtf8(text), Qt::AlignHCenter);
+  };
+  const auto table = [&](const FrequencyTable& t, const TableGeometry& g) {
+    const FixedText& label = Info(t.clause).label;
+    MakeLabel(tab, FromUtf8(label.name), FromUtf8(label.text), 0, g.labelTop);
+    const FixedText* headers[3] = {&t.frequencyHeader, &t.excessHeader, &t.decreaseHeader};
+    for (int row = 0; row < 3; ++row)
+      cell(headers[row]->name, g.rowHeaderLefts[row], g.rowTops[row], kRowHeaderWidth,
+           headers[row]->text);
+    for (std::size_t i = 0; i < t.columns.size(); ++i) {
+      const FrequencyColumn& column = t.columns[i];
+      cell(column.header.name, g.headerLefts[i], g.rowTops[0], kColumnWidth, column.header.text);
+      const int excessWidth =
+          t.clause == Clause::k2_4 && i == 0 ? kFirstExcessWidth2_4 : kColumnWidth;
+      const tch::Cell excess = *CellAt(t.clause, CellRow::kExcess, column.hz);
+      cell(ControlName(excess), g.excessLefts[i], g.rowTops[1], excessWidth,
+           Info(excess).fixedText);
+      if (const std::optional<tch::Cell> decrease = CellAt(t.clause, CellRow::kDecrease, column.hz))
+        cell(ControlName(*decrease), g.headerLefts[i], g.rowTops[2], kColumnWidth,
+             Info(*decrease).fixedText);
+    }
   };
 
-  // Clause 2.4.
-  MakeLabel(tab, QStringLiteral("Label16"),
-            QStringLiteral("2.4  Частотная характеристика остаточного затухания"), 0, 24);
-  cell("StaticText19", 53, 58, 90, QStringLiteral("Частота, Гц"));
-  cell("StaticText20", 52, 76, 90, QStringLiteral("Превышение, дБ"));
-  cell("StaticText21", 51, 94, 90, QStringLiteral("Cнижение, дБ"));  // Latin C
-  struct Column24 {
-    const char* header;
-    const char* frequency;
-    int left;
-    const char* excess;
-    int excessLeft;
-  };
-  const Column24 columns24[] = {
-      {"Text1", "300", 144, "StaticText1", 143},
-      {"Text2", "400", 176, "StaticText2", 174},
-      {"Text3", "600", 208, "StaticText3", 206},
-      {"StaticText17", "1020", 239, "StaticText18", 239},
-      {"StaticText11", "1200", 271, "StaticText4", 271},
-      {"StaticText12", "1600", 303, "StaticText5", 303},
-      {"StaticText13", "2000", 335, "StaticText6", 335},
-      {"StaticText14", "2600", 367, "StaticText7", 367},
-      {"StaticText15", "3000", 399, "StaticText8", 399},
-      {"StaticText16", "3400", 431, "StaticText9", 431},
-  };
-  for (const Column24& c : columns24) {
-    cell(c.header, c.left, 58, 31, QLatin1String(c.frequency));
-    cell(c.excess, c.excessLeft, 76, std::string_view(c.excess) == "StaticText1" ? 30 : 31);
-  }
-  cell("StaticText10", 142, 94, 321);
-
-  // Clause 3.8.
-  MakeLabel(tab, QStringLiteral("Label17"), QStringLiteral("3.8  ГВП"), 0, 168);
-  cell("StaticText22", 13, 202, 90, QStringLiteral("Частота, Гц"));
-  cell("StaticText39", 13, 220, 90, QStringLiteral("Превышение, мс"));
-  cell("StaticText57", 13, 238, 90, QStringLiteral("Cнижение, мс"));  // Latin C
-  struct Column38 {
-    const char* header;
-    const char* frequency;
-    const char* excess;
-    const char* decrease;
-  };
-  const Column38 columns38[] = {
-      {"StaticText23", "300", "StaticText40", "StaticText46"},
-      {"StaticText24", "400", "StaticText41", "StaticText58"},
-      {"StaticText25", "500", "StaticText42", "StaticText59"},
-      {"StaticText26", "600", "StaticText43", "StaticText74"},
-      {"StaticText27", "800", "StaticText44", "StaticText75"},
-      {"StaticText28", "1000", "StaticText45", "StaticText76"},
-      {"StaticText29", "1400", "StaticText47", "StaticText77"},
-      {"StaticText30", "1600", "StaticText48", "StaticText78"},
-      {"StaticText31", "1900", "StaticText49", "StaticText79"},
-      {"StaticText32", "2200", "StaticText50", "StaticText80"},
-      {"StaticText33", "2400", "StaticText51", "StaticText81"},
-      {"StaticText34", "2800", "StaticText52", "StaticText82"},
-      {"StaticText35", "3000", "StaticText53", "StaticText83"},
-      {"StaticText36", "3200", "StaticText54", "StaticText84"},
-      {"StaticText37", "3300", "StaticText55", "StaticText85"},
-      {"StaticText38", "3400", "StaticText56", "StaticText86"},
-  };
-  const int lefts38[] = {104, 136, 168, 199, 231, 263, 295, 327,
-                         359, 391, 423, 455, 487, 519, 551, 583};
-  for (std::size_t i = 0; i < std::size(columns38); ++i) {
-    const Column38& c = columns38[i];
-    cell(c.header, lefts38[i], 202, 31, QLatin1String(c.frequency));
-    cell(c.excess, lefts38[i], 220, 31);
-    cell(c.decrease, lefts38[i], 238, 31);
-  }
-
-  // The fixed cells at 1020 Hz and 1900 Hz.
-  for (std::string_view name : ResultSheet::FixedCellNames()) {
-    const QString cellName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    cells_.value(cellName)->setText(QString::fromUtf8(sheet_.GetText(name)));
-  }
+  table(catalogue::kFrequencyResponseTable, kTable2_4);
+  cell(ControlName(tch::Cell::kResponseDecrease), kDecrease2_4.left(), kDecrease2_4.top(),
+       kDecrease2_4.width(), {});
+  table(catalogue::kGroupDelayTable, kTable3_8);
 }
 
 void ResultsWindow::BuildSecondTab(QWidget* tab) {
-  const Qt::Alignment left = Qt::AlignLeft;
-  MakeLabel(tab, QStringLiteral("Label1"),
-            QStringLiteral("2.5  Среднеминутное значение псофометрической мощности шума, пВтОп"), 0,
-            16);
-  MakeCell(tab, QStringLiteral("StaticText60"), 560, 16, 64, {}, left);
-  MakeLabel(tab, QStringLiteral("Label2"),
-            QStringLiteral("2.6  Превышение уровеня псофометрической мощности шума при "
-                           "\"разовых\" измерениях"),
-            0, 48);
-  MakeCell(tab, QStringLiteral("StaticText61"), 560, 48, 64, {}, left);
-  QLabel* label3 =
-      MakeLabel(tab, QStringLiteral("Label3"),
-                QStringLiteral("2.7  Защищенность от внятных переходных влияний между прямым и  "
-                               "обратным направлениями передачи, дБ"),
-                0, 80);
-  label3->setWordWrap(true);
-  label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label3->setFixedSize(529, 33);
-  MakeCell(tab, QStringLiteral("StaticText62"), 560, 80, 64, {}, left);
-  MakeLabel(tab, QStringLiteral("Label4"),
-            QStringLiteral(
-                "2.9  Защищенность сигнала от псофометрической мощности сопровождающих помех, дБ"),
-            0, 120);
-  MakeCell(tab, QStringLiteral("StaticText63"), 560, 120, 64, {}, left);
+  BuildValueClauses(tab, Tab::kMainCharacteristics);
 }
 
 void ResultsWindow::BuildThirdTab(QWidget* tab) {
-  const Qt::Alignment left = Qt::AlignLeft;
-  struct Row {
-    const char* label;
-    const char* text;
-    int labelLeft;
-    int top;
-  };
-  const Row rows[] = {
-      {"Label5", "3.2  Уровень среднеминутной невзвешенной мощности шума, пВтО", 0, 16},
-      {"Label6", "3.3  Превышение при \"разовых\" измерениях", 0, 40},
-      {"Label7", "3.4  АХ (только  для каналов ТТ)", 0, 64},
-      {"Label8", "3.5  Коэффициенты нелинейных искажений (только для каналов ТТ)", 0, 88},
-      {"Label9", "суммарный", 344, 112},
-      {"Label10", "по 3-й гармонике", 312, 136},
-      {"Label11", "по продукту 2 f1 - f2", 296, 160},
-      {"Label12", "3.6  Защищенность от продуктов паразитной модуляции, дБ", 0, 184},
-      {"Label13", "3.7  Измерение частоты, Гц", 0, 208},
-      {"Label14", "3.10  ИП, КП (СА, СФ) для сеансов с превышением, %", 0, 232},
-      {"Label15", "3.14  Дрожание фазы", 0, 256},
-  };
-  for (const Row& row : rows) {
-    MakeLabel(tab, QLatin1String(row.label), QString::fromUtf8(row.text), row.labelLeft, row.top);
-  }
-  struct ResultCell {
-    const char* name;
-    int left;
-    int top;
-    int width;
-  };
-  const ResultCell results[] = {
-      {"StaticText64", 424, 16, 81},  {"StaticText65", 288, 40, 64},
-      {"StaticText66", 216, 64, 64},  {"StaticText67", 432, 112, 64},
-      {"StaticText68", 432, 136, 64}, {"StaticText69", 432, 160, 64},
-      {"StaticText70", 384, 184, 64}, {"StaticText87", 464, 184, 64},
-      {"StaticText71", 184, 208, 64}, {"StaticText72", 352, 232, 64},
-      {"StaticText73", 160, 256, 64},
-  };
-  for (const ResultCell& c : results) {
-    MakeCell(tab, QLatin1String(c.name), c.left, c.top, c.width, {}, left);
+  BuildValueClauses(tab, Tab::kAdditionalCharacteristics);
+}
+
+void ResultsWindow::BuildValueClauses(QWidget* tab, Tab which) {
+  for (const ClauseInfo& clause : Clauses()) {
+    if (clause.tab != which) continue;
+    QLabel* label = MakeLabel(tab, FromUtf8(clause.label.name), FromUtf8(clause.label.text), 0,
+                              LabelTopOf(clause.id));
+    if (clause.id == Clause::k2_7) {
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setFixedSize(kWrappedLabel2_7);
+    }
+    for (tch::Cell cell : clause.cells) {
+      const CellInfo& info = Info(cell);
+      const ValueGeometry& g = GeometryOf(cell);
+      if (!info.caption.empty())
+        MakeLabel(tab, FromUtf8(info.captionName), FromUtf8(info.caption), g.captionLeft, g.top);
+      MakeCell(tab, FromUtf8(info.name), g.left, g.top, g.width, {}, Qt::AlignLeft);
+    }
   }
 }
 

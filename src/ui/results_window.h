@@ -47,6 +47,7 @@ class ResultsWindow : public QWidget {
   void BuildFirstTab(QWidget* tab);
   void BuildSecondTab(QWidget* tab);
   void BuildThirdTab(QWidget* tab);
+  void BuildValueClauses(QWidget* tab, Tab which);
   QLabel* MakeCell(QWidget* tab, const QString& name, int left, int top, int width,
                    const QString& text, Qt::Alignment alignment);
   QLabel* MakeLabel(QWidget* tab, const QString& name, const QString& text, int left, int top);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cli_program.h"
+#include "json_cell_order.h"
 #include "norms/result_sheet.h"
 #include "refused_routes.h"
 #include "report.h"
@@ -94,7 +95,7 @@ std::optional<Parsed> ReadJson(const std::string& json) {
 // Every result cell in catalogue order, with the texts of `set` and "" for
 // the rest.
 void ExpectCells(const Parsed& parsed, const std::map<std::string, std::string>& set) {
-  const auto names = ResultSheet::ResultCellNames();
+  const auto& names = test::kJsonCellOrder;
   ASSERT_EQ(parsed.cells.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(parsed.cells[i].first, names[i]);
@@ -354,7 +355,7 @@ TEST(CliExamples, ComputeInFullWithTheShippedTables) {
     EXPECT_EQ(parsed->messages, std::vector<std::string>{});
     EXPECT_EQ(parsed->error, std::nullopt);
     EXPECT_EQ(parsed->dataRoot, root.lexically_normal().string());
-    EXPECT_EQ(parsed->cells.size(), ResultSheet::ResultCellNames().size());
+    EXPECT_EQ(parsed->cells.size(), test::kJsonCellOrder.size());
     // Every cell is computed; only the 2 f1 - f2 coefficient of clause 3.5
     // stays empty on a route without a digital line section.
     for (const auto& [cell, text] : parsed->cells) {

@@ -187,8 +187,7 @@ TEST(LongRoute, MixedEquipmentOverEveryLineSystem) {
   ComputeBothWays(RouteFile(stations), root, sheet);
   EXPECT_EQ(sheet.GetText("StaticText10"), FieldN(n, 9));
   ExpectCountedNorms(stations, sheet);
-  for (std::string_view cell : ResultSheet::ResultCellNames())
-    EXPECT_FALSE(sheet.GetText(cell).empty()) << cell;
+  for (Cell cell : ResultCells()) EXPECT_FALSE(sheet.GetText(cell).empty()) << ControlName(cell);
 }
 
 TEST(LongRoute, UniformEquipmentReadsFieldNOfWideTables) {
@@ -199,9 +198,9 @@ TEST(LongRoute, UniformEquipmentReadsFieldNOfWideTables) {
   const fs::path root = WidenedData(dir, {"A_CH_H/P1T3.TXT", "G_V_P/P1T9.TXT"}, n);
   ResultSheet sheet;
   ComputeBothWays(RouteFile(stations), root, sheet);
-  const char* const frequencyResponse[] = {
-      "StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5",
-      "StaticText6", "StaticText7", "StaticText8", "StaticText9", "StaticText10"};
+  const CellName frequencyResponse[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4",
+                                        "StaticText5", "StaticText6", "StaticText7", "StaticText8",
+                                        "StaticText9", "StaticText10"};
   for (int line = 0; line < 10; ++line)
     EXPECT_EQ(sheet.GetText(frequencyResponse[line]), FieldN(n, line)) << line;
   EXPECT_EQ(sheet.GetText("StaticText40"), FieldN(n, 0));

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "json_cell_order.h"
 #include "norms/result_sheet.h"
 
 namespace tch::cli {
@@ -40,7 +41,7 @@ TEST(JsonReport, ListsEveryResultCellInCatalogueOrder) {
   RunOutcome outcome{sheet, {"Файл \"DATA\\A_CH_H\\P1T2.TXT\" не найден!"}, "Range check error"};
   const std::string json = JsonReport(outcome);
   std::size_t at = 0;
-  for (std::string_view cell : ResultSheet::ResultCellNames()) {
+  for (std::string_view cell : test::kJsonCellOrder) {
     const std::size_t found = json.find("\"" + std::string(cell) + "\": ", at);
     ASSERT_NE(found, std::string::npos) << cell;
     at = found;
@@ -61,7 +62,7 @@ TEST(JsonReport, ListsEveryResultCellInCatalogueOrder) {
 
 TEST(TextReport, FitsEightyColumnsAndAlignsTheFrequencyTables) {
   ResultSheet sheet;
-  for (std::string_view cell : ResultSheet::ResultCellNames())
+  for (Cell cell : ResultCells())
     sheet.SetText(cell,
                   "1\xC2\xA0"
                   "000,00");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,20 +31,31 @@ inline std::string ErrorOf(const std::function<void()>& run) {
   return "(no error)";
 }
 
+// The cell of a control name held in a test's table; a name that no cell of
+// the catalogue has ends the test program with the name.
+inline Cell CellOf(std::string_view controlName) {
+  const std::optional<Cell> cell = FindCell(controlName);
+  if (!cell) {
+    ADD_FAILURE() << "no cell is named " << controlName;
+    std::abort();
+  }
+  return *cell;
+}
+
 inline void SetCells(ResultSheet& sheet, const std::vector<std::string_view>& cells,
                      const std::string& text) {
-  for (auto cell : cells) sheet.SetText(cell, text);
+  for (auto cell : cells) sheet.SetText(CellOf(cell), text);
 }
 
 inline void ExpectCells(const ResultSheet& sheet, const std::vector<std::string_view>& cells,
                         const std::string& text) {
-  for (auto cell : cells) EXPECT_EQ(sheet.GetText(cell), text) << cell;
+  for (auto cell : cells) EXPECT_EQ(sheet.GetText(CellOf(cell)), text) << cell;
 }
 
 inline std::vector<std::string> CellTexts(const ResultSheet& sheet,
                                           const std::vector<std::string_view>& cells) {
   std::vector<std::string> texts;
-  for (auto cell : cells) texts.push_back(sheet.GetText(cell));
+  for (auto cell : cells) texts.push_back(sheet.GetText(CellOf(cell)));
   return texts;
 }
 

@@ -40,7 +40,7 @@ TEST(NormSequence, AMissingTableEndsTheRunInsideItsCalculator) {
   Bench bench(data.root());
   EXPECT_EQ(RunUntilError(bench, kMixedRoute), "List index out of bounds (0)");
   EXPECT_EQ(bench.messages, std::vector<std::string>{"Файл \"data\\a_ch_h\\p1t6.txt\" не найден!"});
-  for (auto cell : ResultSheet::ResultCellNames()) EXPECT_EQ(bench.sheet.GetText(cell), "") << cell;
+  for (Cell cell : ResultCells()) EXPECT_EQ(bench.sheet.GetText(cell), "") << ControlName(cell);
 }
 
 TEST(NormSequence, CellsSetBeforeTheErrorKeepTheirTextsAndLaterCalculatorsDoNotRun) {

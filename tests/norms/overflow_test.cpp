@@ -68,13 +68,14 @@ TEST(Overflow, NormValuesBeyondSinglePrecisionAreAnErrorAndLeaveTheCell) {
     for (const auto& [path, text] : c.tables) data.Write(path, text);
     Bench bench(data.root());
     if (!c.clause25.empty()) bench.sheet.SetText("StaticText60", c.clause25);
-    if (std::string(c.cell) != "StaticText60") bench.sheet.SetText(c.cell, "before");
+    if (std::string(c.cell) != "StaticText60") bench.sheet.SetText(CellOf(c.cell), "before");
     Route route;
     FillRoute(route, c.route);
     EXPECT_EQ(ErrorOf([&] { c.calculator(route.head(), bench.context); }),
               "Floating point overflow");
     EXPECT_TRUE(bench.messages.empty());
-    EXPECT_EQ(bench.sheet.GetText(c.cell), std::string(c.cell) == "StaticText60" ? "" : "before");
+    EXPECT_EQ(bench.sheet.GetText(CellOf(c.cell)),
+              std::string(c.cell) == "StaticText60" ? "" : "before");
   }
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "norms/result_sheet.h"
+#include "norms/result_cells.h"
 #include "route/route_file.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
@@ -134,7 +135,8 @@ void DesktopLocaleTest::mixedRouteShowsTheTextsOfTheCliReport() {
   QVERIFY(report["error"].isNull());
   QVERIFY(report["messages"].toArray().isEmpty());
   const QJsonObject cliCells = report["cells"].toObject();
-  const auto names = tch::ResultSheet::ResultCellNames();
+  std::vector<std::string_view> names;
+  for (tch::Cell cell : tch::ResultCells()) names.push_back(tch::ControlName(cell));
   QCOMPARE(cliCells.size(), qsizetype(names.size()));
 
   QFile routeFile(SourcePath(kRouteFile));

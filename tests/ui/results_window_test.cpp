@@ -204,12 +204,14 @@ void ResultsWindowTest::cells() {
 
 void ResultsWindowTest::everyCellOfTheSheetIsShown() {
   ResultsWindow form;
-  for (std::string_view name : tch::ResultSheet::ResultCellNames()) {
+  for (tch::Cell id : tch::ResultCells()) {
+    const std::string_view name = tch::ControlName(id);
     const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     QVERIFY2(form.Cell(cell) != nullptr, qPrintable(cell));
     QVERIFY2(form.Cell(cell)->text().isEmpty(), qPrintable(cell));
   }
-  for (std::string_view name : tch::ResultSheet::FixedCellNames()) {
+  for (tch::Cell id : tch::FixedCells()) {
+    const std::string_view name = tch::ControlName(id);
     const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     QCOMPARE(form.Cell(cell)->text(), QStringLiteral("0"));
   }
@@ -218,7 +220,7 @@ void ResultsWindowTest::everyCellOfTheSheetIsShown() {
 void ResultsWindowTest::sheetTextsAppearInTheirCells() {
   ResultsWindow form;
   int i = 0;
-  for (std::string_view name : tch::ResultSheet::ResultCellNames()) {
+  for (tch::Cell name : tch::ResultCells()) {
     form.sheet().SetText(name, "text " + std::to_string(i++));
   }
   form.sheet().SetText("StaticText60",
@@ -226,9 +228,10 @@ void ResultsWindowTest::sheetTextsAppearInTheirCells() {
                        "575,00");  // UTF-8, no-break space
   form.sheet().SetText("StaticText66", "Не нормируется");
   i = 0;
-  for (std::string_view name : tch::ResultSheet::ResultCellNames()) {
+  for (tch::Cell id : tch::ResultCells()) {
+    const std::string_view name = tch::ControlName(id);
     const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    QCOMPARE(form.Cell(cell)->text(), QString::fromUtf8(form.sheet().GetText(name)));
+    QCOMPARE(form.Cell(cell)->text(), QString::fromUtf8(form.sheet().GetText(id)));
     ++i;
   }
   QCOMPARE(form.Cell(QStringLiteral("StaticText60"))->text(), QStringLiteral("10\u00A0575,00"));

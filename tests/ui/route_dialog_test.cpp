@@ -682,9 +682,9 @@ namespace {
 // A calculation that reads the frequency response table the way the
 // calculators do and fills the clause 2.4 cells from it.
 constexpr const char* kTablePath = "DATA\\A_CH_H\\P1T2.TXT";
-const char* const kExcessCells[] = {"StaticText1", "StaticText2", "StaticText3",
-                                    "StaticText4", "StaticText5", "StaticText6",
-                                    "StaticText7", "StaticText8", "StaticText9"};
+const tch::CellName kExcessCells[] = {"StaticText1", "StaticText2", "StaticText3",
+                                      "StaticText4", "StaticText5", "StaticText6",
+                                      "StaticText7", "StaticText8", "StaticText9"};
 
 void FillFromTable(const tch::Station* head, tch::CalculationContext& context) {
   const tch::NormTable table = context.tables.LoadNormTable(kTablePath);
@@ -812,7 +812,7 @@ void RouteDialogTest::mixedRouteEnteredByTheUserComputesEveryCell() {
   QCOMPARE(messages.messages, QStringList{});
   QVERIFY(!d.form.isVisible());
   for (const auto& [cell, text] : tch::test::MixedRouteCells())
-    QCOMPARE(QString::fromStdString(cell + "=" + d.sheet.GetText(cell)),
+    QCOMPARE(QString::fromStdString(cell + "=" + d.sheet.GetText(tch::FindCell(cell).value())),
              QString::fromStdString(cell + "=" + text));
 }
 

@@ -31,7 +31,7 @@ void SaveScreen(const QString& dir, const QString& name) {
 
 void SampleTexts(const tch::Station*, tch::CalculationContext& context) {
   int i = 0;
-  for (std::string_view cell : tch::ResultSheet::ResultCellNames()) {
+  for (tch::Cell cell : tch::ResultCells()) {
     context.sheet.SetText(cell, i++ % 2 == 0 ? "0,87" : "-0,35");
   }
 }
@@ -94,7 +94,7 @@ int main(int argc, char* argv[]) {
   // Sample texts of the width the calculators write.
   tch::ResultSheet& sheet = resultsWindow.sheet();
   int i = 0;
-  for (std::string_view cell : tch::ResultSheet::ResultCellNames()) {
+  for (tch::Cell cell : tch::ResultCells()) {
     sheet.SetText(cell, i % 3 == 0 ? "1,25" : (i % 3 == 1 ? "-0,60" : "12,00"));
     ++i;
   }
