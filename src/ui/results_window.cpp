@@ -1,11 +1,15 @@
 #include "ui/results_window.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <array>
 #include <optional>
 #include <span>
@@ -108,13 +112,25 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FromUtf8(kResultsWindowCaption));
   setFont(SansSerifFont(11));
-  resize(649, 362);
 
-  exitButton_ = new QPushButton(QStringLiteral("Выход"), this);
+  // The menu bar stands above the client area, as a window's menu does; the
+  // controls keep their places in the client area.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  clientArea_ = new QWidget(this);
+  clientArea_->setObjectName(QStringLiteral("ClientArea"));
+  clientArea_->setMinimumSize(649, 362);
+  BuildMenuBar();
+  layout->setMenuBar(menuBar_);
+  layout->addWidget(clientArea_);
+  resize(649, 362 + menuBar_->sizeHint().height());
+
+  exitButton_ = new QPushButton(QStringLiteral("Выход"), clientArea_);
   exitButton_->setObjectName(QStringLiteral("Button1"));
   exitButton_->setGeometry(264, 328, 80, 25);
 
-  tabs_ = new QTabWidget(this);
+  tabs_ = new QTabWidget(clientArea_);
   tabs_->setObjectName(QStringLiteral("PageControl1"));
   tabs_->setGeometry(7, 8, 634, 305);
   tabs_->setUsesScrollButtons(false);
@@ -136,7 +152,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   BuildThirdTab(tabs[2]);
   tabs_->setCurrentIndex(2);
 
-  helpButton_ = new QPushButton(QStringLiteral("Справка"), this);
+  helpButton_ = new QPushButton(QStringLiteral("Справка"), clientArea_);
   helpButton_->setObjectName(QStringLiteral("Button2"));
   helpButton_->setGeometry(560, 328, 75, 25);
 
@@ -161,6 +177,35 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
 
 ResultsWindow::~ResultsWindow() { sheet_.setObserver({}); }
 
+void ResultsWindow::BuildMenuBar() {
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(QStringLiteral("MenuBar"));
+  const struct {
+    const char* name;
+    QString title;
+  } menus[] = {{"FileMenu", QStringLiteral("&Файл")},
+               {"RouteMenu", QStringLiteral("&Трасса")},
+               {"NormsMenu", QStringLiteral("&Нормы")},
+               {"HelpMenu", QStringLiteral("&Справка")}};
+  for (std::size_t i = 0; i < std::size(menus); ++i) {
+    menus_[i] = menuBar_->addMenu(menus[i].title);
+    menus_[i]->setObjectName(QLatin1String(menus[i].name));
+  }
+  menus_[static_cast<int>(ResultsMenu::kFile)]->addSeparator();
+  quitAction_ = menus_[static_cast<int>(ResultsMenu::kFile)]->addAction(QStringLiteral("Выход"));
+  quitAction_->setObjectName(QStringLiteral("QuitAction"));
+  quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(quitAction_, &QAction::triggered, this, Guarded([this] { onExitClicked(); }));
+  QAction* help = menus_[static_cast<int>(ResultsMenu::kHelp)]->addAction(
+      QStringLiteral("Справка"), this, Guarded([] { HelpContext(1); }));
+  help->setObjectName(QStringLiteral("HelpAction"));
+  // F1 is the window's own help key; the menu only shows it.
+  help->setShortcut(QKeySequence(Qt::Key_F1));
+  help->setShortcutContext(Qt::WidgetShortcut);
+}
+
+QMenu* ResultsWindow::menu(ResultsMenu which) const { return menus_[static_cast<int>(which)]; }
+
 void ResultsWindow::setRouteDialog(RouteDialog* dialog) {
   showReaction_ = [dialog = QPointer<RouteDialog>(dialog)] {
     if (dialog) dialog->exec();
@@ -168,7 +213,7 @@ void ResultsWindow::setRouteDialog(RouteDialog* dialog) {
 }
 
 QLabel* ResultsWindow::MakeCell(QWidget* tab, const QString& name, int left, int top, int width,
-                         const QString& text, Qt::Alignment alignment) {
+                                const QString& text, Qt::Alignment alignment) {
   auto* cell = new QLabel(text, tab);
   cell->setObjectName(name);
   cell->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -182,7 +227,7 @@ QLabel* ResultsWindow::MakeCell(QWidget* tab, const QString& name, int left, int
 }
 
 QLabel* ResultsWindow::MakeLabel(QWidget* tab, const QString& name, const QString& text, int left,
-                          int top) {
+                                 int top) {
   auto* label = new QLabel(text, tab);
   label->setObjectName(name);
   label->setFont(SansSerifFont(11, true));

@@ -6,13 +6,24 @@
 
 #include "norms/result_sheet.h"
 
+class QAction;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 
 namespace tch::ui {
 
 class RouteDialog;
+
+// The menus of the results window's menu bar, in their order on it.
+enum class ResultsMenu {
+  kFile,   // "Файл": route documents, print and export, "Выход"
+  kRoute,  // "Трасса": changing the route
+  kNorms,  // "Нормы": plots, the measurement protocol, the table check
+  kHelp,   // "Справка"
+};
 
 // The results window "Расчётные нормы", the application's main window: three
 // tabs of fixed text cells grouped by clause. The result sheet holds the texts
@@ -33,6 +44,18 @@ class ResultsWindow : public QWidget {
   // Puts another show reaction in place of opening the dialog.
   void setShowReaction(std::function<void()> reaction) { showReaction_ = std::move(reaction); }
 
+  // The menus of the menu bar. The bar stands above the client area, which
+  // holds the tabs and the two buttons at their fixed places; commands of
+  // their own subjects add their actions to these menus.
+  QMenu* menu(ResultsMenu which) const;
+  // "Выход" of the "Файл" menu (Ctrl+Q): commands of that menu are inserted
+  // before it.
+  QAction* quitAction() const { return quitAction_; }
+  // The client area: 649 x 362, everything but the menu bar.
+  QWidget* clientArea() const { return clientArea_; }
+  // The tab control (PageControl1).
+  QTabWidget* tabs() const { return tabs_; }
+
   // A cell of the window (header, fixed or result cell) by its control name.
   QLabel* Cell(const QString& name) const { return cells_.value(name); }
 
@@ -52,12 +75,17 @@ class ResultsWindow : public QWidget {
                    const QString& text, Qt::Alignment alignment);
   QLabel* MakeLabel(QWidget* tab, const QString& name, const QString& text, int left, int top);
   void CentreOnDesktop();
+  void BuildMenuBar();
 
   ResultSheet sheet_;
   QHash<QString, QLabel*> cells_;
   std::function<void()> showReaction_;
   bool shown_ = false;
 
+  QMenuBar* menuBar_ = nullptr;
+  QMenu* menus_[4] = {nullptr, nullptr, nullptr, nullptr};
+  QAction* quitAction_ = nullptr;
+  QWidget* clientArea_ = nullptr;
   // Control names Button1, PageControl1, Button2.
   QPushButton* exitButton_ = nullptr;
   QTabWidget* tabs_ = nullptr;

@@ -30,7 +30,7 @@ int RunApplication(const StartUpOptions& options) {
     auto resultsWindow = std::make_unique<ResultsWindow>();
     const DataRoot tablesFolder = TablesFolder(options);
     SetDataRootNote(DataRootText(tablesFolder));
-    ShowDataRoot(resultsWindow.get(), tablesFolder);
+    ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
     resultsWindow->setRouteDialog(routeDialog.get());

@@ -61,7 +61,7 @@ class DataRootTest : public QObject {
     const QRect tabs = Child<QTabWidget>(&form, "PageControl1")->geometry();
     const tch::DataRoot root{"/opt/very/long/path/to/the/installation/share/tch-norms",
                              tch::DataRootSource::Installation};
-    tch::ui::ShowDataRoot(&form, root);
+    tch::ui::ShowDataRoot(form.clientArea(), root);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 

@@ -132,7 +132,8 @@ class ResultsWindowTest : public QObject {
 void ResultsWindowTest::windowAndTabs() {
   ResultsWindow form;
   QCOMPARE(form.windowTitle(), QStringLiteral("Расчётные нормы"));
-  QCOMPARE(form.size(), QSize(649, 362));
+  // The client area below the menu bar.
+  QCOMPARE(form.clientArea()->size(), QSize(649, 362));
   QCOMPARE(form.font().families().value(0), QStringLiteral("MS Sans Serif"));
   QVERIFY(form.font().families().contains(QStringLiteral("Liberation Sans")));
   QCOMPARE(form.font().pixelSize(), 11);
