@@ -41,7 +41,7 @@ class NoiseSum {
 };
 
 // Per-kilometre noise of an analog line system 0..57, from its norm table.
-float NoisePerKm(const NormTables& tables, std::int32_t lineEquipment) {
+float NoisePerKm(CalculationContext& context, std::int32_t lineEquipment) {
   std::string_view path = kCableTable;
   long long line = lineEquipment;
   if (IsRadioRelay(lineEquipment)) {
@@ -49,19 +49,19 @@ float NoisePerKm(const NormTables& tables, std::int32_t lineEquipment) {
     // 32..35 read lines 0..3, 36..57 lines 10..31; lines 4..9 are unused.
     line = lineEquipment <= 35 ? lineEquipment - kFirstRadioRelay : lineEquipment - 26;
   }
-  const NormTable table = tables.LoadNormTable(path);
+  const NormTable& table = context.LoadNormTable(path);
   return StrToFloat(ReadTableField(table, line, 1));
 }
 
 // Step 1: the line sections. A digital stretch (58 or nothing chosen) runs on
 // to the next ТЧ point; the sections it passes over add nothing here.
-void AddLineSections(const Station* head, const NormTables& tables, NoiseSum& sum) {
+void AddLineSections(const Station* head, CalculationContext& context, NoiseSum& sum) {
   bool openingAdded = false;
   const Station* cursor = head;
   while (cursor != nullptr && cursor->next != nullptr) {
     const std::int32_t line = cursor->lineEquipment;
     if (InRange(line, 0, kLastRadioRelay)) {
-      sum.AddSection(cursor->lengthKm, NoisePerKm(tables, line));
+      sum.AddSection(cursor->lengthKm, NoisePerKm(context, line));
       cursor = cursor->next;
       continue;
     }
@@ -153,7 +153,7 @@ void AddStationAllowances(const Station* head, NoiseSum& sum) {
 
 void CalculatePsophometricNoise(const Station* head, CalculationContext& context) {
   NoiseSum sum;
-  AddLineSections(head, context.tables, sum);
+  AddLineSections(head, context, sum);
   AddStationAllowances(head, sum);
   const std::string text = FormatDisplay(ToSingle(sum.value()));
   context.sheet.SetText(kCell, text);

@@ -25,19 +25,36 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+std::vector<std::string> ListDirectory(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
 // The entry of `dir` named `name`: exactly, or else the first name in byte
 // order that matches it ignoring letter case.
-std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name) {
+std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
+                                  DirectoryListings* listings) {
   std::error_code ec;
   const fs::path exact = dir / name;
   if (fs::exists(exact, ec)) return exact;
-  std::optional<std::string> best;
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string candidate = it->path().filename().string();
-    if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+  std::vector<std::string> fresh;
+  const std::vector<std::string>* names = &fresh;
+  if (listings != nullptr) {
+    auto listed = listings->find(dir);
+    if (listed == listings->end()) listed = listings->emplace(dir, ListDirectory(dir)).first;
+    names = &listed->second;
+  } else {
+    fresh = ListDirectory(dir);
   }
-  if (!best) return std::nullopt;
+  const std::string* best = nullptr;
+  for (const std::string& candidate : *names)
+    if (SameIgnoringCase(candidate, name) && (best == nullptr || candidate < *best))
+      best = &candidate;
+  if (best == nullptr) return std::nullopt;
   return dir / *best;
 }
 
@@ -73,7 +90,8 @@ std::string ReadTableField(const NormTable& table, long long line, long long fie
   return text.substr(first, last - first);
 }
 
-fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath) {
+fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
+                          DirectoryListings* listings) {
   if (catalogPath.empty()) return {};
   fs::path current = root;
   std::size_t begin = 0;
@@ -86,12 +104,20 @@ fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath) {
       if (end == catalogPath.size()) return {};  // trailing separator
       continue;
     }
-    const auto found = FindEntry(current, component);
+    const auto found = FindEntry(current, component, listings);
     if (!found) return {};
     current = *found;
     if (end == catalogPath.size()) break;
   }
   return current;
+}
+
+std::optional<std::vector<std::string>> ReadNormTableLines(const fs::path& path) {
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::string& line : SplitLines(*bytes)) lines.push_back(Cp1251ToUtf8(line));
+  return lines;
 }
 
 std::string TableNotFoundMessage(std::string_view catalogPath) {
@@ -112,6 +138,10 @@ NormTable NormTables::LoadNormTable(std::string_view catalogPath) const {
   }
   for (std::string& line : SplitLines(*bytes)) table.lines.push_back(Cp1251ToUtf8(line));
   return table;
+}
+
+void NormTables::NotifyNotFound(std::string_view catalogPath) const {
+  if (notify_) notify_(TableNotFoundMessage(catalogPath));
 }
 
 }  // namespace tch

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +27,17 @@ std::string ReadTableField(const NormTable& table, long long line, long long fie
 // backslash is the separator, and each component matches exactly or else
 // case-insensitively (the first such name in byte order). Returns an empty
 // path when nothing matches.
+// With `listings`, each directory is listed at most once: the names found are
+// kept there and reused by later calls given the same `listings`.
+using DirectoryListings = std::map<std::filesystem::path, std::vector<std::string>>;
 std::filesystem::path ResolveTablePath(const std::filesystem::path& root,
-                                       std::string_view catalogPath);
+                                       std::string_view catalogPath,
+                                       DirectoryListings* listings = nullptr);
+
+// The lines of the norm table file at `path` (already resolved), converted to
+// UTF-8 as LoadNormTable converts them; nothing when it cannot be read (no
+// such file, a directory, unreadable).
+std::optional<std::vector<std::string>> ReadNormTableLines(const std::filesystem::path& path);
 
 // Loads norm tables from a data root. A table that cannot be loaded (no such
 // file, a directory, unreadable, an empty path) is reported through the
@@ -39,6 +50,8 @@ class NormTables {
   explicit NormTables(std::filesystem::path dataRoot = {}, Notify notify = {});
 
   NormTable LoadNormTable(std::string_view catalogPath) const;
+  // The notification LoadNormTable gives for a table it could not load.
+  void NotifyNotFound(std::string_view catalogPath) const;
 
   const std::filesystem::path& dataRoot() const { return dataRoot_; }
   void setNotify(Notify notify) { notify_ = std::move(notify); }
