@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
+#include "fuzz_locale.h"
 #include "norms/calculation_context.h"
 #include "norms/calculators.h"
 #include "norms/result_sheet.h"
@@ -158,6 +159,12 @@ bool IsTableError(const std::string& message) {
 }
 
 }  // namespace
+
+// Fuzz in a comma-decimal locale, as users run the program.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tch::fuzz::UseCommaDecimalLocale();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);

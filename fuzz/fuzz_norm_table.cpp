@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
+#include "fuzz_locale.h"
 #include "text/code_page.h"
 #include "text/error.h"
 #include "tables/norm_table.h"
@@ -136,6 +137,12 @@ long long ConsumeNumber(FuzzedDataProvider& in) {
 }
 
 }  // namespace
+
+// Fuzz in a comma-decimal locale, as users run the program.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tch::fuzz::UseCommaDecimalLocale();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);

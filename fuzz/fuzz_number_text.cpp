@@ -27,6 +27,7 @@
 #include <string>
 
 #include "fuzz_checks.h"
+#include "fuzz_locale.h"
 #include "text/error.h"
 #include "tables/number_text.h"
 
@@ -79,7 +80,7 @@ void CheckStrToFloat(const std::string& text, float* converted, bool* ok) {
   bool finite = false;
   if (form) {
     errno = 0;
-    expected = std::strtof(cText.c_str(), nullptr);  // the "C" locale: a point
+    expected = strtof_l(cText.c_str(), nullptr, tch::fuzz::CLocale());  // a point
     finite = std::isfinite(expected);
   }
   *ok = false;
@@ -194,6 +195,12 @@ void CheckExtendedDisplay(long double x) {
 }
 
 }  // namespace
+
+// Fuzz in a comma-decimal locale, as users run the program.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tch::fuzz::UseCommaDecimalLocale();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
+#include "fuzz_locale.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "route/station_lists.h"
@@ -84,6 +85,12 @@ void CheckRefusal(const tch::RouteFileError& e) {
 }
 
 }  // namespace
+
+// Fuzz in a comma-decimal locale, as users run the program.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tch::fuzz::UseCommaDecimalLocale();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -2,7 +2,7 @@
 # Installs what building and testing need on Debian 12, only what is missing.
 # Sourced by ./test and ./run.
 tch_install_missing() {
-  local wanted=(cmake g++ make libgtest-dev qt6-base-dev xvfb xauth fonts-liberation2 python3 "$@")
+  local wanted=(cmake g++ make libgtest-dev qt6-base-dev xvfb xauth fonts-liberation2 python3 locales "$@")
   local missing=()
   local pkg
   for pkg in "${wanted[@]}"; do
@@ -30,4 +30,26 @@ tch_build() {
     cmake --build "$dir" -j1
     return 1
   }
+}
+
+# The locales the tests run in besides C: users' Russian desktops (UTF-8 and
+# Windows-1251) and another comma-decimal locale. Made with localedef as
+# root; a locale that cannot be made is named, and its runs skip.
+TCH_TEST_LOCALES=(ru_RU.UTF-8 ru_RU.CP1251 de_DE.UTF-8)
+tch_make_locales() {
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  local name lang charmap
+  for name in "${TCH_TEST_LOCALES[@]}"; do
+    lang=${name%%.*}
+    charmap=${name#*.}
+    if LC_ALL=$name locale charmap 2>/dev/null | grep -qix "$charmap"; then
+      continue
+    fi
+    "${sudo[@]}" localedef -i "$lang" -f "$charmap" "$name" 2>/dev/null
+    if ! LC_ALL=$name locale charmap 2>/dev/null | grep -qix "$charmap"; then
+      echo "WARNING: locale $name cannot be made; the tests in it will skip" >&2
+    fi
+  done
+  return 0
 }

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "text/error.h"
@@ -50,10 +49,12 @@ std::string FormatDisplay(long double value) {
   // The exact decimal expansion to 40 places: no value representable in
   // extended precision lies so close below a half-hundredth that these
   // places would round it up to the half.
-  // The largest extended value has 4933 integer digits.
+  // The largest extended value has 4933 integer digits. to_chars writes a
+  // '.' whatever the process locale.
   std::array<char, 5000> buffer;
-  const int size = std::snprintf(buffer.data(), buffer.size(), "%.40Lf", magnitude);
-  const std::string text(buffer.data(), static_cast<std::size_t>(size));
+  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                     std::chars_format::fixed, 40);
+  const std::string text(buffer.data(), written.ptr);
   const std::size_t point = text.find('.');
   std::string hundredths = text.substr(0, point) + text.substr(point + 1, 2);
   if (text[point + 3] >= '5') Increment(hundredths);
@@ -73,9 +74,10 @@ std::string FormatNormValue(float value) {
   }
   if (magnitude >= 1e15) {
     // Floats this large are whole numbers: no decimals to round.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-    return text + buffer + ",00";
+    std::array<char, 64> buffer;
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                       std::chars_format::fixed, 0);
+    return text + std::string(buffer.data(), written.ptr) + ",00";
   }
   const auto thousandths = static_cast<std::int64_t>(magnitude * 1000.0);
   const std::int64_t hundredths = (thousandths + 5) / 10;
