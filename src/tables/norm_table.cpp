@@ -1,8 +1,11 @@
 #include "tables/norm_table.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -36,35 +39,72 @@ std::vector<std::string> ListDirectory(const fs::path& dir) {
 
 // The entry of `dir` named `name`: exactly, or else the first name in byte
 // order that matches it ignoring letter case.
-std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
-                                  DirectoryListings* listings) {
+std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name) {
   std::error_code ec;
   const fs::path exact = dir / name;
   if (fs::exists(exact, ec)) return exact;
-  std::vector<std::string> fresh;
-  const std::vector<std::string>* names = &fresh;
-  if (listings != nullptr) {
-    auto listed = listings->find(dir);
-    if (listed == listings->end()) listed = listings->emplace(dir, ListDirectory(dir)).first;
-    names = &listed->second;
-  } else {
-    fresh = ListDirectory(dir);
-  }
-  const std::string* best = nullptr;
-  for (const std::string& candidate : *names)
-    if (SameIgnoringCase(candidate, name) && (best == nullptr || candidate < *best))
-      best = &candidate;
-  if (best == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  for (const std::string& candidate : ListDirectory(dir))
+    if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+  if (!best) return std::nullopt;
   return dir / *best;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
+// FindEntry once for each directory and name: each directory listed at most
+// once, each entry looked up at most once.
+std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
+                                  DirectoryLookups& lookups) {
+  std::string key = dir.native();
+  key += '\0';
+  key += name;
+  auto known = lookups.entries.find(key);
+  if (known != lookups.entries.end()) return known->second;
+  std::optional<fs::path> found;
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const fs::path exact = dir / name;
+  if (fs::exists(exact, ec)) {
+    found = exact;
+  } else {
+    auto listed = lookups.listings.find(dir.native());
+    if (listed == lookups.listings.end())
+      listed = lookups.listings.emplace(dir.native(), ListDirectory(dir)).first;
+    const std::string* best = nullptr;
+    for (const std::string& candidate : listed->second)
+      if (SameIgnoringCase(candidate, name) && (best == nullptr || candidate < *best))
+        best = &candidate;
+    if (best != nullptr) found = dir / *best;
+  }
+  lookups.entries.emplace(std::move(key), found);
+  return found;
+}
+
+// The bytes of a regular file; nothing for a directory, a missing or an
+// unreadable file. One open (not blocking, for a FIFO), one status of the open
+// file, reads, one close.
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.emplace();
+    // One byte more than the size, so that the end of a small file shows at
+    // the first read; at most 64 KiB at a time.
+    const std::size_t blockSize =
+        std::min<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 65536);
+    std::string block(blockSize, '\0');
+    for (;;) {
+      const ssize_t got = ::read(fd, block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        bytes.reset();
+        break;
+      }
+      if (got == 0) break;
+      bytes->append(block.data(), static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
   return bytes;
 }
 
@@ -91,7 +131,7 @@ std::string ReadTableField(const NormTable& table, long long line, long long fie
 }
 
 fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
-                          DirectoryListings* listings) {
+                          DirectoryLookups* lookups) {
   if (catalogPath.empty()) return {};
   fs::path current = root;
   std::size_t begin = 0;
@@ -104,7 +144,8 @@ fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
       if (end == catalogPath.size()) return {};  // trailing separator
       continue;
     }
-    const auto found = FindEntry(current, component, listings);
+    const auto found = lookups != nullptr ? FindEntry(current, component, *lookups)
+                                          : FindEntry(current, component);
     if (!found) return {};
     current = *found;
     if (end == catalogPath.size()) break;

@@ -27,12 +27,17 @@ std::string ReadTableField(const NormTable& table, long long line, long long fie
 // backslash is the separator, and each component matches exactly or else
 // case-insensitively (the first such name in byte order). Returns an empty
 // path when nothing matches.
-// With `listings`, each directory is listed at most once: the names found are
-// kept there and reused by later calls given the same `listings`.
-using DirectoryListings = std::map<std::filesystem::path, std::vector<std::string>>;
+// With `lookups`, what is looked up is kept there and reused by later calls
+// given the same `lookups`: each directory listed at most once, each name in
+// it looked up at most once.
+struct DirectoryLookups {
+  std::map<std::string, std::vector<std::string>, std::less<>> listings;  // by directory
+  std::map<std::string, std::optional<std::filesystem::path>, std::less<>>
+      entries;  // by directory, name
+};
 std::filesystem::path ResolveTablePath(const std::filesystem::path& root,
                                        std::string_view catalogPath,
-                                       DirectoryListings* listings = nullptr);
+                                       DirectoryLookups* lookups = nullptr);
 
 // The lines of the norm table file at `path` (already resolved), converted to
 // UTF-8 as LoadNormTable converts them; nothing when it cannot be read (no

@@ -16,7 +16,7 @@ void TableCache::Clear() {
   outsideRun_.reset();
   byCatalogPath_.clear();
   byFile_.clear();
-  listings_.clear();
+  lookups_ = {};
 }
 
 const TableCache::FileLines& TableCache::ReadFile(const fs::path& path) {
@@ -33,7 +33,7 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
   auto it = byCatalogPath_.find(catalogPath);
   if (it == byCatalogPath_.end()) {
     Loaded loaded;
-    const fs::path path = ResolveTablePath(tables_.dataRoot(), catalogPath, &listings_);
+    const fs::path path = ResolveTablePath(tables_.dataRoot(), catalogPath, &lookups_);
     if (!path.empty()) {
       const FileLines& lines = ReadFile(path);
       if (lines) {

@@ -60,7 +60,7 @@ class TableCache {
   std::optional<NormTable> outsideRun_;
   std::map<std::string, Loaded, std::less<>> byCatalogPath_;
   std::map<std::filesystem::path, FileLines> byFile_;
-  DirectoryListings listings_;
+  DirectoryLookups lookups_;
 };
 
 }  // namespace tch
