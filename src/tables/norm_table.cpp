@@ -1,5 +1,6 @@
 #include "tables/norm_table.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,12 +29,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The names in `dir` but "." and "..", in the order the directory gives
+// them; none when it cannot be listed.
 std::vector<std::string> ListDirectory(const fs::path& dir) {
   std::vector<std::string> names;
-  std::error_code ec;
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec))
-    names.push_back(it->path().filename().string());
+  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return names;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(stream);
   return names;
 }
 
@@ -102,6 +108,9 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
       }
       if (got == 0) break;
       bytes->append(block.data(), static_cast<std::size_t>(got));
+      // The whole size the status gave: no read more to see the end (a file
+      // that shows size 0 is read to its end).
+      if (status.st_size > 0 && bytes->size() >= static_cast<std::size_t>(status.st_size)) break;
     }
   }
   ::close(fd);
