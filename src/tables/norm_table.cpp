@@ -43,44 +43,45 @@ std::vector<std::string> ListDirectory(const fs::path& dir) {
   return names;
 }
 
-// The entry of `dir` named `name`: exactly, or else the first name in byte
-// order that matches it ignoring letter case.
-std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  const fs::path exact = dir / name;
-  if (fs::exists(exact, ec)) return exact;
-  std::optional<std::string> best;
-  for (const std::string& candidate : ListDirectory(dir))
-    if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
-  if (!best) return std::nullopt;
-  return dir / *best;
+// The first of `names` in byte order that matches `name` ignoring letter
+// case, or null.
+const std::string* FirstMatchIgnoringCase(const std::vector<std::string>& names,
+                                          const std::string& name) {
+  const std::string* best = nullptr;
+  for (const std::string& candidate : names)
+    if (SameIgnoringCase(candidate, name) && (best == nullptr || candidate < *best))
+      best = &candidate;
+  return best;
 }
 
-// FindEntry once for each directory and name: each directory listed at most
-// once, each entry looked up at most once.
+// The entry of `dir` named `name`: exactly, or else the first name in byte
+// order that matches it ignoring letter case. With `lookups`, each directory
+// is listed at most once and each name looked up at most once.
 std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
-                                  DirectoryLookups& lookups) {
-  std::string key = dir.native();
-  key += '\0';
-  key += name;
-  auto known = lookups.entries.find(key);
-  if (known != lookups.entries.end()) return known->second;
+                                  DirectoryLookups* lookups) {
+  std::string key;
+  if (lookups != nullptr) {
+    key = dir.native();
+    key += '\0';
+    key += name;
+    if (auto known = lookups->entries.find(key); known != lookups->entries.end())
+      return known->second;
+  }
   std::optional<fs::path> found;
   std::error_code ec;
   const fs::path exact = dir / name;
   if (fs::exists(exact, ec)) {
     found = exact;
+  } else if (lookups == nullptr) {
+    const std::vector<std::string> names = ListDirectory(dir);
+    if (const std::string* best = FirstMatchIgnoringCase(names, name)) found = dir / *best;
   } else {
-    auto listed = lookups.listings.find(dir.native());
-    if (listed == lookups.listings.end())
-      listed = lookups.listings.emplace(dir.native(), ListDirectory(dir)).first;
-    const std::string* best = nullptr;
-    for (const std::string& candidate : listed->second)
-      if (SameIgnoringCase(candidate, name) && (best == nullptr || candidate < *best))
-        best = &candidate;
-    if (best != nullptr) found = dir / *best;
+    auto listed = lookups->listings.find(dir.native());
+    if (listed == lookups->listings.end())
+      listed = lookups->listings.emplace(dir.native(), ListDirectory(dir)).first;
+    if (const std::string* best = FirstMatchIgnoringCase(listed->second, name)) found = dir / *best;
   }
-  lookups.entries.emplace(std::move(key), found);
+  if (lookups != nullptr) lookups->entries.emplace(std::move(key), found);
   return found;
 }
 
@@ -153,8 +154,7 @@ fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
       if (end == catalogPath.size()) return {};  // trailing separator
       continue;
     }
-    const auto found = lookups != nullptr ? FindEntry(current, component, *lookups)
-                                          : FindEntry(current, component);
+    const auto found = FindEntry(current, component, lookups);
     if (!found) return {};
     current = *found;
     if (end == catalogPath.size()) break;

@@ -23,18 +23,19 @@ struct NormTable {
 // error" when the field has no terminating semicolon.
 std::string ReadTableField(const NormTable& table, long long line, long long field);
 
+// What ResolveTablePath has looked up, kept for later calls (one calculation
+// run): the names listed in each directory, and the entry that each name
+// found in a directory (keyed by the directory, a NUL, the name).
+struct DirectoryLookups {
+  std::map<std::string, std::vector<std::string>, std::less<>> listings;
+  std::map<std::string, std::optional<std::filesystem::path>, std::less<>> entries;
+};
+
 // Finds a catalogue path such as "data\a_ch_h\p1t6.txt" under `root`: the
 // backslash is the separator, and each component matches exactly or else
 // case-insensitively (the first such name in byte order). Returns an empty
-// path when nothing matches.
-// With `lookups`, what is looked up is kept there and reused by later calls
-// given the same `lookups`: each directory listed at most once, each name in
-// it looked up at most once.
-struct DirectoryLookups {
-  std::map<std::string, std::vector<std::string>, std::less<>> listings;  // by directory
-  std::map<std::string, std::optional<std::filesystem::path>, std::less<>>
-      entries;  // by directory, name
-};
+// path when nothing matches. With `lookups`, each directory is listed and
+// each name in it looked up at most once over all the calls given it.
 std::filesystem::path ResolveTablePath(const std::filesystem::path& root,
                                        std::string_view catalogPath,
                                        DirectoryLookups* lookups = nullptr);

@@ -106,7 +106,7 @@ TEST(TableCache, FindsWhatAFreshLoadFindsAndNotifiesAtEveryLoadOfAMissingTable) 
                                                        "Файл \"DATA\\a.txt\" не найден!"}));
 }
 
-TEST(TableCache, TheMixedRouteReadsEachOfItsTablesOnce) {
+TEST(TableCache, TheMixedRouteRunReadsTheTablesOfTheMixedCase) {
   TempDataDir data;
   WriteMixedRouteTables(data);
   Bench bench(data.root());
