@@ -77,12 +77,15 @@ const fs::path& DataRoot() {
   static const fs::path root = [] {
     std::string pattern = (fs::temp_directory_path() / "tch-fuzz-calc-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(DataRoot(), ec);
-    });
     return fs::path(pattern);
   }();
+  // Registered once the path is built, so that it runs before the path is
+  // destroyed at exit.
+  static const int removal = std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(DataRoot(), ec);
+  });
+  (void)removal;
   return root;
 }
 
@@ -171,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tch::Route route;
   const int stations = 2 + in.ConsumeIntegralInRange<int>(0, 40);
   for (int i = 0; i < stations; ++i)
-    route.AppendStation(route.head(), Station(in, i == 0, i + 1 == stations));
+    route.AppendStation(Station(in, i == 0, i + 1 == stations));
   for (const TableFile& file : ShippedTables()) PlaceTable(in, file);
 
   tch::ResultSheet sheet;
@@ -198,6 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (text.find("INF") != std::string::npos || text.find("NAN") != std::string::npos))
       Fail("cell " + std::string(cell) + " shows " + text);
   }
-  route.FreeRoute(route.head());
+  route.FreeRoute();
   return 0;
 }

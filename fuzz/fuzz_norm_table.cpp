@@ -42,12 +42,15 @@ const fs::path& DataRoot() {
     std::string pattern = (fs::temp_directory_path() / "tch-fuzz-table-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
     fs::create_directories(fs::path(pattern) / "DATA" / "A_CH_H");
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(DataRoot(), ec);
-    });
     return fs::path(pattern);
   }();
+  // Registered once the path is built, so that it runs before the path is
+  // destroyed at exit.
+  static const int removal = std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(DataRoot(), ec);
+  });
+  (void)removal;
   return root;
 }
 

@@ -6,7 +6,8 @@
 # TCH_FUZZ_BUILD names another build directory.
 # A crash, a leak, a sanitizer report or an input slower than 10 s fails the
 # run; the input is kept as build-fuzz/out/<target>/crash-* (or leak-*,
-# timeout-*, ...) and the tail of the target's log is shown.
+# timeout-*, ...) and the tail of the target's log is shown. Every build's
+# ctest replays fuzz/corpus/<target>/ (see fuzz/CMakeLists.txt).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TCH_FUZZ_BUILD:-$root/build-fuzz}
@@ -18,7 +19,7 @@ cxx=$(command -v clang++-14 || command -v clang++) || {
 }
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DTCH_BUILD_FUZZERS=ON \
   -DTCH_BUILD_UI=OFF >/dev/null || exit 1
-cmake --build "$build" --target tch_fuzzers -j"$(nproc)" -- --no-print-directory >/dev/null || {
+cmake --build "$build" --target tch_fuzzers -j"$(nproc)" >/dev/null || {
   cmake --build "$build" --target tch_fuzzers -j1
   exit 1
 }
@@ -51,6 +52,7 @@ for i in "${!targets[@]}"; do
     status=1
     echo "fuzz $target: FAILED; log $out/log" >&2
     tail -n 40 "$out/log" >&2
+    echo "once mended, copy the input into fuzz/corpus/$target/ so that every build replays it" >&2
   fi
 done
 exit $status

@@ -3,6 +3,9 @@
 # Sourced by ./test and ./run.
 tch_install_missing() {
   local wanted=(cmake g++ make libgtest-dev qt6-base-dev xvfb xauth fonts-liberation2 python3 locales "$@")
+  # Clang's runtime holds FuzzedDataProvider.h, which the fuzz targets' replay
+  # needs in every build.
+  wanted+=(libclang-rt-14-dev)
   local missing=()
   local pkg
   for pkg in "${wanted[@]}"; do
@@ -30,7 +33,7 @@ tch_build() {
   shift
   # Configuring again is cheap and picks up folders added since the last run.
   cmake -S "$TCH_ROOT" -B "$dir" "$@" >/dev/null || return 1
-  cmake --build "$dir" -j"$(nproc)" -- --no-print-directory >/dev/null || {
+  cmake --build "$dir" -j"$(nproc)" >/dev/null || {
     # Show the errors on a failed build.
     cmake --build "$dir" -j1
     return 1

@@ -43,6 +43,14 @@ std::vector<std::string> ReadUniformTexts(CalculationContext& context, std::stri
   return texts;
 }
 
+namespace {
+
+// A sum that single precision cannot hold ends the calculation with the
+// overflow error of ToSingle, before it reaches the result.
+void CheckFitsSingle(float sum) { static_cast<void>(ToSingle(sum)); }
+
+}  // namespace
+
 long double ComposeMixedValue(CalculationContext& context, const MixedTables& paths,
                               const EquipmentCounts& counts, long long line) {
   float sumOfMeans = 0;       // M
@@ -63,8 +71,8 @@ long double ComposeMixedValue(CalculationContext& context, const MixedTables& pa
     d = static_cast<float>(c * d);
     sumOfDeviations = d + sumOfDeviations;
   }
-  ToSingle(sumOfMeans);
-  ToSingle(sumOfDeviations);
+  CheckFitsSingle(sumOfMeans);
+  CheckFitsSingle(sumOfDeviations);
   const double root = std::sqrt(static_cast<double>(sumOfDeviations));
   return CheckedExtended(3.0L * static_cast<long double>(root) +
                          static_cast<long double>(sumOfMeans));

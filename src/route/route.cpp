@@ -1,14 +1,10 @@
 #include "route/route.h"
 
-#include <cassert>
-
 namespace tch {
 
-Route::~Route() { FreeRoute(head_); }
+Route::~Route() { FreeRoute(); }
 
-Station* Route::AppendStation(Station* head, const StationEntry& entry) {
-  assert(head == head_);
-  (void)head;
+Station* Route::AppendStation(const StationEntry& entry) {
   // The values are taken in the dialog's order; the number is the one that
   // can fail, and it fails before anything is allocated.
   const std::int32_t lengthKm = entry.lengthKm;
@@ -32,9 +28,7 @@ Station* Route::AppendStation(Station* head, const StationEntry& entry) {
   return head_;
 }
 
-void Route::FreeRoute(Station* head) {
-  assert(head == head_);
-  (void)head;
+void Route::FreeRoute() {
   Station* station = head_;
   while (station != nullptr) {
     Station* next = station->next;

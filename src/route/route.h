@@ -16,16 +16,15 @@ class Route {
   Route(const Route&) = delete;
   Route& operator=(const Route&) = delete;
 
-  // Creates a Station from `entry` and links it behind the last Station of
-  // the Route that starts at `head` (which must be this Route's head, null
-  // when the Route is empty). Returns the new Station for an empty Route and
-  // `head` otherwise. The number is converted first: when it fails, nothing
+  // Creates a Station from `entry` and links it behind the last Station.
+  // Returns the head: the new Station when the Route was empty, the head as
+  // before otherwise. The number is converted first: when it fails, nothing
   // is appended and the error propagates.
-  Station* AppendStation(Station* head, const StationEntry& entry);
+  Station* AppendStation(const StationEntry& entry);
 
-  // Releases every Station from `head` (this Route's head) on; the Route is
-  // empty afterwards. Nothing happens for an empty Route.
-  void FreeRoute(Station* head);
+  // Releases every Station; the Route is empty afterwards. Nothing happens
+  // for an empty Route.
+  void FreeRoute();
 
   Station* head() const { return head_; }
   bool empty() const { return head_ == nullptr; }

@@ -356,11 +356,11 @@ void ReadRouteFile(std::string_view bytes, std::string_view fileName, Route& rou
   const std::vector<RouteFileStation> stations = ParseRouteFile(bytes, fileName);
   for (const RouteFileStation& station : stations) {
     try {
-      route.AppendStation(route.head(), station.entry);
+      route.AppendStation(station.entry);
     } catch (const Error& error) {
       // The number was checked above; should the conversion still fail, the
       // route is refused like any other.
-      route.FreeRoute(route.head());
+      route.FreeRoute();
       throw RouteFileError(std::string(fileName) + ":" + std::to_string(station.line) +
                            ": field 1 (number): " + error.what());
     }

@@ -60,7 +60,6 @@ class NormTables {
   void NotifyNotFound(std::string_view catalogPath) const;
 
   const std::filesystem::path& dataRoot() const { return dataRoot_; }
-  void setNotify(Notify notify) { notify_ = std::move(notify); }
 
  private:
   std::filesystem::path dataRoot_;  // empty: the current working directory

@@ -1,6 +1,7 @@
 #include "ui/results_window.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -10,8 +11,6 @@
 #include "ui/route_dialog.h"
 
 namespace tch::ui {
-
-ResultsWindow* Form1 = nullptr;
 
 namespace {
 
@@ -25,14 +24,14 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   setFont(SansSerifFont(11));
   resize(649, 362);
 
-  Button1 = new QPushButton(QStringLiteral("Выход"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(264, 328, 80, 25);
+  exitButton_ = new QPushButton(QStringLiteral("Выход"), this);
+  exitButton_->setObjectName(QStringLiteral("Button1"));
+  exitButton_->setGeometry(264, 328, 80, 25);
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->setGeometry(7, 8, 634, 305);
-  PageControl1->setUsesScrollButtons(false);
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("PageControl1"));
+  tabs_->setGeometry(7, 8, 634, 305);
+  tabs_->setUsesScrollButtons(false);
   const QString captions[3] = {QStringLiteral("АЧХ и ГВП"),
                                QStringLiteral("Основные  характеристики  канала"),
                                QStringLiteral("Дополнительные  характеристики  канала")};
@@ -46,22 +45,22 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
     sheetPalette.setColor(QPalette::Window, sheetPalette.color(QPalette::Button));
     tabs[i]->setPalette(sheetPalette);
     tabs[i]->setAutoFillBackground(true);
-    PageControl1->addTab(tabs[i], captions[i]);
+    tabs_->addTab(tabs[i], captions[i]);
   }
   BuildFirstTab(tabs[0]);
   BuildSecondTab(tabs[1]);
   BuildThirdTab(tabs[2]);
-  PageControl1->setCurrentIndex(2);
+  tabs_->setCurrentIndex(2);
 
-  Button2 = new QPushButton(QStringLiteral("Справка"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button2->setGeometry(560, 328, 75, 25);
+  helpButton_ = new QPushButton(QStringLiteral("Справка"), this);
+  helpButton_->setObjectName(QStringLiteral("Button2"));
+  helpButton_->setGeometry(560, 328, 75, 25);
 
-  setTabOrder(Button1, PageControl1);
-  setTabOrder(PageControl1, Button2);
+  setTabOrder(exitButton_, tabs_);
+  setTabOrder(tabs_, helpButton_);
 
-  connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
-  connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+  connect(exitButton_, &QPushButton::clicked, this, Guarded([this] { onExitClicked(); }));
+  connect(helpButton_, &QPushButton::clicked, this, Guarded([this] { onHelpClicked(); }));
   // The window's help context is 1: the help key anywhere in it asks for it.
   auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
   helpKey->setObjectName(QStringLiteral("HelpKey"));
@@ -77,15 +76,14 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
     const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     if (QLabel* label = cells_.value(cell)) label->setText(QString::fromUtf8(text));
   });
-
-  showReaction_ = [] {
-    if (Form2 != nullptr) Form2->exec();
-  };
 }
 
-ResultsWindow::~ResultsWindow() {
-  sheet_.setObserver({});
-  if (Form1 == this) Form1 = nullptr;
+ResultsWindow::~ResultsWindow() { sheet_.setObserver({}); }
+
+void ResultsWindow::setRouteDialog(RouteDialog* dialog) {
+  showReaction_ = [dialog = QPointer<RouteDialog>(dialog)] {
+    if (dialog) dialog->exec();
+  };
 }
 
 QLabel* ResultsWindow::MakeCell(QWidget* tab, const QString& name, int left, int top, int width,
@@ -275,18 +273,18 @@ void ResultsWindow::setVisible(bool visible) {
   if (visible && !shown_) {
     // The show reaction runs once, before the window becomes visible.
     shown_ = true;
-    RunGuarded([this] { FormShow(); });
+    RunGuarded([this] { onFirstShown(); });
     CentreOnDesktop();
   }
   QWidget::setVisible(visible);
 }
 
-void ResultsWindow::FormShow() {
+void ResultsWindow::onFirstShown() {
   if (showReaction_) showReaction_();
 }
 
-void ResultsWindow::Button1Click() { close(); }
+void ResultsWindow::onExitClicked() { close(); }
 
-void ResultsWindow::Button2Click() { HelpContext(1); }
+void ResultsWindow::onHelpClicked() { HelpContext(1); }
 
 }  // namespace tch::ui

@@ -12,6 +12,8 @@ class QTabWidget;
 
 namespace tch::ui {
 
+class RouteDialog;
+
 // The results window "Расчётные нормы", the application's main window: three
 // tabs of fixed text cells grouped by clause. The result sheet holds the texts
 // of the result cells; every text set in it shows in its cell at once.
@@ -25,8 +27,10 @@ class ResultsWindow : public QWidget {
   ResultSheet& sheet() { return sheet_; }
   const ResultSheet& sheet() const { return sheet_; }
 
-  // What the show reaction runs before the window first becomes visible:
-  // opening the route entry dialog modally, unless set otherwise.
+  // The route entry dialog that the show reaction opens modally before the
+  // window first becomes visible; given at start-up.
+  void setRouteDialog(RouteDialog* dialog);
+  // Puts another show reaction in place of opening the dialog.
   void setShowReaction(std::function<void()> reaction) { showReaction_ = std::move(reaction); }
 
   // A cell of the window (header, fixed or result cell) by its control name.
@@ -34,9 +38,10 @@ class ResultsWindow : public QWidget {
 
   void setVisible(bool visible) override;
 
-  void FormShow();
-  void Button1Click();
-  void Button2Click();
+  // The reactions: the first show; "Выход"; "Справка".
+  void onFirstShown();
+  void onExitClicked();
+  void onHelpClicked();
 
  private:
   void BuildFirstTab(QWidget* tab);
@@ -52,12 +57,10 @@ class ResultsWindow : public QWidget {
   std::function<void()> showReaction_;
   bool shown_ = false;
 
-  QPushButton* Button1 = nullptr;
-  QTabWidget* PageControl1 = nullptr;
-  QPushButton* Button2 = nullptr;
+  // Control names Button1, PageControl1, Button2.
+  QPushButton* exitButton_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QPushButton* helpButton_ = nullptr;
 };
-
-// The results window of this run, set at start-up.
-extern ResultsWindow* Form1;
 
 }  // namespace tch::ui

@@ -18,8 +18,6 @@
 
 namespace tch::ui {
 
-RouteDialog* Form2 = nullptr;
-
 namespace {
 
 template <std::size_t N>
@@ -90,11 +88,7 @@ RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWi
   setModal(true);
   BuildControls();
   ConnectReactions();
-  FormCreate();
-}
-
-RouteDialog::~RouteDialog() {
-  if (Form2 == this) Form2 = nullptr;
+  onCreated();
 }
 
 QLabel* RouteDialog::MakeLabel(const char* name, const QString& text, int left, int top, int width,
@@ -112,182 +106,191 @@ void RouteDialog::BuildControls() {
   const QFont caption = TimesFont(16, true, true);
 
   // The controls that take the focus, in tab order.
-  MaskEdit1 = new QLineEdit(this);
-  MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-  MaskEdit1->setGeometry(272, 8, 65, 30);
-  MaskEdit1->setFont(heading);
+  stationNumberEdit_ = new QLineEdit(this);
+  stationNumberEdit_->setObjectName(QStringLiteral("MaskEdit1"));
+  stationNumberEdit_->setGeometry(272, 8, 65, 30);
+  stationNumberEdit_->setFont(heading);
   // Five optional digit positions, unfilled ones shown as "_".
-  MaskEdit1->setInputMask(QStringLiteral("00000;_"));
-  MaskEdit1->setText(QStringLiteral("21153"));
-  MaskEdit1->setToolTip(QStringLiteral("Пятизначный  номер  станции"));
+  stationNumberEdit_->setInputMask(QStringLiteral("00000;_"));
+  stationNumberEdit_->setText(QStringLiteral("21153"));
+  stationNumberEdit_->setToolTip(QStringLiteral("Пятизначный  номер  станции"));
 
   const QString equipmentHint = QStringLiteral("Выберите  из  списка  тип  оборудования");
-  ComboBox1 = MakeList(this, "ComboBox1", ChannelEquipmentItems(), 0, 248, 209, 21, equipmentHint);
-  ComboBox2 = MakeList(this, "ComboBox2", TransitTypeItems(), 232, 184, 73, 21,
-                       QStringLiteral("Выберите  из  списка  тип  транзита"));
-  ComboBox3 =
+  receiveEquipment_ =
+      MakeList(this, "ComboBox1", ChannelEquipmentItems(), 0, 248, 209, 21, equipmentHint);
+  transitType_ = MakeList(this, "ComboBox2", TransitTypeItems(), 232, 184, 73, 21,
+                          QStringLiteral("Выберите  из  списка  тип  транзита"));
+  transmitEquipment_ =
       MakeList(this, "ComboBox3", ChannelEquipmentItems(), 328, 248, 209, 21, equipmentHint);
 
-  RadioGroup1 = new QGroupBox(QStringLiteral("Тип станции"), this);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  RadioGroup1->setGeometry(192, 40, 129, 73);
-  RadioGroup1->setFont(caption);
-  RadioGroup1->setToolTip(QStringLiteral("Выберите  тип  станции"));
-  radioButtons_ = new QButtonGroup(RadioGroup1);
-  radioButtons_->setExclusive(true);
+  stationKind_ = new QGroupBox(QStringLiteral("Тип станции"), this);
+  stationKind_->setObjectName(QStringLiteral("RadioGroup1"));
+  stationKind_->setGeometry(192, 40, 129, 73);
+  stationKind_->setFont(caption);
+  stationKind_->setToolTip(QStringLiteral("Выберите  тип  станции"));
+  stationKindButtons_ = new QButtonGroup(stationKind_);
+  stationKindButtons_->setExclusive(true);
   const QString itemTexts[2] = {QStringLiteral("Транзитная"), QStringLiteral("Оконечная")};
   for (int i = 0; i < 2; ++i) {
-    radioItems_[i] = new QRadioButton(itemTexts[i], RadioGroup1);
-    radioItems_[i]->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
-    radioItems_[i]->setGeometry(8, 22 + 24 * i, 117, 22);
-    radioButtons_->addButton(radioItems_[i], i);
+    stationKindItems_[i] = new QRadioButton(itemTexts[i], stationKind_);
+    stationKindItems_[i]->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
+    stationKindItems_[i]->setGeometry(8, 22 + 24 * i, 117, 22);
+    stationKindButtons_->addButton(stationKindItems_[i], i);
   }
-  radioItems_[0]->setChecked(true);
+  stationKindItems_[0]->setChecked(true);
 
-  ComboBox4 = MakeList(this, "ComboBox4", LineEquipmentItems(), 216, 344, 209, 21,
-                       QStringLiteral("Выиберите  из  списка  тип  линейного  оборудования"));
+  lineEquipment_ = MakeList(this, "ComboBox4", LineEquipmentItems(), 216, 344, 209, 21,
+                            QStringLiteral("Выиберите  из  списка  тип  линейного  оборудования"));
 
-  CSpinEdit1 = new SpinEdit(this);
-  CSpinEdit1->setObjectName(QStringLiteral("CSpinEdit1"));
-  CSpinEdit1->setGeometry(216, 384, 81, 22);
-  CSpinEdit1->setRange(0, 1000);
-  CSpinEdit1->setIncrement(1);
-  CSpinEdit1->setValue(200);
-  CSpinEdit1->setToolTip(QStringLiteral("Длина  линейного  тракта"));
+  lengthSpin_ = new SpinEdit(this);
+  lengthSpin_->setObjectName(QStringLiteral("CSpinEdit1"));
+  lengthSpin_->setGeometry(216, 384, 81, 22);
+  lengthSpin_->setRange(0, 1000);
+  lengthSpin_->setIncrement(1);
+  lengthSpin_->setValue(200);
+  lengthSpin_->setToolTip(QStringLiteral("Длина  линейного  тракта"));
 
-  Button1 = MakeButton(this, "Button1", QStringLiteral("<- Назад"), 64, 440,
-                       QStringLiteral("Предыдущая  станция"));
-  Button2 = MakeButton(this, "Button2", QStringLiteral("Дальше ->"), 368, 440,
-                       QStringLiteral("Следующая  станция"));
-  Button3 = MakeButton(this, "Button3", QStringLiteral("Справка"), 216, 440, QString());
+  backButton_ = MakeButton(this, "Button1", QStringLiteral("<- Назад"), 64, 440,
+                           QStringLiteral("Предыдущая  станция"));
+  nextButton_ = MakeButton(this, "Button2", QStringLiteral("Дальше ->"), 368, 440,
+                           QStringLiteral("Следующая  станция"));
+  helpButton_ = MakeButton(this, "Button3", QStringLiteral("Справка"), 216, 440, QString());
 
-  QWidget* order[] = {MaskEdit1, ComboBox1,  ComboBox2, ComboBox3, radioItems_[0],
-                      ComboBox4, CSpinEdit1, Button1,   Button2,   Button3};
+  QWidget* order[] = {stationNumberEdit_,   receiveEquipment_, transitType_, transmitEquipment_,
+                      stationKindItems_[0], lineEquipment_,    lengthSpin_,  backButton_,
+                      nextButton_,          helpButton_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  Label1 = MakeLabel("Label1", QStringLiteral("Станция"), 184, 8, 76, 22, heading);
-  Label2 = MakeLabel("Label2", QStringLiteral("Прием"), 64, 208, 47, 19, caption);
-  Label3 = MakeLabel("Label3", QStringLiteral("Тип"), 248, 128, 28, 19, caption);
-  Label4 = MakeLabel("Label4", QStringLiteral("транзита"), 232, 152, 72, 19, caption);
-  Label5 = MakeLabel("Label5", QStringLiteral("Передача"), 384, 208, 66, 19, caption);
-  Label6 = MakeLabel("Label6", QStringLiteral("Линейный тракт"), 192, 304, 147, 22, heading);
-  Label7 = MakeLabel("Label7", QStringLiteral("Линейное оборудование"), 32, 344, 168, 19, caption);
-  Label8 = MakeLabel("Label8", QStringLiteral("Длина, км"), 120, 384, 72, 19, caption);
+  stationLabel_ = MakeLabel("Label1", QStringLiteral("Станция"), 184, 8, 76, 22, heading);
+  receiveLabel_ = MakeLabel("Label2", QStringLiteral("Прием"), 64, 208, 47, 19, caption);
+  transitTypeLabelTop_ = MakeLabel("Label3", QStringLiteral("Тип"), 248, 128, 28, 19, caption);
+  transitTypeLabelBottom_ =
+      MakeLabel("Label4", QStringLiteral("транзита"), 232, 152, 72, 19, caption);
+  transmitLabel_ = MakeLabel("Label5", QStringLiteral("Передача"), 384, 208, 66, 19, caption);
+  linePathHeading_ =
+      MakeLabel("Label6", QStringLiteral("Линейный тракт"), 192, 304, 147, 22, heading);
+  lineEquipmentLabel_ =
+      MakeLabel("Label7", QStringLiteral("Линейное оборудование"), 32, 344, 168, 19, caption);
+  lengthLabel_ = MakeLabel("Label8", QStringLiteral("Длина, км"), 120, 384, 72, 19, caption);
 }
 
 void RouteDialog::ConnectReactions() {
   // A list's reaction runs on the user's choice only; a selection set from
   // code runs nothing.
-  connect(ComboBox1, &QComboBox::activated, this, Guarded([this] { ComboBox1Change(); }));
-  connect(ComboBox2, &QComboBox::activated, this, Guarded([this] { ComboBox2Change(); }));
+  connect(receiveEquipment_, &QComboBox::activated, this,
+          Guarded([this] { onReceiveEquipmentChosen(); }));
+  connect(transitType_, &QComboBox::activated, this, Guarded([this] { onTransitTypeChosen(); }));
   // The station type reaction runs whenever the selection moves to another
   // item, by a click or from code.
-  connect(radioButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-    if (checked) RunGuarded([this] { RadioGroup1Click(); });
+  connect(stationKindButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    if (checked) RunGuarded([this] { onStationKindClicked(); });
   });
-  connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
-  connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
+  connect(nextButton_, &QPushButton::clicked, this, Guarded([this] { onNextClicked(); }));
+  connect(helpButton_, &QPushButton::clicked, this, Guarded([this] { onHelpClicked(); }));
 }
 
-int RouteDialog::radioItemIndex() const { return radioButtons_->checkedId(); }
+int RouteDialog::stationKindIndex() const { return stationKindButtons_->checkedId(); }
 
-void RouteDialog::setRadioItemIndex(int index) {
-  if (index == radioItemIndex()) return;
-  radioItems_[index]->setChecked(true);  // the toggle runs the reaction
+void RouteDialog::setStationKindIndex(int index) {
+  if (index == stationKindIndex()) return;
+  stationKindItems_[index]->setChecked(true);  // the toggle runs the reaction
 }
 
 StationEntry RouteDialog::CurrentEntry() const {
   StationEntry entry;
-  entry.lengthKm = CSpinEdit1->value();
+  entry.lengthKm = lengthSpin_->value();
   // Unfilled positions as blanks: "__153" reads "  153".
-  entry.numberText = MaskEdit1->displayText().replace(u'_', u' ').toStdString();
-  entry.transmitEquipment = ComboBox3->currentIndex();
-  entry.receiveEquipment = ComboBox1->currentIndex();
-  entry.lineEquipment = ComboBox4->currentIndex();
-  entry.isTerminal = radioItemIndex() != 0;
-  entry.transitType = ComboBox2->currentIndex();
+  entry.numberText = stationNumberEdit_->displayText().replace(u'_', u' ').toStdString();
+  entry.transmitEquipment = transmitEquipment_->currentIndex();
+  entry.receiveEquipment = receiveEquipment_->currentIndex();
+  entry.lineEquipment = lineEquipment_->currentIndex();
+  entry.isTerminal = stationKindIndex() != 0;
+  entry.transitType = transitType_->currentIndex();
   return entry;
 }
 
-void RouteDialog::FormCreate() {
-  Label3->setEnabled(false);
-  Label4->setEnabled(false);
-  ComboBox2->setCurrentIndex(0);
-  ComboBox2->setEnabled(false);
-  ComboBox1->setEnabled(false);
-  ComboBox1->setCurrentIndex(-1);
-  Label2->setEnabled(false);
-  setRadioItemIndex(1);  // the reaction runs and, with no Route yet, changes nothing
-  RadioGroup1->setEnabled(false);
-  Button1->setEnabled(false);
+void RouteDialog::onCreated() {
+  transitTypeLabelTop_->setEnabled(false);
+  transitTypeLabelBottom_->setEnabled(false);
+  transitType_->setCurrentIndex(0);
+  transitType_->setEnabled(false);
+  receiveEquipment_->setEnabled(false);
+  receiveEquipment_->setCurrentIndex(-1);
+  receiveLabel_->setEnabled(false);
+  setStationKindIndex(1);  // the reaction runs and, with no Route yet, changes nothing
+  stationKind_->setEnabled(false);
+  backButton_->setEnabled(false);
 }
 
-void RouteDialog::RadioGroup1Click() {
-  if (radioItemIndex() == 1 && !route_.empty()) {
-    Label3->setEnabled(false);
-    Label4->setEnabled(false);
-    ComboBox2->setCurrentIndex(0);
-    ComboBox2->setEnabled(false);
-    ComboBox3->setEnabled(false);
-    ComboBox3->setCurrentIndex(-1);
-    Label5->setEnabled(false);
-    ComboBox4->setEnabled(false);
-    ComboBox4->setCurrentIndex(-1);
-    Label7->setEnabled(false);
-    CSpinEdit1->setEnabled(false);
-    CSpinEdit1->setValue(0);
-    Label8->setEnabled(false);
+void RouteDialog::onStationKindClicked() {
+  if (stationKindIndex() == 1 && !route_.empty()) {
+    transitTypeLabelTop_->setEnabled(false);
+    transitTypeLabelBottom_->setEnabled(false);
+    transitType_->setCurrentIndex(0);
+    transitType_->setEnabled(false);
+    transmitEquipment_->setEnabled(false);
+    transmitEquipment_->setCurrentIndex(-1);
+    transmitLabel_->setEnabled(false);
+    lineEquipment_->setEnabled(false);
+    lineEquipment_->setCurrentIndex(-1);
+    lineEquipmentLabel_->setEnabled(false);
+    lengthSpin_->setEnabled(false);
+    lengthSpin_->setValue(0);
+    lengthLabel_->setEnabled(false);
   }
-  if (radioItemIndex() == 0) {
+  if (stationKindIndex() == 0) {
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ComboBox2, Label3, Label4, ComboBox3, Label5, ComboBox4, Label7, CSpinEdit1, Label8}) {
+             transitType_, transitTypeLabelTop_, transitTypeLabelBottom_, transmitEquipment_,
+             transmitLabel_, lineEquipment_, lineEquipmentLabel_, lengthSpin_, lengthLabel_}) {
       control->setEnabled(true);
     }
   }
 }
 
-void RouteDialog::ComboBox1Change() {
-  if (ComboBox1->currentIndex() >= 0) ComboBox2->setCurrentIndex(0);
+void RouteDialog::onReceiveEquipmentChosen() {
+  if (receiveEquipment_->currentIndex() >= 0) transitType_->setCurrentIndex(0);
 }
 
-void RouteDialog::ComboBox2Change() {
-  if (ComboBox2->currentIndex() > 0) {
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEnabled(false);
-    ComboBox3->setCurrentIndex(-1);
-    ComboBox3->setEnabled(false);
+void RouteDialog::onTransitTypeChosen() {
+  if (transitType_->currentIndex() > 0) {
+    receiveEquipment_->setCurrentIndex(-1);
+    receiveEquipment_->setEnabled(false);
+    transmitEquipment_->setCurrentIndex(-1);
+    transmitEquipment_->setEnabled(false);
   } else {
-    ComboBox3->setEnabled(true);
-    ComboBox1->setEnabled(true);
+    transmitEquipment_->setEnabled(true);
+    receiveEquipment_->setEnabled(true);
   }
 }
 
-void RouteDialog::Button2Click() {
-  if (!route_.empty() && radioItemIndex() == 1) {
+void RouteDialog::onNextClicked() {
+  if (!route_.empty() && stationKindIndex() == 1) {
     CalculateNorms();
     return;
   }
   // The number is converted first: when it fails, nothing below runs.
-  route_.AppendStation(route_.head(), CurrentEntry());
-  setRadioItemIndex(1);
-  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3, ComboBox4}) list->setCurrentIndex(-1);
-  CSpinEdit1->setValue(100);
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{ComboBox1, Label2, ComboBox2, Label3, Label4, ComboBox3,
-                                       Label5, ComboBox4, Label7, CSpinEdit1, Label8}) {
+  route_.AppendStation(CurrentEntry());
+  setStationKindIndex(1);
+  for (QComboBox* list : {receiveEquipment_, transitType_, transmitEquipment_, lineEquipment_})
+    list->setCurrentIndex(-1);
+  lengthSpin_->setValue(100);
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           receiveEquipment_, receiveLabel_, transitType_, transitTypeLabelTop_,
+           transitTypeLabelBottom_, transmitEquipment_, transmitLabel_, lineEquipment_,
+           lineEquipmentLabel_, lengthSpin_, lengthLabel_}) {
     control->setEnabled(true);
   }
-  setRadioItemIndex(0);
-  RadioGroup1->setEnabled(true);
+  setStationKindIndex(0);
+  stationKind_->setEnabled(true);
 }
 
-void RouteDialog::Button3Click() { HelpContext(1); }
+void RouteDialog::onHelpClicked() { HelpContext(1); }
 
 void RouteDialog::CalculateNorms() {
-  route_.AppendStation(route_.head(), CurrentEntry());
+  route_.AppendStation(CurrentEntry());
   CalculationContext context{sheet_, tables_};
   calculation_(route_.head(), context);
-  route_.FreeRoute(route_.head());
+  route_.FreeRoute();
   done(QDialog::Accepted);
 }
 

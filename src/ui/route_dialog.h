@@ -36,28 +36,29 @@ class RouteDialog : public QDialog {
   // `sheet` holds the result cells of the results window. Norm tables are read
   // under `dataRoot` (empty: the working directory).
   explicit RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot = {},
-                  QWidget* parent = nullptr);
-  ~RouteDialog() override;
+                       QWidget* parent = nullptr);
 
   void setCalculation(Calculation calculation) { calculation_ = std::move(calculation); }
   const Route& route() const { return route_; }
-  const NormTables& tables() const { return tables_; }
 
   // The station on screen, as AppendStation takes it.
   StationEntry CurrentEntry() const;
 
-  // The station type group's selection: setting another item runs the
-  // station type reaction, setting the selected one runs nothing.
-  int radioItemIndex() const;
-  void setRadioItemIndex(int index);
+  // The station type group's selection (0 "Транзитная", 1 "Оконечная"):
+  // setting another item runs the station type reaction, setting the selected
+  // one runs nothing.
+  int stationKindIndex() const;
+  void setStationKindIndex(int index);
 
-  // The reactions.
-  void FormCreate();
-  void RadioGroup1Click();
-  void ComboBox1Change();
-  void ComboBox2Change();
-  void Button2Click();
-  void Button3Click();
+  // The reactions: set up for the first station at creation; the station
+  // type group; the user's choice in the receive equipment and transit type
+  // lists; "Дальше ->"; "Справка".
+  void onCreated();
+  void onStationKindClicked();
+  void onReceiveEquipmentChosen();
+  void onTransitTypeChosen();
+  void onNextClicked();
+  void onHelpClicked();
   void CalculateNorms();
 
  protected:
@@ -75,34 +76,34 @@ class RouteDialog : public QDialog {
   Route route_;
   Calculation calculation_;
 
-  QLineEdit* MaskEdit1 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QComboBox* ComboBox2 = nullptr;
-  QComboBox* ComboBox3 = nullptr;
-  QGroupBox* RadioGroup1 = nullptr;
-  QButtonGroup* radioButtons_ = nullptr;
-  QRadioButton* radioItems_[2] = {nullptr, nullptr};
-  QComboBox* ComboBox4 = nullptr;
-  SpinEdit* CSpinEdit1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPushButton* Button3 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label8 = nullptr;
+  // The controls, by role; each keeps its control name as objectName
+  // (MaskEdit1, ComboBox1 ... ComboBox4, RadioGroup1, CSpinEdit1, Button1 ...
+  // Button3, Label1 ... Label8).
+  QLineEdit* stationNumberEdit_ = nullptr;
+  QComboBox* receiveEquipment_ = nullptr;
+  QComboBox* transitType_ = nullptr;
+  QComboBox* transmitEquipment_ = nullptr;
+  QGroupBox* stationKind_ = nullptr;
+  QButtonGroup* stationKindButtons_ = nullptr;
+  QRadioButton* stationKindItems_[2] = {nullptr, nullptr};
+  QComboBox* lineEquipment_ = nullptr;
+  SpinEdit* lengthSpin_ = nullptr;
+  QPushButton* backButton_ = nullptr;
+  QPushButton* nextButton_ = nullptr;
+  QPushButton* helpButton_ = nullptr;
+  QLabel* stationLabel_ = nullptr;
+  QLabel* receiveLabel_ = nullptr;
+  QLabel* transitTypeLabelTop_ = nullptr;
+  QLabel* transitTypeLabelBottom_ = nullptr;
+  QLabel* transmitLabel_ = nullptr;
+  QLabel* linePathHeading_ = nullptr;
+  QLabel* lineEquipmentLabel_ = nullptr;
+  QLabel* lengthLabel_ = nullptr;
 };
 
 // The transit type, channel equipment and line equipment lists.
 const QStringList& TransitTypeItems();
 const QStringList& ChannelEquipmentItems();
 const QStringList& LineEquipmentItems();
-
-// The route entry dialog of this run, set at start-up.
-extern RouteDialog* Form2;
 
 }  // namespace tch::ui

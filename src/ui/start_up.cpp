@@ -14,18 +14,13 @@ int RunApplication(const StartUpOptions& options) {
   try {
     SetHelpFile(QStringLiteral("Помощь.hlp"));
     // The first window created is the main window.
-    auto form1 = std::make_unique<ResultsWindow>();
-    Form1 = form1.get();
-    auto form2 = std::make_unique<RouteDialog>(form1->sheet(), options.dataRoot);
-    Form2 = form2.get();
-    if (options.calculation) form2->setCalculation(options.calculation);
-    form1->show();
+    auto resultsWindow = std::make_unique<ResultsWindow>();
+    auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
+    if (options.calculation) routeDialog->setCalculation(options.calculation);
+    resultsWindow->setRouteDialog(routeDialog.get());
+    resultsWindow->show();
     QApplication::exec();
-    Form2 = nullptr;
-    Form1 = nullptr;
   } catch (const std::exception& error) {
-    Form2 = nullptr;
-    Form1 = nullptr;
     failure = QString::fromUtf8(error.what());
   }
   if (!failure.isNull()) ShowMessage(failure);

@@ -5,8 +5,6 @@
 namespace tch::test {
 namespace {
 
-constexpr int kGroupTransit = 1;  // "ПГ": not a ТЧ point
-
 TEST(AmplitudeCharacteristic, NormByTheReceiveEquipmentWhereSectionsEnd) {
   const Section sip60{kSip60, kSip60};
   const Section sip300{kSip300, kSip300};

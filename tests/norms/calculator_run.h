@@ -17,8 +17,8 @@ namespace tch::test {
 
 using Calculator = void (*)(const Station*, CalculationContext&);
 
-// The cells set during one run, in order, with their texts.
-using CellLog = std::vector<std::pair<std::string, std::string>>;
+// Transit type "ПГ": a transit station that is not a ТЧ point.
+constexpr int kGroupTransit = 1;
 
 struct CalculatorRun {
   ResultSheet sheet;
@@ -33,13 +33,13 @@ inline CalculatorRun RunCalculator(Calculator calculator, const std::vector<S>& 
   Bench bench(data.root());
   if (prepare) prepare(bench.sheet);
   CellLog log;
-  bench.sheet.setObserver([&](std::string_view cell, const std::string& text) {
-    log.emplace_back(std::string(cell), text);
-  });
-  Route route;
-  FillRoute(route, stations);
-  calculator(route.head(), bench.context);
-  bench.sheet.setObserver({});
+  {
+    CellRecorder recorder(bench.sheet);
+    Route route;
+    FillRoute(route, stations);
+    calculator(route.head(), bench.context);
+    log = std::move(recorder.log);
+  }
   return {bench.sheet, log};
 }
 

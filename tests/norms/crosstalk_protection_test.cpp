@@ -5,8 +5,6 @@
 namespace tch::test {
 namespace {
 
-constexpr int kGroupTransit = 1;  // "ПГ": not a ТЧ point
-
 // Two terminal stations on "СИП-60" with `transits` group transit stations
 // between them: one simple section.
 std::vector<S> OneSip60Section(int transits) {

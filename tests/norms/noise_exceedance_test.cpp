@@ -5,8 +5,6 @@
 namespace tch::test {
 namespace {
 
-constexpr int kGroupTransit = 1;  // "ПГ": not a ТЧ point
-
 TEST(NoiseExceedance, ThreeTimesOnlyWithARadioRelaySectionAnywhere) {
   struct Case {
     const char* name;

@@ -15,16 +15,13 @@ TEST(NormSequence, ComputesEveryCellOfAMixedRouteInTheFixedOrder) {
   TempDataDir data;
   WriteMixedRouteTables(data);
   Bench bench(data.root());
-  CellLog log;
-  bench.sheet.setObserver([&](std::string_view cell, const std::string& text) {
-    log.emplace_back(std::string(cell), text);
-  });
+  CellRecorder recorder(bench.sheet);
   Route route;
   FillRoute(route, kMixedRoute);
   RunNormCalculators(route.head(), bench.context);
 
   const CellLog expected = MixedRouteCells();
-  EXPECT_EQ(log, expected);
+  EXPECT_EQ(recorder.log, expected);
 }
 
 std::string RunUntilError(Bench& bench, const std::vector<S>& stations) {

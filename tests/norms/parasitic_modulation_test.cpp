@@ -7,7 +7,6 @@
 namespace tch::test {
 namespace {
 
-constexpr int kGroupTransit = 1;           // "ПГ": not a ТЧ point
 constexpr int kPrimaryDigitalTransit = 6;  // "ПЦТ"
 constexpr int kDigital = 58;
 

@@ -48,7 +48,7 @@ TEST(Route, AppendsBehindTheLastStationAndKeepsTheHead) {
   first.transitType = 0;
   first.transmitEquipment = 1;
   first.lineEquipment = 13;
-  Station* head = route.AppendStation(nullptr, first);
+  Station* head = route.AppendStation(first);
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->number, 21153);
   EXPECT_TRUE(head->isTerminal);
@@ -59,8 +59,8 @@ TEST(Route, AppendsBehindTheLastStationAndKeepsTheHead) {
   EXPECT_EQ(head->lengthKm, 200);
   EXPECT_EQ(head->next, nullptr);
 
-  EXPECT_EQ(route.AppendStation(head, Entry("  154")), head);
-  EXPECT_EQ(route.AppendStation(head, Entry("155", 0)), head);
+  EXPECT_EQ(route.AppendStation(Entry("  154")), head);
+  EXPECT_EQ(route.AppendStation(Entry("155", 0)), head);
   ASSERT_EQ(route.size(), 3u);
   EXPECT_EQ(head->next->number, 154);
   EXPECT_EQ(head->next->next->number, 155);
@@ -69,21 +69,20 @@ TEST(Route, AppendsBehindTheLastStationAndKeepsTheHead) {
 
 TEST(Route, AFailedNumberAppendsNothing) {
   Route route;
-  Station* head = route.AppendStation(nullptr, Entry("1"));
-  EXPECT_THROW(route.AppendStation(head, Entry("153  ")), Error);
+  Station* head = route.AppendStation(Entry("1"));
+  EXPECT_THROW(route.AppendStation(Entry("153  ")), Error);
   EXPECT_EQ(route.size(), 1u);
   EXPECT_EQ(head->next, nullptr);
 }
 
 TEST(Route, FreesAMillionStationsWithoutRecursion) {
   Route route;
-  Station* head = nullptr;
-  for (int i = 0; i < 1'000'000; ++i) head = route.AppendStation(head, Entry("1"));
+  for (int i = 0; i < 1'000'000; ++i) route.AppendStation(Entry("1"));
   EXPECT_EQ(route.size(), 1'000'000u);
-  route.FreeRoute(head);
+  route.FreeRoute();
   EXPECT_TRUE(route.empty());
   EXPECT_EQ(route.head(), nullptr);
-  route.FreeRoute(nullptr);  // an empty Route: nothing happens
+  route.FreeRoute();  // an empty Route: nothing happens
   EXPECT_TRUE(route.empty());
 }
 

@@ -35,7 +35,7 @@ void FillRoute(Route& route, const std::vector<S>& stations) {
     entry.transmitEquipment = s.transmit;
     entry.lineEquipment = s.line;
     entry.lengthKm = s.length;
-    route.AppendStation(route.head(), entry);
+    route.AppendStation(entry);
   }
 }
 

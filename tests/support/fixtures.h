@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "norms/calculation_context.h"
@@ -39,6 +40,27 @@ struct S {
 // Appends the stations to `route` (first and last are terminal by position).
 void FillRoute(Route& route, std::initializer_list<S> stations);
 void FillRoute(Route& route, const std::vector<S>& stations);
+
+// The cells set during one run, in order, with their texts.
+using CellLog = std::vector<std::pair<std::string, std::string>>;
+
+// Records in `log` every cell set on the sheet, for its lifetime.
+class CellRecorder {
+ public:
+  explicit CellRecorder(ResultSheet& sheet) : sheet_(sheet) {
+    sheet_.setObserver([this](std::string_view cell, const std::string& text) {
+      log.emplace_back(std::string(cell), text);
+    });
+  }
+  ~CellRecorder() { sheet_.setObserver({}); }
+  CellRecorder(const CellRecorder&) = delete;
+  CellRecorder& operator=(const CellRecorder&) = delete;
+
+  CellLog log;
+
+ private:
+  ResultSheet& sheet_;
+};
 
 // A sheet and tables over a data root, collecting the "not found" messages.
 struct Bench {

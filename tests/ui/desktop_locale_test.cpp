@@ -28,8 +28,12 @@
 #include "ui/start_up.h"
 #include "ui_test_support.h"
 
-using tch::ui::Form1;
-using tch::ui::Form2;
+tch::ui::ResultsWindow* ResultsWindowOnScreen() {
+  return tch::ui::test::TopLevel<tch::ui::ResultsWindow>();
+}
+tch::ui::RouteDialog* RouteDialogOnScreen() {
+  return tch::ui::test::TopLevel<tch::ui::RouteDialog>();
+}
 using tch::ui::test::Child;
 using tch::ui::test::ChooseItem;
 using tch::ui::test::Click;
@@ -61,14 +65,14 @@ void When(std::function<bool()> ready, std::function<void()> step) {
 void Watchdog(bool& fired) {
   QTimer::singleShot(60000, [&fired] {
     fired = true;
-    if (Form2 != nullptr) Form2->reject();
+    if (RouteDialogOnScreen() != nullptr) RouteDialogOnScreen()->reject();
     for (QWidget* window : QApplication::topLevelWidgets()) window->close();
   });
 }
 
 // Chooses `index` in the dialog's list `name` unless it is chosen already.
 void Choose(const char* name, int index) {
-  auto* list = Child<QComboBox>(Form2, name);
+  auto* list = Child<QComboBox>(RouteDialogOnScreen(), name);
   QVERIFY2(list != nullptr, name);
   if (index >= 0 && list->currentIndex() != index) ChooseItem(list, index);
   QCOMPARE(list->currentIndex(), index);
@@ -77,18 +81,19 @@ void Choose(const char* name, int index) {
 // Enters one station of the route file as the user does, and presses
 // "Дальше ->".
 void EnterStation(const tch::StationEntry& entry, bool first) {
-  if (!first && entry.isTerminal) Click(Child<QRadioButton>(Form2, "RadioGroup1Item1"));
-  auto* number = Child<QLineEdit>(Form2, "MaskEdit1");
+  if (!first && entry.isTerminal)
+    Click(Child<QRadioButton>(RouteDialogOnScreen(), "RadioGroup1Item1"));
+  auto* number = Child<QLineEdit>(RouteDialogOnScreen(), "MaskEdit1");
   QVERIFY(number != nullptr);
   TypeInto(number, QString::fromStdString(entry.numberText));
   Choose("ComboBox2", entry.transitType);
   Choose("ComboBox1", entry.receiveEquipment);
   Choose("ComboBox3", entry.transmitEquipment);
   Choose("ComboBox4", entry.lineEquipment);
-  auto* length = Child<QWidget>(Form2, "CSpinEdit1");
+  auto* length = Child<QWidget>(RouteDialogOnScreen(), "CSpinEdit1");
   QVERIFY(length != nullptr);
   if (length->isEnabled()) TypeInto(length, QString::number(entry.lengthKm));
-  Click(Child<QPushButton>(Form2, "Button2"));
+  Click(Child<QPushButton>(RouteDialogOnScreen(), "Button2"));
 }
 
 }  // namespace
@@ -144,20 +149,20 @@ void DesktopLocaleTest::mixedRouteShowsTheTextsOfTheCliReport() {
   Watchdog(hung);
   bool routeEntered = false;
   QStringList appCells;
-  When([] { return Form2 != nullptr && Form2->isVisible(); },
+  When([] { return RouteDialogOnScreen() != nullptr && RouteDialogOnScreen()->isVisible(); },
        [&] {
          for (std::size_t i = 0; i < stations.size() && !QTest::currentTestFailed(); ++i)
            EnterStation(stations[i].entry, i == 0);
          routeEntered = !QTest::currentTestFailed();
        });
-  When([] { return Form1 != nullptr && Form1->isVisible(); },
+  When([] { return ResultsWindowOnScreen() != nullptr && ResultsWindowOnScreen()->isVisible(); },
        [&] {
          for (const std::string_view name : names) {
            const QString cell = QString::fromUtf8(name.data(), name.size());
-           QLabel* label = Form1->Cell(cell);
+           QLabel* label = ResultsWindowOnScreen()->Cell(cell);
            appCells << cell + QLatin1Char('=') + (label != nullptr ? label->text() : QString());
          }
-         Click(Child<QPushButton>(Form1, "Button1"));  // "Выход"
+         Click(Child<QPushButton>(ResultsWindowOnScreen(), "Button1"));  // "Выход"
        });
   tch::ui::StartUpOptions options;
   options.dataRoot = TCH_SOURCE_DIR;

@@ -84,7 +84,7 @@ struct Configuration {
 void CheckConfiguration(const Dialog& d, const Configuration& c, const char* where) {
   const QByteArray at = where;
   auto check = [&](bool ok, const char* what) { QVERIFY2(ok, (at + ": " + what).constData()); };
-  check(d.form.radioItemIndex() == c.stationType, "RadioGroup1 item");
+  check(d.form.stationKindIndex() == c.stationType, "RadioGroup1 item");
   check(d.group()->isEnabled() == c.stationTypeEnabled, "RadioGroup1 enabled");
   check(d.list(2)->currentIndex() == c.transit, "ComboBox2 selection");
   check(d.list(2)->isEnabled() == c.transitEnabled, "ComboBox2 enabled");
@@ -440,20 +440,20 @@ void RouteDialogTest::stationTypeGroupRunsItsReactionOnlyOnAChange() {
   // already selected, or selecting it from code, runs nothing.
   Click(d.item(0));
   QVERIFY(!d.list(3)->isEnabled());
-  d.form.setRadioItemIndex(0);
+  d.form.setStationKindIndex(0);
   QVERIFY(!d.list(3)->isEnabled());
   // Selecting the other item from code runs the reaction as a click does.
-  d.form.setRadioItemIndex(1);
+  d.form.setStationKindIndex(1);
   QCOMPARE(d.list(2)->currentIndex(), 0);
   QVERIFY(!d.list(2)->isEnabled());
   QCOMPARE(d.lengthText(), QStringLiteral("0"));
-  d.form.setRadioItemIndex(0);
+  d.form.setStationKindIndex(0);
   QVERIFY(d.list(2)->isEnabled());
   QVERIFY(d.list(3)->isEnabled());
   // The keyboard moves the selection too, with the same reaction.
   d.item(0)->setFocus();
   QTest::keyClick(d.item(0), Qt::Key_Down);
-  QCOMPARE(d.form.radioItemIndex(), 1);
+  QCOMPARE(d.form.stationKindIndex(), 1);
   QVERIFY(!d.list(4)->isEnabled());
 }
 
@@ -583,7 +583,7 @@ void RouteDialogTest::numberFieldFailureOnTheCompletingPress() {
   QCOMPARE(recorded.runs, 0);
   QCOMPARE(d.form.route().size(), std::size_t{1});
   QVERIFY(d.form.isVisible());
-  QCOMPARE(d.form.radioItemIndex(), 1);
+  QCOMPARE(d.form.stationKindIndex(), 1);
 }
 
 void RouteDialogTest::leadingUnfilledPositionsAreDropped() {
@@ -706,10 +706,7 @@ void RouteDialogTest::completedRouteFillsTheCellsAndCloses() {
              "0,2;\r\n1,1;\r\n2,5;\r\n");
   MessageRecorder messages;
   Dialog d(data.root());
-  std::vector<std::pair<std::string, std::string>> shown;
-  d.sheet.setObserver([&](std::string_view cell, const std::string& text) {
-    shown.emplace_back(std::string(cell), text);
-  });
+  tch::test::CellRecorder shown(d.sheet);
   d.form.setCalculation(&FillFromTable);
   d.Next();
   Click(d.item(1));
@@ -719,7 +716,7 @@ void RouteDialogTest::completedRouteFillsTheCellsAndCloses() {
   for (int i = 0; i < 9; ++i) QCOMPARE(d.sheet.GetText(kExcessCells[i]), std::string(expected[i]));
   QCOMPARE(d.sheet.GetText("StaticText10"), std::string("2,5"));
   QCOMPARE(d.sheet.GetText("StaticText60"), std::string("2"));
-  QCOMPARE(shown.size(), std::size_t{11});
+  QCOMPARE(shown.log.size(), std::size_t{11});
   QVERIFY(d.form.route().empty());
   QVERIFY(!d.form.isVisible());
   QCOMPARE(d.form.result(), int(QDialog::Accepted));

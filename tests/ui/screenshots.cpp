@@ -36,20 +36,32 @@ void SampleTexts(const tch::Station*, tch::CalculationContext& context) {
   }
 }
 
+// The visible top-level window of type T: the run's own, not the ones drawn
+// before it (hidden by then).
+template <class T>
+T* Shown() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* found = qobject_cast<T*>(window); found != nullptr && found->isVisible())
+      return found;
+  }
+  return nullptr;
+}
+
 // The whole screen while the application runs: the dialog alone, the results
 // window, the help viewer.
 void ScreensOfARun(const QString& dir) {
   QTimer::singleShot(300, [dir] {
     SaveScreen(dir, QStringLiteral("screen_1_dialog.png"));
-    tch::ui::Form2->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
-    tch::ui::Form2->setRadioItemIndex(1);
-    tch::ui::Form2->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    auto* routeDialog = Shown<tch::ui::RouteDialog>();
+    routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    routeDialog->setStationKindIndex(1);
+    routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     QTimer::singleShot(300, [dir] {
       SaveScreen(dir, QStringLiteral("screen_2_results.png"));
-      tch::ui::Form1->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+      Shown<tch::ui::ResultsWindow>()->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
       QTimer::singleShot(300, [dir] {
         SaveScreen(dir, QStringLiteral("screen_3_help.png"));
-        tch::ui::Form1->close();
+        Shown<tch::ui::ResultsWindow>()->close();
       });
     });
   });
@@ -65,22 +77,22 @@ int main(int argc, char* argv[]) {
   const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QDir().mkpath(dir);
 
-  tch::ui::ResultsWindow form1;
-  form1.setShowReaction({});
-  tch::ui::RouteDialog form2(form1.sheet());
+  tch::ui::ResultsWindow resultsWindow;
+  resultsWindow.setShowReaction({});
+  tch::ui::RouteDialog routeDialog(resultsWindow.sheet());
 
-  form2.show();
-  Save(&form2, dir, QStringLiteral("form2_first_station.png"));
-  form2.findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentIndex(1);
-  form2.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->setCurrentIndex(31);
-  form2.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
-  Save(&form2, dir, QStringLiteral("form2_next_station.png"));
-  form2.setRadioItemIndex(1);
-  Save(&form2, dir, QStringLiteral("form2_terminal_station.png"));
-  form2.hide();
+  routeDialog.show();
+  Save(&routeDialog, dir, QStringLiteral("form2_first_station.png"));
+  routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentIndex(1);
+  routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->setCurrentIndex(31);
+  routeDialog.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+  Save(&routeDialog, dir, QStringLiteral("form2_next_station.png"));
+  routeDialog.setStationKindIndex(1);
+  Save(&routeDialog, dir, QStringLiteral("form2_terminal_station.png"));
+  routeDialog.hide();
 
   // Sample texts of the width the calculators write.
-  tch::ResultSheet& sheet = form1.sheet();
+  tch::ResultSheet& sheet = resultsWindow.sheet();
   int i = 0;
   for (std::string_view cell : tch::ResultSheet::ResultCellNames()) {
     sheet.SetText(cell, i % 3 == 0 ? "1,25" : (i % 3 == 1 ? "-0,60" : "12,00"));
@@ -93,13 +105,13 @@ int main(int argc, char* argv[]) {
   sheet.SetText("StaticText64",
                 "21\xC2\xA0"
                 "430,00");
-  form1.show();
-  auto* tabs = form1.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  resultsWindow.show();
+  auto* tabs = resultsWindow.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
   for (int tab = 0; tab < 3; ++tab) {
     tabs->setCurrentIndex(tab);
-    Save(&form1, dir, QStringLiteral("form1_tab%1.png").arg(tab + 1));
+    Save(&resultsWindow, dir, QStringLiteral("form1_tab%1.png").arg(tab + 1));
   }
-  form1.hide();
+  resultsWindow.hide();
   ScreensOfARun(dir);
   return 0;
 }

@@ -18,14 +18,20 @@
 #include "ui/route_dialog.h"
 #include "ui_test_support.h"
 
-using tch::ui::Form1;
-using tch::ui::Form2;
 using tch::ui::test::Child;
 using tch::ui::test::Click;
 using tch::ui::test::HelpRecorder;
 using tch::ui::test::MessageRecorder;
 
 namespace {
+
+// The two windows of the running application; null outside RunApplication.
+tch::ui::ResultsWindow* RunningResultsWindow() {
+  return tch::ui::test::TopLevel<tch::ui::ResultsWindow>();
+}
+tch::ui::RouteDialog* RunningRouteDialog() {
+  return tch::ui::test::TopLevel<tch::ui::RouteDialog>();
+}
 
 // Runs `step` as soon as `ready` holds, from within whatever event loop runs.
 void When(std::function<bool()> ready, std::function<void()> step) {
@@ -44,7 +50,7 @@ void When(std::function<bool()> ready, std::function<void()> step) {
 void Watchdog(bool& fired) {
   QTimer::singleShot(20000, [&fired] {
     fired = true;
-    if (Form2 != nullptr) Form2->reject();
+    if (RunningRouteDialog() != nullptr) RunningRouteDialog()->reject();
     for (QWidget* window : QApplication::topLevelWidgets()) window->close();
   });
 }
@@ -77,38 +83,40 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
   bool windowSeen = false;
 
   // The dialog comes up alone; the user enters a route of two stations.
-  When([] { return Form2 != nullptr && Form2->isVisible(); },
+  When([] { return RunningRouteDialog() != nullptr && RunningRouteDialog()->isVisible(); },
        [&] {
          dialogSeen = true;
-         QVERIFY(Form1 != nullptr);
-         QVERIFY(!Form1->isVisible());
-         QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(Form2));
+         QVERIFY(RunningResultsWindow() != nullptr);
+         QVERIFY(!RunningResultsWindow()->isVisible());
+         QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(RunningRouteDialog()));
          QCOMPARE(tch::ui::HelpFile(), QStringLiteral("Помощь.hlp"));
          // Created and set up for the first station before it was shown.
-         QVERIFY(!Child<QGroupBox>(Form2, "RadioGroup1")->isEnabled());
-         Click(Child<QPushButton>(Form2, "Button3"));
-         Click(Child<QPushButton>(Form2, "Button2"));
-         Click(Child<QRadioButton>(Form2, "RadioGroup1Item1"));
-         QVERIFY(!Form1->isVisible());
-         Click(Child<QPushButton>(Form2, "Button2"));
+         QVERIFY(!Child<QGroupBox>(RunningRouteDialog(), "RadioGroup1")->isEnabled());
+         Click(Child<QPushButton>(RunningRouteDialog(), "Button3"));
+         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
+         Click(Child<QRadioButton>(RunningRouteDialog(), "RadioGroup1Item1"));
+         QVERIFY(!RunningResultsWindow()->isVisible());
+         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
        });
   // Then the results window, centred, on its third tab, filled.
-  When([] { return Form1 != nullptr && Form1->isVisible(); },
+  When([] { return RunningResultsWindow() != nullptr && RunningResultsWindow()->isVisible(); },
        [&] {
          windowSeen = true;
-         QVERIFY(!Form2->isVisible());
-         QCOMPARE(Child<QTabWidget>(Form1, "PageControl1")->currentIndex(), 2);
-         QCOMPARE(Form1->Cell(QStringLiteral("StaticText64"))->text(),
+         QVERIFY(!RunningRouteDialog()->isVisible());
+         QCOMPARE(Child<QTabWidget>(RunningResultsWindow(), "PageControl1")->currentIndex(), 2);
+         QCOMPARE(RunningResultsWindow()->Cell(QStringLiteral("StaticText64"))->text(),
                   QStringLiteral("21\u00A0430,00"));
-         QCOMPARE(Form1->Cell(QStringLiteral("StaticText73"))->text(), QStringLiteral("Ok"));
-         const QPoint desktopCentre = Form1->screen()->availableGeometry().center();
-         const QPoint windowCentre = Form1->geometry().center();
+         QCOMPARE(RunningResultsWindow()->Cell(QStringLiteral("StaticText73"))->text(),
+                  QStringLiteral("Ok"));
+         const QPoint desktopCentre =
+             RunningResultsWindow()->screen()->availableGeometry().center();
+         const QPoint windowCentre = RunningResultsWindow()->geometry().center();
          QVERIFY((desktopCentre - windowCentre).manhattanLength() <= 40);
-         Form1->activateWindow();
-         QVERIFY(QTest::qWaitForWindowActive(Form1));
-         Click(Child<QPushButton>(Form1, "Button2"));
-         QTest::keyClick(Form1, Qt::Key_F1);
-         Click(Child<QPushButton>(Form1, "Button1"));  // "Выход"
+         RunningResultsWindow()->activateWindow();
+         QVERIFY(QTest::qWaitForWindowActive(RunningResultsWindow()));
+         Click(Child<QPushButton>(RunningResultsWindow(), "Button2"));
+         QTest::keyClick(RunningResultsWindow(), Qt::Key_F1);
+         Click(Child<QPushButton>(RunningResultsWindow(), "Button1"));  // "Выход"
        });
 
   tch::ui::StartUpOptions options;
@@ -119,7 +127,7 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
   QVERIFY(dialogSeen);
   QVERIFY(windowSeen);
   QCOMPARE(status, 0);
-  QVERIFY(Form1 == nullptr && Form2 == nullptr);
+  QVERIFY(RunningResultsWindow() == nullptr && RunningRouteDialog() == nullptr);
   QVERIFY(messages.messages.isEmpty());
   QCOMPARE(help.requests.size(), std::size_t{3});
   for (const auto& [file, context] : help.requests) {
@@ -134,18 +142,19 @@ void StartUpTest::dialogClosedByTheWindowSystem() {
   Watchdog(hung);
   int runs = 0;
   bool windowSeen = false;
-  When([] { return Form2 != nullptr && Form2->isVisible(); },
+  When([] { return RunningRouteDialog() != nullptr && RunningRouteDialog()->isVisible(); },
        [&] {
-         Click(Child<QPushButton>(Form2, "Button2"));
-         Form2->close();  // as the window system may do
+         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
+         RunningRouteDialog()->close();  // as the window system may do
        });
-  When([] { return Form1 != nullptr && Form1->isVisible(); },
+  When([] { return RunningResultsWindow() != nullptr && RunningResultsWindow()->isVisible(); },
        [&] {
          windowSeen = true;
-         QCOMPARE(Form1->Cell(QStringLiteral("StaticText64"))->text(), QString());
-         QCOMPARE(Form1->Cell(QStringLiteral("StaticText18"))->text(), QStringLiteral("0"));
-         QCOMPARE(Child<QTabWidget>(Form1, "PageControl1")->currentIndex(), 2);
-         Form1->close();  // the close box
+         QCOMPARE(RunningResultsWindow()->Cell(QStringLiteral("StaticText64"))->text(), QString());
+         QCOMPARE(RunningResultsWindow()->Cell(QStringLiteral("StaticText18"))->text(),
+                  QStringLiteral("0"));
+         QCOMPARE(Child<QTabWidget>(RunningResultsWindow(), "PageControl1")->currentIndex(), 2);
+         RunningResultsWindow()->close();  // the close box
        });
   tch::ui::StartUpOptions options;
   options.calculation = [&runs](const tch::Station*, tch::CalculationContext&) { ++runs; };
@@ -162,21 +171,21 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
   Watchdog(hung);
   QString pageText;
   bool viewerOwnedByDialog = false;
-  When([] { return Form2 != nullptr && Form2->isVisible(); },
+  When([] { return RunningRouteDialog() != nullptr && RunningRouteDialog()->isVisible(); },
        [&] {
          // From the modal dialog the help window opens as the dialog's own,
          // so that it takes input while the dialog waits.
-         Click(Child<QPushButton>(Form2, "Button3"));
-         auto* viewer = Child<QTextBrowser>(Form2, "HelpViewer");
+         Click(Child<QPushButton>(RunningRouteDialog(), "Button3"));
+         auto* viewer = Child<QTextBrowser>(RunningRouteDialog(), "HelpViewer");
          viewerOwnedByDialog = viewer != nullptr && viewer->isVisible() && viewer->isWindow();
          if (viewer != nullptr) viewer->close();
-         Click(Child<QPushButton>(Form2, "Button2"));
-         Click(Child<QRadioButton>(Form2, "RadioGroup1Item1"));
-         Click(Child<QPushButton>(Form2, "Button2"));
+         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
+         Click(Child<QRadioButton>(RunningRouteDialog(), "RadioGroup1Item1"));
+         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
        });
-  When([] { return Form1 != nullptr && Form1->isVisible(); },
+  When([] { return RunningResultsWindow() != nullptr && RunningResultsWindow()->isVisible(); },
        [&] {
-         Click(Child<QPushButton>(Form1, "Button2"));
+         Click(Child<QPushButton>(RunningResultsWindow(), "Button2"));
          QTextBrowser* viewer = nullptr;
          for (QWidget* window : QApplication::topLevelWidgets()) {
            if (window->objectName() == QLatin1String("HelpViewer") && window->isVisible()) {
@@ -187,7 +196,7 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
          QVERIFY(viewer->windowTitle().contains(QStringLiteral("Помощь.hlp")));
          pageText = viewer->toPlainText();
          // "Выход" ends the application with the help window still open.
-         Click(Child<QPushButton>(Form1, "Button1"));
+         Click(Child<QPushButton>(RunningResultsWindow(), "Button1"));
        });
   tch::ui::StartUpOptions options;
   options.calculation = [](const tch::Station*, tch::CalculationContext&) {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,16 @@ class HelpRecorder {
 template <class T>
 T* Child(const QWidget* parent, const char* name) {
   return parent->findChild<T*>(QLatin1String(name));
+}
+
+// The application's top-level window of type T; null when there is none (the
+// windows of a run exist only while RunApplication runs).
+template <class T>
+T* TopLevel() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* found = qobject_cast<T*>(window)) return found;
+  }
+  return nullptr;
 }
 
 // Chooses item `index` of a drop-down list the way the user does: opens the
