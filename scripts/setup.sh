@@ -24,6 +24,11 @@ tch_install_missing() {
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# What the benchmarks need besides (./test --bench, bench/start_up.sh): Google
+# Benchmark, hyperfine and GNU time for the CLI figures, xdotool to see a
+# window appear.
+TCH_BENCH_PACKAGES=(libbenchmark-dev hyperfine time xdotool)
+
 # Configures and builds the tree in $1 with the extra cmake options
 # that follow.
 tch_build() {

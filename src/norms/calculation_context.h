@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "norms/result_sheet.h"
 #include "tables/norm_table.h"
+#include "tables/table_cache.h"
 
 namespace tch {
 
@@ -10,6 +13,11 @@ namespace tch {
 struct CalculationContext {
   ResultSheet& sheet;
   const NormTables& tables;
+  // The tables read in the current run (RunNormCalculators opens the run).
+  TableCache loaded{tables};
+
+  // How a calculator loads a norm table: once a run for each file.
+  const NormTable& LoadNormTable(std::string_view catalogPath) { return loaded.Load(catalogPath); }
 };
 
 }  // namespace tch

@@ -35,20 +35,19 @@ void CalculateFrequencyResponse(const Station* head, CalculationContext& context
   std::array<std::string, 10> texts;
 
   if (route.uniform) {
-    const auto read =
-        ReadUniformTexts(context.tables, UniformTablePath(kUniformTables, route.equipment),
-                         kDecreaseLine + 1, route.sections);
+    const auto read = ReadUniformTexts(context, UniformTablePath(kUniformTables, route.equipment),
+                                       kDecreaseLine + 1, route.sections);
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = read[i];
   } else {
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (long long line = 0; line < kExcessLines; ++line) {
-      const long double value = ComposeMixedValue(context.tables, kMixedTables, counts, line);
+      const long double value = ComposeMixedValue(context, kMixedTables, counts, line);
       texts[static_cast<std::size_t>(line)] = FormatNormValue(ToSingle(value));
     }
     // Field n, the number of all simple sections (the sum of the four counts
     // unless a section's equipment was left unchosen).
-    const NormTable table = context.tables.LoadNormTable(
-        counts[kSip60] > 0 ? kMixedDecreaseWithSip60 : kMixedDecreaseOtherwise);
+    const NormTable& table = context.LoadNormTable(counts[kSip60] > 0 ? kMixedDecreaseWithSip60
+                                                                      : kMixedDecreaseOtherwise);
     texts[kDecreaseLine] = ReadTableField(table, kDecreaseLine, route.sections);
   }
 

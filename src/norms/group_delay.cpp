@@ -35,9 +35,8 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
   std::array<std::string, kColumns> decrease;
 
   if (route.uniform) {
-    const auto read =
-        ReadUniformTexts(context.tables, UniformTablePath(kUniformTables, route.equipment),
-                         kDecreaseLine + 1, route.sections);
+    const auto read = ReadUniformTexts(context, UniformTablePath(kUniformTables, route.equipment),
+                                       kDecreaseLine + 1, route.sections);
     for (std::size_t j = 0; j < kColumns; ++j) {
       excess[j] = read[j];
       decrease[j] = read[kDecreaseLine];
@@ -47,7 +46,7 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (std::size_t j = 0; j < kColumns; ++j) {
       excess[j] = FormatDisplay(
-          ComposeMixedValue(context.tables, kMixedTables, counts, static_cast<long long>(j)));
+          ComposeMixedValue(context, kMixedTables, counts, static_cast<long long>(j)));
       decrease[j] = excess[j];
     }
   }

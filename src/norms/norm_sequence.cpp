@@ -5,6 +5,8 @@
 namespace tch {
 
 void RunNormCalculators(const Station* head, CalculationContext& context) {
+  // Each norm table is read once for the whole run and dropped after it.
+  const TableCache::Run run(context.loaded);
   // Clause 2.5 comes before 2.9 and 3.2, which read its cell back.
   CalculateFrequencyResponse(head, context);         // 2.4
   CalculateGroupDelay(head, context);                // 3.8

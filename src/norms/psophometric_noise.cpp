@@ -41,7 +41,7 @@ class NoiseSum {
 };
 
 // Per-kilometre noise of an analog line system 0..57, from its norm table.
-float NoisePerKm(const NormTables& tables, std::int32_t lineEquipment) {
+float NoisePerKm(CalculationContext& context, std::int32_t lineEquipment) {
   std::string_view path = kCableTable;
   long long line = lineEquipment;
   if (IsRadioRelay(lineEquipment)) {
@@ -50,20 +50,20 @@ float NoisePerKm(const NormTables& tables, std::int32_t lineEquipment) {
                ? lineEquipment - kP600Lines.first
                : lineEquipment - (kP600Lines.last + 1) + kRadioRelayTableLineOf36;
   }
-  const NormTable table = tables.LoadNormTable(path);
+  const NormTable& table = context.LoadNormTable(path);
   return StrToFloat(ReadTableField(table, line, 1));
 }
 
 // Step 1: the line sections. A digital stretch (58 or nothing chosen) runs on
 // to the next ТЧ point; the sections it passes over add nothing here. Walked
 // by hand because a stretch is stepped over whole.
-void AddLineSections(const Station* head, const NormTables& tables, NoiseSum& sum) {
+void AddLineSections(const Station* head, CalculationContext& context, NoiseSum& sum) {
   bool openingAdded = false;
   const Station* cursor = head;
   while (cursor != nullptr && cursor->next != nullptr) {
     const std::int32_t line = cursor->lineEquipment;
     if (kAnalogLines.Contains(line)) {
-      sum.AddSection(cursor->lengthKm, NoisePerKm(tables, line));
+      sum.AddSection(cursor->lengthKm, NoisePerKm(context, line));
       cursor = cursor->next;
       continue;
     }
@@ -194,7 +194,7 @@ void AddStationAllowances(const Station* head, NoiseSum& sum) {
 
 void CalculatePsophometricNoise(const Station* head, CalculationContext& context) {
   NoiseSum sum;
-  AddLineSections(head, context.tables, sum);
+  AddLineSections(head, context, sum);
   AddStationAllowances(head, sum);
   const std::string text = FormatDisplay(ToSingle(sum.value()));
   context.sheet.SetText(Cell::kPsophometricNoise, text);

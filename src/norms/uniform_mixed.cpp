@@ -35,9 +35,9 @@ std::string_view UniformTablePath(const std::array<std::string_view, 4>& paths,
   return paths[static_cast<std::size_t>(equipment)];
 }
 
-std::vector<std::string> ReadUniformTexts(const NormTables& tables, std::string_view path,
+std::vector<std::string> ReadUniformTexts(CalculationContext& context, std::string_view path,
                                           long long lineCount, long long field) {
-  const NormTable table = tables.LoadNormTable(path);
+  const NormTable& table = context.LoadNormTable(path);
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(lineCount));
   for (long long line = 0; line < lineCount; ++line)
@@ -53,14 +53,14 @@ void CheckFitsSingle(float sum) { static_cast<void>(ToSingle(sum)); }
 
 }  // namespace
 
-long double ComposeMixedValue(const NormTables& tables, const MixedTables& paths,
+long double ComposeMixedValue(CalculationContext& context, const MixedTables& paths,
                               const EquipmentCounts& counts, long long line) {
   float sumOfMeans = 0;       // M
   float sumOfDeviations = 0;  // V
   for (std::size_t k = 0; k < 4; ++k) {
     const std::int64_t count = counts[k];
     if (count <= 0) continue;
-    const NormTable table = tables.LoadNormTable(k < 2 ? paths.forSip : paths.forSac);
+    const NormTable& table = context.LoadNormTable(k < 2 ? paths.forSip : paths.forSac);
     const long long meanField = (k % 2 == 0) ? 1 : 3;
     const double c = static_cast<double>(count);
 

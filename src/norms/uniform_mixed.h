@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "norms/calculation_context.h"
 #include "norms/simple_sections.h"
 #include "tables/norm_table.h"
 
@@ -39,7 +40,7 @@ std::string_view UniformTablePath(const std::array<std::string_view, 4>& paths,
 
 // Loads the table once and returns field `field` of lines 0 .. lineCount-1,
 // as the texts stand in the table.
-std::vector<std::string> ReadUniformTexts(const NormTables& tables, std::string_view path,
+std::vector<std::string> ReadUniformTexts(CalculationContext& context, std::string_view path,
                                           long long lineCount, long long field);
 
 // The tables of one section's mean and deviation: fields 1, 2 (equipment 0)
@@ -52,9 +53,9 @@ struct MixedTables {
 
 // Value of line `line` in the mixed case: 3·√V + M, with M = Σ c[k]·m_k and
 // V = Σ c[k]·d_k² summed in single precision over the equipments present, in
-// the order 0..3, each reading a freshly loaded table. The root is taken in
+// the order 0..3, each loading its table. The root is taken in
 // double precision; the product with 3 and the sum with M are extended.
-long double ComposeMixedValue(const NormTables& tables, const MixedTables& paths,
+long double ComposeMixedValue(CalculationContext& context, const MixedTables& paths,
                               const EquipmentCounts& counts, long long line);
 
 }  // namespace tch

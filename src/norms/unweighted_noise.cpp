@@ -80,7 +80,7 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
     // 7.2 pWO per kilometre, rounded down over the whole length.
     base = static_cast<float>(groups.cableKm * 18000 / 2500);
   } else if (groups.radioRelay) {
-    const NormTable table = context.tables.LoadNormTable(kRadioRelayTable);
+    const NormTable& table = context.LoadNormTable(kRadioRelayTable);
     base = StrToFloat(ReadTableField(table, RadioRelayBandLine(groups.radioRelayKm), 1));
   }
 

@@ -1,8 +1,12 @@
 #include "tables/norm_table.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -25,29 +29,92 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-// The entry of `dir` named `name`: exactly, or else the first name in byte
-// order that matches it ignoring letter case.
-std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  const fs::path exact = dir / name;
-  if (fs::exists(exact, ec)) return exact;
-  std::optional<std::string> best;
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string candidate = it->path().filename().string();
-    if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+// The names in `dir` but "." and "..", in the order the directory gives
+// them; none when it cannot be listed.
+std::vector<std::string> ListDirectory(const fs::path& dir) {
+  std::vector<std::string> names;
+  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return names;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
   }
-  if (!best) return std::nullopt;
-  return dir / *best;
+  ::closedir(stream);
+  return names;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
+// The first of `names` in byte order that matches `name` ignoring letter
+// case, or null.
+const std::string* FirstMatchIgnoringCase(const std::vector<std::string>& names,
+                                          const std::string& name) {
+  const std::string* best = nullptr;
+  for (const std::string& candidate : names)
+    if (SameIgnoringCase(candidate, name) && (best == nullptr || candidate < *best))
+      best = &candidate;
+  return best;
+}
+
+// The entry of `dir` named `name`: exactly, or else the first name in byte
+// order that matches it ignoring letter case. With `lookups`, each directory
+// is listed at most once and each name looked up at most once.
+std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
+                                  DirectoryLookups* lookups) {
+  std::string key;
+  if (lookups != nullptr) {
+    key = dir.native();
+    key += '\0';
+    key += name;
+    if (auto known = lookups->entries.find(key); known != lookups->entries.end())
+      return known->second;
+  }
+  std::optional<fs::path> found;
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const fs::path exact = dir / name;
+  if (fs::exists(exact, ec)) {
+    found = exact;
+  } else if (lookups == nullptr) {
+    const std::vector<std::string> names = ListDirectory(dir);
+    if (const std::string* best = FirstMatchIgnoringCase(names, name)) found = dir / *best;
+  } else {
+    auto listed = lookups->listings.find(dir.native());
+    if (listed == lookups->listings.end())
+      listed = lookups->listings.emplace(dir.native(), ListDirectory(dir)).first;
+    if (const std::string* best = FirstMatchIgnoringCase(listed->second, name)) found = dir / *best;
+  }
+  if (lookups != nullptr) lookups->entries.emplace(std::move(key), found);
+  return found;
+}
+
+// The bytes of a regular file; nothing for a directory, a missing or an
+// unreadable file. One open (not blocking, for a FIFO), one status of the open
+// file, reads, one close.
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.emplace();
+    // One byte more than the size, so that the end of a small file shows at
+    // the first read; at most 64 KiB at a time.
+    const std::size_t blockSize =
+        std::min<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 65536);
+    std::string block(blockSize, '\0');
+    for (;;) {
+      const ssize_t got = ::read(fd, block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        bytes.reset();
+        break;
+      }
+      if (got == 0) break;
+      bytes->append(block.data(), static_cast<std::size_t>(got));
+      // The whole size the status gave: no read more to see the end (a file
+      // that shows size 0 is read to its end).
+      if (status.st_size > 0 && bytes->size() >= static_cast<std::size_t>(status.st_size)) break;
+    }
+  }
+  ::close(fd);
   return bytes;
 }
 
@@ -73,7 +140,8 @@ std::string ReadTableField(const NormTable& table, long long line, long long fie
   return text.substr(first, last - first);
 }
 
-fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath) {
+fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
+                          DirectoryLookups* lookups) {
   if (catalogPath.empty()) return {};
   fs::path current = root;
   std::size_t begin = 0;
@@ -86,12 +154,20 @@ fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath) {
       if (end == catalogPath.size()) return {};  // trailing separator
       continue;
     }
-    const auto found = FindEntry(current, component);
+    const auto found = FindEntry(current, component, lookups);
     if (!found) return {};
     current = *found;
     if (end == catalogPath.size()) break;
   }
   return current;
+}
+
+std::optional<std::vector<std::string>> ReadNormTableLines(const fs::path& path) {
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::string& line : SplitLines(*bytes)) lines.push_back(Cp1251ToUtf8(line));
+  return lines;
 }
 
 std::string TableNotFoundMessage(std::string_view catalogPath) {
@@ -112,6 +188,10 @@ NormTable NormTables::LoadNormTable(std::string_view catalogPath) const {
   }
   for (std::string& line : SplitLines(*bytes)) table.lines.push_back(Cp1251ToUtf8(line));
   return table;
+}
+
+void NormTables::NotifyNotFound(std::string_view catalogPath) const {
+  if (notify_) notify_(TableNotFoundMessage(catalogPath));
 }
 
 }  // namespace tch

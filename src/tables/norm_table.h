@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +23,27 @@ struct NormTable {
 // error" when the field has no terminating semicolon.
 std::string ReadTableField(const NormTable& table, long long line, long long field);
 
+// What ResolveTablePath has looked up, kept for later calls (one calculation
+// run): the names listed in each directory, and the entry that each name
+// found in a directory (keyed by the directory, a NUL, the name).
+struct DirectoryLookups {
+  std::map<std::string, std::vector<std::string>, std::less<>> listings;
+  std::map<std::string, std::optional<std::filesystem::path>, std::less<>> entries;
+};
+
 // Finds a catalogue path such as "data\a_ch_h\p1t6.txt" under `root`: the
 // backslash is the separator, and each component matches exactly or else
 // case-insensitively (the first such name in byte order). Returns an empty
-// path when nothing matches.
+// path when nothing matches. With `lookups`, each directory is listed and
+// each name in it looked up at most once over all the calls given it.
 std::filesystem::path ResolveTablePath(const std::filesystem::path& root,
-                                       std::string_view catalogPath);
+                                       std::string_view catalogPath,
+                                       DirectoryLookups* lookups = nullptr);
+
+// The lines of the norm table file at `path` (already resolved), converted to
+// UTF-8 as LoadNormTable converts them; nothing when it cannot be read (no
+// such file, a directory, unreadable).
+std::optional<std::vector<std::string>> ReadNormTableLines(const std::filesystem::path& path);
 
 // Loads norm tables from a data root. A table that cannot be loaded (no such
 // file, a directory, unreadable, an empty path) is reported through the
@@ -39,6 +56,10 @@ class NormTables {
   explicit NormTables(std::filesystem::path dataRoot = {}, Notify notify = {});
 
   NormTable LoadNormTable(std::string_view catalogPath) const;
+  // The notification LoadNormTable gives for a table it could not load.
+  void NotifyNotFound(std::string_view catalogPath) const;
+
+  const std::filesystem::path& dataRoot() const { return dataRoot_; }
 
  private:
   std::filesystem::path dataRoot_;  // empty: the current working directory

@@ -1,0 +1,99 @@
+// Timings of the core in process: the calculation run over routes read from
+// the example files and generated long routes, the route file reader, and the
+// number texts. The norm tables are the shipped ones under DATA (after the
+// first iteration they come from the page cache).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "norms/calculators.h"
+#include "route/route.h"
+#include "route/route_file.h"
+#include "tables/number_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceDir = TCH_SOURCE_DIR;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A route file of `count` stations on analog line systems 0..57 in turn, with
+// group transits between the two terminal ТЧ points (as bench/analog_route.py
+// writes it).
+std::string AnalogRouteFile(int count) {
+  std::string text = "# number;kind;transit;receive;transmit;line;length\n10000;1;0;-1;0;0;100\n";
+  for (int i = 1; i + 1 < count; ++i)
+    text += std::to_string(10000 + i % 90000) + ";0;2;-1;-1;" + std::to_string(i % 58) + ";" +
+            std::to_string((i * 37) % 1001) + "\n";
+  text += std::to_string(10000 + (count - 1) % 90000) + ";1;0;0;-1;-1;0\n";
+  return text;
+}
+
+// One calculation run as the CLI makes it: a fresh sheet, tables and context.
+void RunOnce(const tch::Route& route) {
+  tch::ResultSheet sheet;
+  const tch::NormTables tables(kSourceDir, [](const std::string& message) {
+    throw std::runtime_error(message);
+  });
+  tch::CalculationContext context{sheet, tables};
+  tch::RunNormCalculators(route.head(), context);
+  benchmark::DoNotOptimize(sheet.GetText("StaticText60"));
+}
+
+void RunRoute(benchmark::State& state, const std::string& bytes) {
+  tch::Route route;
+  tch::ReadRouteFile(bytes, "bench.csv", route);
+  for (auto _ : state) RunOnce(route);
+  state.counters["stations"] = static_cast<double>(route.size());
+}
+
+void BM_MixedRoute(benchmark::State& state) {
+  RunRoute(state, ReadBytes(kSourceDir / "examples/mixed_analog_digital.csv"));
+}
+BENCHMARK(BM_MixedRoute)->Unit(benchmark::kMicrosecond);
+
+void BM_UniformRoute(benchmark::State& state) {
+  RunRoute(state, ReadBytes(kSourceDir / "examples/two_stations_cable.csv"));
+}
+BENCHMARK(BM_UniformRoute)->Unit(benchmark::kMicrosecond);
+
+void BM_AnalogRoute100k(benchmark::State& state) { RunRoute(state, AnalogRouteFile(100'000)); }
+BENCHMARK(BM_AnalogRoute100k)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRouteFile100k(benchmark::State& state) {
+  const std::string bytes = AnalogRouteFile(100'000);
+  for (auto _ : state) {
+    tch::Route route;
+    tch::ReadRouteFile(bytes, "bench.csv", route);
+    benchmark::DoNotOptimize(route.head());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadRouteFile100k)->Unit(benchmark::kMillisecond);
+
+// A value to its displayed text and back, and a table field to its value.
+void BM_NumberTextRoundTrip(benchmark::State& state) {
+  float value = 1234.5678f;
+  for (auto _ : state) {
+    const std::string shown = tch::FormatDisplay(value);
+    const float back = tch::ParseShownNumber(shown);
+    const float field = tch::StrToFloat("-12,345e1");
+    benchmark::DoNotOptimize(back + field);
+    value += 0.25f;
+  }
+}
+BENCHMARK(BM_NumberTextRoundTrip)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs the benchmarks and prints the figures (./test --bench builds BUILD_DIR
+# with -DTCH_BUILD_BENCH=ON and calls this). Measures only; asserts nothing.
+#   bench/run.sh [BUILD_DIR]   default: build-bench
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+cli=$build/src/cli/tch-norms-cli
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$root" || exit 1
+
+echo "== machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2-)"
+echo "== the core in process (Google Benchmark)"
+"$build/bench/core_bench" --benchmark_counters_tabular=true 2>&1 |
+  grep -v -e '^\*\*\*WARNING' -e '^Load Average' || exit 1
+
+echo "== one route through tch-norms-cli against a C++ program that does nothing"
+route=examples/mixed_analog_digital.csv
+hyperfine -N --warmup 50 --runs 500 --export-json "$work/cli.json" "$build/bench/noop" \
+  "$cli --format json $route" >/dev/null 2>&1 || exit 1
+python3 - "$work/cli.json" <<'PY'
+import json, sys
+noop, cli = json.load(open(sys.argv[1]))["results"]
+for name, r in (("noop", noop), ("tch-norms-cli", cli)):
+    print(f"{name:>14}: median {r['median'] * 1e3:.2f} ms over {len(r['times'])} runs")
+print(f"{'ratio':>14}: {cli['median'] / noop['median']:.2f}")
+PY
+
+echo "== analog routes through tch-norms-cli: wall time and peak memory"
+for stations in 100000 500000 1000000; do
+  python3 bench/analog_route.py "$stations" "$work/analog.csv"
+  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$cli" --format json "$work/analog.csv" \
+    >"$work/out.json" || { echo "tch-norms-cli failed on $stations stations" >&2; exit 1; }
+  read -r seconds kib <"$work/time.txt"
+  printf '%14s stations: %6.2f s, peak RSS %4d MB\n' "$stations" "$seconds" $((kib / 1024))
+done
+
+if [ -x "$build/src/ui/tch-norms" ] && [ -x "$build/bench/min_dialog" ]; then
+  echo "== the desktop application's start"
+  "$root/bench/start_up.sh" "$build" || exit 1
+fi

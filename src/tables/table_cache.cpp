@@ -1,0 +1,57 @@
+#include "tables/table_cache.h"
+
+namespace tch {
+
+namespace fs = std::filesystem;
+
+TableCache::Run::Run(TableCache& cache) : cache_(cache) {
+  if (cache_.openRuns_++ == 0) cache_.Clear();
+}
+
+TableCache::Run::~Run() {
+  if (--cache_.openRuns_ == 0) cache_.Clear();
+}
+
+void TableCache::Clear() {
+  outsideRun_.reset();
+  byCatalogPath_.clear();
+  byFile_.clear();
+  lookups_ = {};
+}
+
+const TableCache::FileLines& TableCache::ReadFile(const fs::path& path) {
+  auto it = byFile_.find(path);
+  if (it == byFile_.end()) it = byFile_.emplace(path, ReadNormTableLines(path)).first;
+  return it->second;
+}
+
+const NormTable& TableCache::Load(std::string_view catalogPath) {
+  if (openRuns_ == 0) {
+    outsideRun_ = tables_.LoadNormTable(catalogPath);
+    return *outsideRun_;
+  }
+  auto it = byCatalogPath_.find(catalogPath);
+  if (it == byCatalogPath_.end()) {
+    Loaded loaded;
+    const fs::path path = ResolveTablePath(tables_.dataRoot(), catalogPath, &lookups_);
+    if (!path.empty()) {
+      const FileLines& lines = ReadFile(path);
+      if (lines) {
+        loaded.table.lines = *lines;
+        loaded.found = true;
+      }
+    }
+    it = byCatalogPath_.emplace(std::string(catalogPath), std::move(loaded)).first;
+  }
+  if (!it->second.found) tables_.NotifyNotFound(catalogPath);
+  return it->second.table;
+}
+
+std::vector<fs::path> TableCache::filesRead() const {
+  std::vector<fs::path> files;
+  for (const auto& [path, lines] : byFile_)
+    if (lines) files.push_back(path);
+  return files;
+}
+
+}  // namespace tch

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/norm_table.h"
+
+namespace tch {
+
+// The norm tables read during one calculation run. Within a run each table
+// file is read once, each catalogue path resolved once and each directory
+// listed once; a table that could not be loaded is remembered as such, and
+// every later load of it gives the "not found" notification again, as a fresh
+// load would. When the run ends everything is dropped, so a table file edited
+// between two runs takes effect on the next.
+//
+// Outside a run each load is a fresh LoadNormTable, as before any caching.
+class TableCache {
+ public:
+  explicit TableCache(const NormTables& tables) : tables_(tables) {}
+  TableCache(const TableCache&) = delete;
+  TableCache& operator=(const TableCache&) = delete;
+
+  // The table at `catalogPath`, with the notification of LoadNormTable when
+  // it cannot be loaded. Within a run the table stays valid until the run
+  // ends; outside one, until the next load.
+  const NormTable& Load(std::string_view catalogPath);
+
+  // One calculation run: tables are kept from construction to destruction.
+  class Run {
+   public:
+    explicit Run(TableCache& cache);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+   private:
+    TableCache& cache_;
+  };
+
+  // What the run has read so far: files by the path they resolved to.
+  std::vector<std::filesystem::path> filesRead() const;
+
+ private:
+  struct Loaded {
+    NormTable table;
+    bool found = false;
+  };
+  using FileLines = std::optional<std::vector<std::string>>;
+
+  const FileLines& ReadFile(const std::filesystem::path& path);
+  void Clear();
+
+  const NormTables& tables_;
+  int openRuns_ = 0;
+  std::optional<NormTable> outsideRun_;
+  std::map<std::string, Loaded, std::less<>> byCatalogPath_;
+  std::map<std::filesystem::path, FileLines> byFile_;
+  DirectoryLookups lookups_;
+};
+
+}  // namespace tch
