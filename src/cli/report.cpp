@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "text/utf8.h"
+
 namespace tch::cli {
 namespace {
 
@@ -77,35 +79,6 @@ constexpr std::string_view kWholeBand = "300–3400";
 constexpr std::size_t kWidth = 80;
 constexpr std::string_view kIndent = "     ";  // under the text after the clause number
 
-// Length of the UTF-8 sequence at `p` (remaining `n` bytes) when it is a
-// valid one, else 0.
-std::size_t ValidSequence(const unsigned char* p, std::size_t n) {
-  const unsigned char c = p[0];
-  if (c < 0x80) return 1;
-  std::size_t len;
-  char32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (n < len) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((p[k] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (p[k] & 0x3F);
-  }
-  if (len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return 0;
-  if (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return 0;
-  return len;
-}
-
 // `text` padded with blanks to `width` columns, on the left or the right.
 std::string Pad(std::string_view text, std::size_t width, bool right) {
   const std::size_t w = DisplayWidth(text);
@@ -130,7 +103,10 @@ void Heading(std::string& out, std::string_view text, char underline) {
 // first start with kIndent. A word wider than a line stays whole.
 void Wrapped(std::string& out, std::string_view text) {
   std::string_view prefix;
-  while (DisplayWidth(prefix) + DisplayWidth(text) > kWidth) {
+  // The columns of what is left of the text, counted once and then less
+  // what each line takes, so that wrapping stays linear in the text.
+  std::size_t remaining = DisplayWidth(text);
+  while (DisplayWidth(prefix) + remaining > kWidth) {
     const std::size_t room = kWidth - DisplayWidth(prefix);
     // The last blank whose text before it fits.
     std::size_t cut = std::string_view::npos;
@@ -144,6 +120,7 @@ void Wrapped(std::string& out, std::string_view text) {
     std::size_t begin = cut;
     while (begin < text.size() && text[begin] == ' ') ++begin;
     AppendLine(out, std::string(prefix) + std::string(text.substr(0, cut)));
+    remaining -= DisplayWidth(text.substr(0, begin));
     text.remove_prefix(begin);
     prefix = kIndent;
   }
@@ -219,7 +196,7 @@ std::string JsonString(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t len = ValidSequence(p + i, text.size() - i);
+    const std::size_t len = Utf8SequenceLength(text.substr(i));
     if (len == 0) {
       out += "\xEF\xBF\xBD";
       ++i;
@@ -249,6 +226,8 @@ std::string JsonReport(const RunOutcome& outcome) {
   out += outcome.messages.empty() ? "]" : "\n  ]";
   out += ",\n  \"error\": ";
   out += outcome.error ? JsonString(*outcome.error) : "null";
+  out += ",\n  \"error_detail\": ";
+  out += outcome.errorDetail ? JsonString(*outcome.errorDetail) : "null";
   out += "\n}\n";
   return out;
 }

@@ -12,11 +12,12 @@ namespace tch::cli {
 
 // What one run of the calculators left: the result cells, the texts of the
 // "not found" messages in order, and the message of the error that ended the
-// run early, if one did.
+// run early, if one did, with its detail (where it happened) if it has one.
 struct RunOutcome {
   const ResultSheet& sheet;
   std::vector<std::string> messages;
   std::optional<std::string> error;
+  std::optional<std::string> errorDetail = {};
 };
 
 // A JSON string literal of `text`, quotes included: quotes, backslashes and
@@ -24,8 +25,9 @@ struct RunOutcome {
 // not part of valid UTF-8 replaced by U+FFFD.
 std::string JsonString(std::string_view text);
 
-// The JSON object {"cells": {...}, "messages": [...], "error": null | "..."}
-// with every result cell in catalogue order; ends with a line end.
+// The JSON object {"cells": {...}, "messages": [...], "error": null | "...",
+// "error_detail": null | "..."} with every result cell in catalogue order;
+// ends with a line end.
 std::string JsonReport(const RunOutcome& outcome);
 
 // The report for people, in Russian, laid out as the three tabs of the

@@ -50,7 +50,7 @@ float NoisePerKm(const NormTables& tables, std::int32_t lineEquipment) {
     line = lineEquipment <= 35 ? lineEquipment - kFirstRadioRelay : lineEquipment - 26;
   }
   const NormTable table = tables.LoadNormTable(path);
-  return StrToFloat(ReadTableField(table, line, 1));
+  return ReadTableNumber(table, line, 1);
 }
 
 // Step 1: the line sections. A digital stretch (58 or nothing chosen) runs on
