@@ -26,7 +26,7 @@ int RunApplication(const StartUpOptions& options) {
   } catch (const std::exception& error) {
     Form2 = nullptr;
     Form1 = nullptr;
-    failure = QString::fromUtf8(error.what());
+    failure = ErrorMessageText(error);
   }
   if (!failure.isNull()) ShowMessage(failure);
   return 0;
