@@ -31,8 +31,15 @@ namespace fs = std::filesystem;
 
 using tch::fuzz::Fail;
 
-enum RouteSource : std::uint8_t { kFile, kStdin, kStdinClosed, kStdinDirectory, kDirectory,
-                                  kUnreadable, kSourceCount };
+enum RouteSource : std::uint8_t {
+  kFile,
+  kStdin,
+  kStdinClosed,
+  kStdinDirectory,
+  kDirectory,
+  kUnreadable,
+  kSourceCount
+};
 
 const fs::path& ScratchDir() {
   static const fs::path dir = [] {
@@ -48,10 +55,17 @@ const fs::path& ScratchDir() {
 std::vector<std::string> Options(std::uint8_t choice, const std::string& route) {
   std::vector<std::string> args;
   switch (choice & 3) {
-    case 1: args.insert(args.end(), {"--format", "text"}); break;
-    case 2: args.push_back("--format=json"); break;
-    case 3: args.insert(args.end(), {"--format", "json"}); break;
-    default: break;
+    case 1:
+      args.insert(args.end(), {"--format", "text"});
+      break;
+    case 2:
+      args.push_back("--format=json");
+      break;
+    case 3:
+      args.insert(args.end(), {"--format", "json"});
+      break;
+    default:
+      break;
   }
   if (choice & 4) {
     args.push_back("--data-root=" + (ScratchDir() / "no_such_root").string());
@@ -115,18 +129,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case kStdin:
       stdinFd = ::memfd_create("stdin", MFD_CLOEXEC);
-      if (stdinFd < 0 || ::write(stdinFd, bytes.data(), bytes.size()) !=
-                             static_cast<ssize_t>(bytes.size()))
+      if (stdinFd < 0 ||
+          ::write(stdinFd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         Fail("cannot make standard input");
       ::lseek(stdinFd, 0, SEEK_SET);
       break;
-    case kStdinClosed: break;
+    case kStdinClosed:
+      break;
     case kStdinDirectory:
       stdinFd = ::open((scratch / "a_directory").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       break;
-    case kDirectory: route = (scratch / "a_directory").string(); break;
-    case kUnreadable: route = "/proc/self/mem"; break;
-    default: break;
+    case kDirectory:
+      route = (scratch / "a_directory").string();
+      break;
+    case kUnreadable:
+      route = "/proc/self/mem";
+      break;
+    default:
+      break;
   }
 
   const std::vector<std::string> args = Options(choice, route);

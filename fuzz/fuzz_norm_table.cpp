@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "fuzz_checks.h"
+#include "tables/norm_table.h"
+#include "tables/number_text.h"
 #include "text/code_page.h"
 #include "text/error.h"
-#include "tables/norm_table.h"
 #include "text/lines.h"
-#include "tables/number_text.h"
 
 namespace {
 

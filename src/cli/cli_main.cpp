@@ -58,7 +58,7 @@ struct Options {
 
 int BadCall(std::ostream& err, const std::string& what) {
   err << kProgram << ": " << what << '\n'
-            << kUsage << "Try '" << kProgram << " --help' for more.\n";
+      << kUsage << "Try '" << kProgram << " --help' for more.\n";
   return kBadCall;
 }
 
@@ -122,8 +122,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
 }
 
 // Reads the route file, or refuses it with the message on `err`.
-std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route,
-                             std::ostream& err) {
+std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route, std::ostream& err) {
   try {
     if (*options.routeFile == "-") {
       ReadRouteFile(ReadRouteBytes(stdinFd, "<stdin>"), "<stdin>", route);

@@ -15,7 +15,6 @@ inline constexpr int kBadCall = 2;
 // program name, `stdinFd` the file descriptor read for the route file "-",
 // `out` and `err` standard output and standard error. Returns the exit
 // status. Nothing is thrown out of it.
-int RunCli(const std::vector<std::string>& args, int stdinFd, std::ostream& out,
-           std::ostream& err);
+int RunCli(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err);
 
 }  // namespace tch::cli

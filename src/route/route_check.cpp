@@ -15,11 +15,11 @@ void CheckRouteStations(const std::vector<RouteFileStation>& stations, std::size
   if (stations.size() < 2) {
     const std::size_t line =
         stations.empty() ? std::max<std::size_t>(lineCount, 1) : stations.front().line;
-    Refuse(fileName, line,
-           std::string(stations.empty() ? "the route has no station"
-                                        : "the route has one station") +
-               "; it needs at least two, from the terminal station where the channel "
-               "starts to the far terminal station");
+    Refuse(
+        fileName, line,
+        std::string(stations.empty() ? "the route has no station" : "the route has one station") +
+            "; it needs at least two, from the terminal station where the channel "
+            "starts to the far terminal station");
   }
   const std::string tch = kTransitTypeItems[0];
   for (std::size_t i = 0; i < stations.size(); ++i) {

@@ -234,8 +234,8 @@ std::int32_t Reader::ParseListField(std::size_t line, std::size_t field, const s
   if (ParseDigits(text, index)) {
     if (index >= static_cast<std::int64_t>(items.size())) {
       Refuse(fileName_, line, field,
-             "index " + ShownDigits(text) + " is out of the " + list +
-                 " (0 to " + std::to_string(items.size() - 1) + ", or -1 for nothing chosen)");
+             "index " + ShownDigits(text) + " is out of the " + list + " (0 to " +
+                 std::to_string(items.size() - 1) + ", or -1 for nothing chosen)");
     }
     return static_cast<std::int32_t>(index);
   }

@@ -75,8 +75,7 @@ std::string ReadRouteBytes(int fd, std::string_view fileName) {
 void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName) {
   const std::string name = fileName.empty() ? path.string() : std::string(fileName);
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    Refuse(name, "is a directory, not a route file");
+  if (std::filesystem::is_directory(path, ec)) Refuse(name, "is a directory, not a route file");
   const OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) Refuse(name, std::string("cannot be opened: ") + std::strerror(errno));
   const std::string bytes = ReadRouteBytes(fd.get(), name);

@@ -17,8 +17,7 @@ bool ConvertCodePage(const char* to, const char* from, std::string_view in, std:
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     throw Error(std::string("Cannot convert text from ") + from + " to " + to +
-                ": the system has no such conversion (iconv_open: " + std::strerror(errno) +
-                ")");
+                ": the system has no such conversion (iconv_open: " + std::strerror(errno) + ")");
   }
   char* inPtr = const_cast<char*>(in.data());
   std::size_t inLeft = in.size();

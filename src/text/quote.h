@@ -16,8 +16,7 @@ inline constexpr std::size_t kQuotedCharacters = 60;
 // bidirectional marks, embeddings, overrides and isolates and the line and
 // paragraph separators as \uNNNN, a byte that breaks UTF-8 as \xNN. After
 // `maxCharacters` characters the text is cut and ends in "…".
-std::string QuotedForMessage(std::string_view text,
-                             std::size_t maxCharacters = kQuotedCharacters);
+std::string QuotedForMessage(std::string_view text, std::size_t maxCharacters = kQuotedCharacters);
 
 // A text as a conversion error quotes it ('%s'): whole, in single quotes, a
 // NUL byte (which would end the message where it is shown) as U+FFFD.

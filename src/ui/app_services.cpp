@@ -1,9 +1,9 @@
 #include "ui/app_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
-#include <QAbstractButton>
 #include <QTextEdit>
 #include <algorithm>
 #include <exception>

@@ -31,9 +31,8 @@ const std::string kLast = "21155;Оконечная;ТЧ;СИП-60;;;0\n";
 ProgramRun RunShell(const fs::path& cwd, const std::string& args, const std::string& redirect) {
   test::TempDataDir io;
   const std::string command = "cd " + Quoted(cwd.string()) + " && " + Quoted(TCH_CLI_PATH) + " " +
-                              args + " " + redirect + " >" +
-                              Quoted((io.root() / "out").string()) + " 2>" +
-                              Quoted((io.root() / "err").string());
+                              args + " " + redirect + " >" + Quoted((io.root() / "out").string()) +
+                              " 2>" + Quoted((io.root() / "err").string());
   const int raw = std::system(command.c_str());
   ProgramRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -77,25 +76,52 @@ TEST(CliInputFaults, EachGetsAClearMessageAndItsExitStatus) {
       {"StdinClosed", "-", "<&-", "", 2, {"<stdin>: cannot be read: it is closed"}},
       {"StdinIsADirectory", "-", "<a_directory", "", 2, {"<stdin>: is a directory"}},
       {"FileIsADirectory", "a_directory", "", "", 2, {"a_directory: is a directory"}},
-      {"ReadErrorReportedAsItself", "/proc/self/mem", "", "", 2,
+      {"ReadErrorReportedAsItself",
+       "/proc/self/mem",
+       "",
+       "",
+       2,
        {"/proc/self/mem: cannot be read: Input/output error"}},
       {"EndlessFile", "/dev/zero", "", "", 2, {"/dev/zero: larger than 256 MiB"}},
       {"EndlessStdin", "-", "</dev/zero", "", 2, {"<stdin>: larger than 256 MiB"}},
       {"FileOverTheLimit", "huge.csv", "", "", 2, {"huge.csv: larger than 256 MiB"}},
-      {"TenMegabyteListField", "ROUTE", "", "21153;Оконечная;ТЧ;;СИП-60;" + tenMegabytes + ";100\n" + kLast,
-       2, {"route.csv:1: field 6 (line): \"ZZZZ", "Z…\" is not in the line equipment list"}},
-      {"TenMegabyteNumberField", "ROUTE", "", tenMegabytes + ";Оконечная;ТЧ;;СИП-60;К-60;100\n" + kLast,
-       2, {"route.csv:1: field 1 (number): \"ZZZ", "…\" is not a station number"}},
-      {"TenMegabyteIndex", "ROUTE", "", "21153;Оконечная;ТЧ;;СИП-60;" + std::string(10 << 20, '7') + ";100\n" + kLast,
-       2, {"field 6 (line): index 7777", "7…"}},
-      {"StrayByteOnLineTwo", "ROUTE", "", kFirst + "21155;Оконечная;ТЧ;СИП-60;;;0\xFF\n", 2,
+      {"TenMegabyteListField",
+       "ROUTE",
+       "",
+       "21153;Оконечная;ТЧ;;СИП-60;" + tenMegabytes + ";100\n" + kLast,
+       2,
+       {"route.csv:1: field 6 (line): \"ZZZZ", "Z…\" is not in the line equipment list"}},
+      {"TenMegabyteNumberField",
+       "ROUTE",
+       "",
+       tenMegabytes + ";Оконечная;ТЧ;;СИП-60;К-60;100\n" + kLast,
+       2,
+       {"route.csv:1: field 1 (number): \"ZZZ", "…\" is not a station number"}},
+      {"TenMegabyteIndex",
+       "ROUTE",
+       "",
+       "21153;Оконечная;ТЧ;;СИП-60;" + std::string(10 << 20, '7') + ";100\n" + kLast,
+       2,
+       {"field 6 (line): index 7777", "7…"}},
+      {"StrayByteOnLineTwo",
+       "ROUTE",
+       "",
+       kFirst + "21155;Оконечная;ТЧ;СИП-60;;;0\xFF\n",
+       2,
        {"route.csv:2: byte 44 (0xFF) is not UTF-8"}},
-      {"C1ControlAndBidiOverrideEscaped", "ROUTE", "",
-       "21153;Оконечная;ТЧ;;СИП-60;К-60\u0085\u202E\u2066x;100\n" + kLast, 2,
+      {"C1ControlAndBidiOverrideEscaped",
+       "ROUTE",
+       "",
+       "21153;Оконечная;ТЧ;;СИП-60;К-60\u0085\u202E\u2066x;100\n" + kLast,
+       2,
        {"\"К-60\\u0085\\u202E\\u2066x\" is not in the line equipment list"}},
-      {"FortyOneSimpleSections", "ROUTE --data-root=" + (fs::path(TCH_SOURCE_DIR)).string(), "",
-       ManyTchTransits(40), 1,
-       {"tch-norms-cli: Range check error\ntch-norms-cli: таблица DATA\\A_CH_H\\P1T2.TXT, строка 0, "
+      {"FortyOneSimpleSections",
+       "ROUTE --data-root=" + (fs::path(TCH_SOURCE_DIR)).string(),
+       "",
+       ManyTchTransits(40),
+       1,
+       {"tch-norms-cli: Range check error\ntch-norms-cli: таблица DATA\\A_CH_H\\P1T2.TXT, строка "
+        "0, "
         "поле 41 (полей в строке: 40)\n"}},
   };
   for (const Fault& fault : faults) {

@@ -127,7 +127,8 @@ inline std::vector<RefusedRoute> RefusedRoutes() {
       // where it stands, rather than reading the whole file as Windows-1251.
       {"StrayByteInUtf8", "# \xFF\n" + first + last,
        "1: byte 3 (0xFF) is not UTF-8, though the file's other text is"},
-      {"StrayByteInUtf8AfterBom", "\xEF\xBB\xBF\xC0" + first + last, "1: byte 4 (0xC0) is not UTF-8"},
+      {"StrayByteInUtf8AfterBom", "\xEF\xBB\xBF\xC0" + first + last,
+       "1: byte 4 (0xC0) is not UTF-8"},
       {"StrayByteInUtf8OnLaterLine", first + "21155;Оконечная;ТЧ;СИП\xD0-60;;;0\n",
        "2: byte 37 (0xD0) is not UTF-8"},
       {"ControlCharacterShownEscaped", "21153;Оконечная;ТЧ;;СИП-60;К-60\x01;100\n" + last,

@@ -66,10 +66,12 @@ TEST(TableErrorPlace, LoadedTablesCarryTheirCataloguePath) {
   test::TempDataDir dir;
   dir.Write("DATA/T/P1T6.TXT", "1,5;\r\n");
   const NormTables tables(dir.root());
-  const Raised raised = RaisedBy([&] { ReadTableField(tables.LoadNormTable("data\\t\\p1t6.txt"), 0, 2); });
+  const Raised raised =
+      RaisedBy([&] { ReadTableField(tables.LoadNormTable("data\\t\\p1t6.txt"), 0, 2); });
   EXPECT_EQ(raised.what, "Range check error");
   EXPECT_EQ(raised.detail, "таблица data\\t\\p1t6.txt, строка 0, поле 2 (полей в строке: 1)");
-  const Raised missing = RaisedBy([&] { ReadTableField(tables.LoadNormTable("DATA\\none.txt"), 0, 1); });
+  const Raised missing =
+      RaisedBy([&] { ReadTableField(tables.LoadNormTable("DATA\\none.txt"), 0, 1); });
   EXPECT_EQ(missing.what, "List index out of bounds (0)");
   EXPECT_EQ(missing.detail, "таблица DATA\\none.txt, строка 0, поле 1 (строк в таблице: 0)");
 }
@@ -81,8 +83,14 @@ TEST(TableByteOrderMark, Utf8WithTheMarkReadsAsUtf8AndWindows1251AsBefore) {
     std::string bytes;
     std::vector<std::string> lines;
   } cases[] = {
-      {"utf-8 with the mark", "\xEF\xBB\xBF" "1,35;Ж;\r\n2;\r\n", {"1,35;Ж;", "2;"}},
-      {"utf-8 mark, a byte breaking UTF-8", "\xEF\xBB\xBF" "1;\xFF;", {"1;\uFFFD;"}},
+      {"utf-8 with the mark",
+       "\xEF\xBB\xBF"
+       "1,35;Ж;\r\n2;\r\n",
+       {"1,35;Ж;", "2;"}},
+      {"utf-8 mark, a byte breaking UTF-8",
+       "\xEF\xBB\xBF"
+       "1;\xFF;",
+       {"1;\uFFFD;"}},
       {"windows-1251", "1,35;\xC6;\r\n", {"1,35;Ж;"}},
       {"windows-1251 that is also UTF-8", "\xD0\x96;", {"Р–;"}},
       {"mark after the start", "1;\xEF\xBB\xBF;", {"1;п»ї;"}},
@@ -93,7 +101,9 @@ TEST(TableByteOrderMark, Utf8WithTheMarkReadsAsUtf8AndWindows1251AsBefore) {
     const NormTable table = NormTables(dir.root()).LoadNormTable("DATA\\t.txt");
     EXPECT_EQ(table.lines, c.lines);
   }
-  dir.Write("DATA/t.txt", "\xEF\xBB\xBF" "1,35;\r\n");
+  dir.Write("DATA/t.txt",
+            "\xEF\xBB\xBF"
+            "1,35;\r\n");
   EXPECT_EQ(ReadTableNumber(NormTables(dir.root()).LoadNormTable("DATA\\t.txt"), 0, 1), 1.35f);
 }
 

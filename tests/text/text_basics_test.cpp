@@ -40,8 +40,12 @@ TEST(Utf8, FindsTheFirstBreakAndCountsCharactersAndBreakingBytes) {
     EXPECT_EQ(census.multiByteCharacters, c.multiByte);
     EXPECT_EQ(census.breakingBytes, c.breaking);
   }
-  EXPECT_EQ(DecodeUtf8("Т\xFF" "a"), U"Т\uFFFDa");
-  EXPECT_EQ(ValidUtf8("Т\xFF" "a"), "Т\uFFFDa");
+  EXPECT_EQ(DecodeUtf8("Т\xFF"
+                       "a"),
+            U"Т\uFFFDa");
+  EXPECT_EQ(ValidUtf8("Т\xFF"
+                      "a"),
+            "Т\uFFFDa");
   std::string encoded;
   for (char32_t c : std::u32string(U"aЖ€😀")) AppendUtf8(encoded, c);
   EXPECT_EQ(encoded, "aЖ€😀");
@@ -79,11 +83,12 @@ TEST(CodePage, AConversionTheSystemCannotMakeIsAnErrorThatSaysSo) {
     ConvertCodePage("UTF-8", "NO-SUCH-CODE-PAGE", "abc", out, nullptr);
     ADD_FAILURE() << "converted";
   } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()).rfind(
-                  "Cannot convert text from NO-SUCH-CODE-PAGE to UTF-8: the system has no such "
-                  "conversion (iconv_open: ",
-                  0),
-              0u)
+    EXPECT_EQ(
+        std::string(error.what())
+            .rfind("Cannot convert text from NO-SUCH-CODE-PAGE to UTF-8: the system has no such "
+                   "conversion (iconv_open: ",
+                   0),
+        0u)
         << error.what();
   }
   EXPECT_EQ(Cp1251ToUtf8("\xD2\xD7"), "ТЧ");

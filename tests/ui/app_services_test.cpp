@@ -28,9 +28,8 @@ class AppServicesTest : public QObject {
 
 void AppServicesTest::errorDetailIsTheSecondLine() {
   MessageRecorder recorder;
-  tch::ui::RunGuarded([] {
-    throw tch::Error("Range check error", "таблица DATA\\P1T4.TXT, строка 3, поле 41");
-  });
+  tch::ui::RunGuarded(
+      [] { throw tch::Error("Range check error", "таблица DATA\\P1T4.TXT, строка 3, поле 41"); });
   tch::ui::RunGuarded([] { throw tch::Error("List index out of bounds (5)"); });
   tch::ui::RunGuarded([] { throw std::runtime_error("plain"); });
   QCOMPARE(recorder.messages,
@@ -69,8 +68,9 @@ void AppServicesTest::longMessagesAreCutWithTheFullTextAsDetail() {
 
 void AppServicesTest::longMessageBoxFitsTheScreen() {
   const QString text = QStringLiteral("'") + QString(200'000, QLatin1Char('7')) +
-                       QStringLiteral("' is not a valid floating point value\nтаблица "
-                                      "DATA\\A_CH_H\\P1T2.TXT, строка 2, поле 3");
+                       QStringLiteral(
+                           "' is not a valid floating point value\nтаблица "
+                           "DATA\\A_CH_H\\P1T2.TXT, строка 2, поле 3");
   bool seen = false;
   QSize size;
   QRect screen;
