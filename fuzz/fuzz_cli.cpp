@@ -153,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, err;
   const int status = tch::cli::RunCli(args, stdinFd, out, err);
   if (stdinFd >= 0) ::close(stdinFd);
-  CheckRun(status, out.str(), err.str(), (choice & 3) >= 2);
+  // --help prints its text instead of a report.
+  CheckRun(status, out.str(), err.str(), (choice & 3) >= 2 && (choice & 32) == 0);
   return 0;
 }
