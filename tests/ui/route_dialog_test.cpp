@@ -1,8 +1,6 @@
 // The route entry dialog: its controls, its configurations reached by the
 // user's actions, the reactions, the stations each press captures, the
 // number and length fields, and CalculateNorms with and without norm tables.
-#include "ui/route_dialog.h"
-
 #include <QButtonGroup>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -19,10 +17,11 @@
 #include "support/mixed_route.h"
 #include "tables/norm_table.h"
 #include "ui/spin_edit.h"
+#include "ui/route_dialog.h"
 #include "ui_test_support.h"
 
-using tch::ui::RouteDialog;
 using tch::ui::SpinEdit;
+using tch::ui::RouteDialog;
 using tch::ui::test::Child;
 using tch::ui::test::ChooseItem;
 using tch::ui::test::Click;
