@@ -45,7 +45,8 @@ constexpr std::string_view kHelp =
     "  21155;Оконечная;ТЧ;СИП-60;;;0\n"
     "\n"
     "kind is Транзитная (0) or Оконечная (1); transit, receive, transmit and line\n"
-    "take an item's text or index, or nothing (-1). UTF-8 or Windows-1251.\n"
+    "take an item's text or index, or nothing (-1). UTF-8 or Windows-1251, at\n"
+    "most 256 MiB.\n"
     "\n"
     "Exit status: 0 the calculation ran in full; 1 it stopped at an error;\n"
     "2 a bad call or a refused route file.\n";
