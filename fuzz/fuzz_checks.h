@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "text/quote.h"
+
 namespace tch::fuzz {
 
 [[noreturn]] inline void Fail(const std::string& what) {
@@ -15,10 +17,6 @@ namespace tch::fuzz {
 }
 
 // The text as a message quotes it: a NUL byte as U+FFFD.
-inline std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
-  return out + "'";
-}
+inline std::string Quoted(const std::string& text) { return tch::QuotedInError(text); }
 
 }  // namespace tch::fuzz

@@ -23,11 +23,11 @@
 
 #include "fuzz_checks.h"
 #include "fuzz_locale.h"
+#include "tables/norm_table.h"
+#include "tables/number_text.h"
 #include "text/code_page.h"
 #include "text/error.h"
-#include "tables/norm_table.h"
 #include "text/lines.h"
-#include "tables/number_text.h"
 
 namespace {
 
@@ -106,6 +106,8 @@ void CheckRead(const tch::NormTable& table, long long line, long long field,
   try {
     got = tch::ReadTableField(table, line, field);
   } catch (const tch::Error& e) {
+    if (e.detail().find(tch::TableFieldPlace(table, line, field)) != 0)
+      Fail("error without its place: '" + e.detail() + "'");
     if (e.what() != expectedError)
       Fail("line " + std::to_string(line) + " field " + std::to_string(field) + ": error '" +
            e.what() + "', expected '" + (expectedError.empty() ? expected : expectedError) + "'");
@@ -164,15 +166,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tch::NormTable table = tables.LoadNormTable("data\\a_ch_h\\p1t2.txt");
   if (notices != 0) Fail("a readable table was reported as not found");
 
-  // Lines: the model's, each converted from Windows-1251; ASCII bytes keep
-  // their places, so the model applies to the converted lines as well.
-  const std::vector<std::string> model = ModelLines(bytes);
-  if (model != tch::SplitLines(bytes)) Fail("SplitLines differs from the model");
+  // Lines: the model's, each converted from Windows-1251 (or, after a UTF-8
+  // byte-order mark, taken as UTF-8 with U+FFFD for each byte breaking it);
+  // ASCII bytes keep their places, so the model applies to the converted
+  // lines as well.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const bool utf8 = std::string_view(bytes).starts_with(kBom);
+  const std::string content = utf8 ? bytes.substr(kBom.size()) : bytes;
+  const std::vector<std::string> model = ModelLines(content);
+  if (model != tch::SplitLines(content)) Fail("SplitLines differs from the model");
   if (table.lines.size() != model.size()) Fail("line count");
   for (std::size_t i = 0; i < model.size(); ++i) {
     const std::string& text = table.lines[i];
-    if (text != tch::Cp1251ToUtf8(model[i])) Fail("line " + std::to_string(i) + " text");
     if (!tch::IsValidUtf8(text)) Fail("line " + std::to_string(i) + " is not UTF-8");
+    if (utf8) {
+      if (text != tch::ValidUtf8(model[i])) Fail("line " + std::to_string(i) + " UTF-8 text");
+      continue;
+    }
+    if (text != tch::Cp1251ToUtf8(model[i])) Fail("line " + std::to_string(i) + " text");
     std::string back;
     const bool undefinedByte = model[i].find('\x98') != std::string::npos;
     if (tch::Utf8ToCp1251(text, back) == undefinedByte || (!undefinedByte && back != model[i]))

@@ -4,6 +4,9 @@
 # own seeded from fuzz/corpus/<target>/ (which stays untouched).
 #   fuzz/run.sh SECONDS [TARGET...]
 # TCH_FUZZ_BUILD names another build directory.
+# The readers of files (route files, norm tables, the CLI) are tried with
+# inputs up to 4 MiB, so that megabyte fields and lines are reached; each
+# input is still held to 10 s.
 # A crash, a leak, a sanitizer report or an input slower than 10 s fails the
 # run; the input is kept as build-fuzz/out/<target>/crash-* (or leak-*,
 # timeout-*, ...) and the tail of the target's log is shown. Every build's
@@ -33,10 +36,14 @@ for target in "${targets[@]}"; do
   mkdir -p "$out/corpus" "$out/tmp"
   dict=()
   [ -f "$root/fuzz/$target.dict" ] && dict=(-dict="$root/fuzz/$target.dict")
+  max_len=()
+  case $target in
+    fuzz_cli | fuzz_route_file | fuzz_norm_table) max_len=(-max_len=4194304) ;;
+  esac
   # Scratch files of the target (table files it writes) go under out/.
   TMPDIR=$out/tmp ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="$out/" "${dict[@]}" "$out/corpus" "$root/fuzz/corpus/$target" \
+    -print_final_stats=1 -artifact_prefix="$out/" "${max_len[@]}" "${dict[@]}" "$out/corpus" "$root/fuzz/corpus/$target" \
     >"$out/log" 2>&1 &
   pids+=($!)
 done

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "norms/result_cells.h"
+#include "text/utf8.h"
 
 namespace tch::cli {
 namespace {
@@ -37,7 +38,10 @@ void Heading(std::string& out, std::string_view text, char underline) {
 // first start with kIndent. A word wider than a line stays whole.
 void Wrapped(std::string& out, std::string_view text) {
   std::string_view prefix;
-  while (DisplayWidth(prefix) + DisplayWidth(text) > kWidth) {
+  // The columns of what is left of the text, counted once and then less
+  // what each line takes, so that wrapping stays linear in the text.
+  std::size_t remaining = DisplayWidth(text);
+  while (DisplayWidth(prefix) + remaining > kWidth) {
     const std::size_t room = kWidth - DisplayWidth(prefix);
     // The last blank whose text before it fits.
     std::size_t cut = std::string_view::npos;
@@ -51,6 +55,7 @@ void Wrapped(std::string& out, std::string_view text) {
     std::size_t begin = cut;
     while (begin < text.size() && text[begin] == ' ') ++begin;
     AppendLine(out, std::string(prefix) + std::string(text.substr(0, cut)));
+    remaining -= DisplayWidth(text.substr(0, begin));
     text.remove_prefix(begin);
     prefix = kIndent;
   }
@@ -104,6 +109,8 @@ std::string JsonReport(const RunOutcome& outcome) {
     cells[std::string(ControlName(cell))] = outcome.sheet.GetText(cell);
   report["messages"] = outcome.messages;
   report["error"] = outcome.error ? nlohmann::ordered_json(*outcome.error) : nullptr;
+  report["error_detail"] =
+      outcome.errorDetail ? nlohmann::ordered_json(*outcome.errorDetail) : nullptr;
   if (outcome.dataRoot) report["data_root"] = outcome.dataRoot->path.string();
   return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

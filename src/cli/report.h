@@ -13,12 +13,13 @@ namespace tch::cli {
 
 // What one run of the calculators left: the result cells, the texts of the
 // "not found" messages in order, and the message of the error that ended the
-// run early, if one did; and the folder the norm tables were read from, when
-// the caller names it.
+// run early, if one did, with its detail (where it happened) if it has one;
+// and the folder the norm tables were read from, when the caller names it.
 struct RunOutcome {
   const ResultSheet& sheet;
   std::vector<std::string> messages;
   std::optional<std::string> error;
+  std::optional<std::string> errorDetail = {};
   std::optional<DataRoot> dataRoot = std::nullopt;
 };
 
@@ -28,9 +29,9 @@ struct RunOutcome {
 std::string JsonString(std::string_view text);
 
 // The JSON object {"cells": {...}, "messages": [...], "error": null | "...",
-// "data_root": "..."} with every result cell in catalogue order, keyed by its
-// control name; "data_root" only when the outcome names it. Indented by two
-// blanks and ending with a line end.
+// "error_detail": null | "...", "data_root": "..."} with every result cell in
+// catalogue order, keyed by its control name; "data_root" only when the
+// outcome names it. Indented by two blanks and ending with a line end.
 std::string JsonReport(const RunOutcome& outcome);
 
 // The report for people, in Russian, laid out as the three tabs of the

@@ -51,7 +51,7 @@ float NoisePerKm(CalculationContext& context, std::int32_t lineEquipment) {
                : lineEquipment - (kP600Lines.last + 1) + kRadioRelayTableLineOf36;
   }
   const NormTable& table = context.LoadNormTable(path);
-  return StrToFloat(ReadTableField(table, line, 1));
+  return ReadTableNumber(table, line, 1);
 }
 
 // Step 1: the line sections. A digital stretch (58 or nothing chosen) runs on

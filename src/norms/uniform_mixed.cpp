@@ -64,11 +64,11 @@ long double ComposeMixedValue(CalculationContext& context, const MixedTables& pa
     const long long meanField = (k % 2 == 0) ? 1 : 3;
     const double c = static_cast<double>(count);
 
-    float m = StrToFloat(ReadTableField(table, line, meanField));
+    float m = ReadTableNumber(table, line, meanField);
     m = static_cast<float>(c * m);
     sumOfMeans = m + sumOfMeans;
 
-    float d = StrToFloat(ReadTableField(table, line, meanField + 1));
+    float d = ReadTableNumber(table, line, meanField + 1);
     d = d * d;
     d = static_cast<float>(c * d);
     sumOfDeviations = d + sumOfDeviations;

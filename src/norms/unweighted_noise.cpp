@@ -81,7 +81,7 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
     base = static_cast<float>(groups.cableKm * 18000 / 2500);
   } else if (groups.radioRelay) {
     const NormTable& table = context.LoadNormTable(kRadioRelayTable);
-    base = StrToFloat(ReadTableField(table, RadioRelayBandLine(groups.radioRelayKm), 1));
+    base = ReadTableNumber(table, RadioRelayBandLine(groups.radioRelayKm), 1);
   }
 
   float digital = 0;  // D

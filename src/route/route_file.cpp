@@ -1,30 +1,33 @@
+// Reading a route file: its code page, its lines, the fields of a station
+// line and their values. The rules the stations must then follow are checked
+// in route_check.cpp.
 #include "route/route_file.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <cstdio>
 
+#include "route/route_check.h"
+#include "route/route_refusal.h"
 #include "route/station_lists.h"
 #include "text/code_page.h"
 #include "text/error.h"
 #include "text/lines.h"
+#include "text/quote.h"
+#include "text/utf8.h"
 
 namespace tch {
 namespace {
 
-constexpr std::size_t kFieldCount = 7;
-constexpr const char* kFieldNames[kFieldCount] = {"number",   "kind", "transit", "receive",
-                                                  "transmit", "line", "length"};
-enum Field : std::size_t { kNumber, kKind, kTransit, kReceive, kTransmit, kLine, kLength };
+using namespace route_file;
 
 constexpr std::int32_t kMaxStationNumber = 99999;
 constexpr std::int32_t kMaxLengthKm = 1000;
 
 constexpr const char* const kStationKinds[] = {"Транзитная", "Оконечная"};
+
+// The byte Windows-1251 has no character for.
+constexpr char kCp1251Hole = '\x98';
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -34,86 +37,12 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-// Runs of blanks as one blank, none at the ends.
-std::string FoldBlanks(std::string_view text) {
-  std::string out;
-  bool pendingBlank = false;
-  for (char c : TrimBlanks(text)) {
-    if (IsBlank(c)) {
-      pendingBlank = true;
-      continue;
-    }
-    if (pendingBlank) out += ' ';
-    pendingBlank = false;
-    out += c;
-  }
-  return out;
-}
+std::string Shown(std::string_view text) { return QuotedForMessage(text); }
 
-std::string WithoutQuotes(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != '"') out += c;
-  return out;
-}
-
-// A text for a message, in double quotes; control bytes as \xNN so that the
-// message stays one printable line.
-std::string Shown(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
-// Decodes UTF-8 (already known valid) into code points.
-std::u32string CodePoints(std::string_view utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (i + n > utf8.size()) n = utf8.size() - i;
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < n; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out += cp;
-    i += n;
-  }
-  return out;
-}
-
-// Cyrillic letters that are drawn like Latin ones, mapped to those.
-std::u32string LookAlike(std::string_view utf8) {
-  static constexpr std::pair<char32_t, char32_t> kPairs[] = {
-      {U'А', U'A'}, {U'В', U'B'}, {U'Е', U'E'}, {U'К', U'K'}, {U'М', U'M'},
-      {U'Н', U'H'}, {U'О', U'O'}, {U'Р', U'P'}, {U'С', U'C'}, {U'Т', U'T'},
-      {U'Х', U'X'}, {U'У', U'Y'}, {U'Ѕ', U'S'}, {U'І', U'I'}, {U'Ј', U'J'},
-      {U'а', U'a'}, {U'е', U'e'}, {U'о', U'o'}, {U'р', U'p'}, {U'с', U'c'},
-      {U'у', U'y'}, {U'х', U'x'}, {U'ѕ', U's'}, {U'і', U'i'}, {U'ј', U'j'}};
-  std::u32string text = CodePoints(utf8);
-  for (char32_t& c : text)
-    for (const auto& [cyrillic, latin] : kPairs)
-      if (c == cyrillic) c = latin;
-  return text;
-}
-
-template <class Equal>
-std::optional<std::size_t> FindItem(std::span<const char* const> items, std::string_view text,
-                                    Equal equal) {
-  const std::string name = FoldBlanks(text);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string item = FoldBlanks(items[i]);
-    if (equal(name, item) || equal(name, FoldBlanks(WithoutQuotes(item)))) return i;
-  }
-  return std::nullopt;
+// Digits for a message, cut as a quoted text is.
+std::string ShownDigits(std::string_view digits) {
+  if (digits.size() <= kQuotedCharacters) return std::string(digits);
+  return std::string(digits.substr(0, kQuotedCharacters)) + "…";
 }
 
 // Whether `text` is a non-empty run of decimal digits; its value (capped)
@@ -128,53 +57,90 @@ bool ParseDigits(std::string_view text, std::int64_t& value) {
   return true;
 }
 
+// The line (from 1) and the byte in it (from 1) of offset `at`.
+std::pair<std::size_t, std::size_t> LineAndByte(std::string_view bytes, std::size_t at) {
+  const std::size_t line = SplitLines(bytes.substr(0, at + 1)).size();
+  const std::size_t lineStart = bytes.find_last_of("\r\n", at == 0 ? 0 : at - 1);
+  const std::size_t byte =
+      (lineStart == std::string_view::npos || at == 0) ? at + 1 : at - lineStart;
+  return {line, byte};
+}
+
+std::string HexByte(char c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned char>(c));
+  return text;
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view fileName) : fileName_(fileName) {}
 
-  std::vector<RouteFileStation> Parse(std::string_view bytes);
+  std::vector<RouteFileStation> Parse(std::string_view bytes) const;
 
  private:
-  [[noreturn]] void Refuse(std::size_t line, const std::string& what) const {
-    throw RouteFileError(fileName_ + ":" + std::to_string(line) + ": " + what);
-  }
-  [[noreturn]] void Refuse(std::size_t line, std::size_t field, const std::string& what) const {
-    Refuse(line, "field " + std::to_string(field + 1) + " (" + kFieldNames[field] + "): " + what);
-  }
-
+  std::string Decode(std::string_view bytes, std::size_t bomSize) const;
   RouteFileStation ParseLine(std::size_t line, std::string_view text) const;
   std::string Unquote(std::size_t line, std::size_t field, std::string_view text) const;
   std::int32_t ParseListField(std::size_t line, std::size_t field, const std::string& text,
                               std::span<const char* const> items, const char* listName) const;
-  void CheckRoute(const std::vector<RouteFileStation>& stations, std::size_t lineCount) const;
 
   std::string fileName_;
 };
 
-std::vector<RouteFileStation> Reader::Parse(std::string_view bytes) {
-  // A NUL byte means this is no text file; name the line it is on.
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
-    const std::size_t line = SplitLines(bytes.substr(0, nul + 1)).size();
-    Refuse(line, "a NUL byte: this is not a text file");
+// The text of the file as UTF-8. A file is UTF-8 when it is valid UTF-8, and
+// Windows-1251 when it reads as sensible Windows-1251 text: no byte that code
+// page lacks (0x98), and fewer characters that read as UTF-8 multi-byte
+// sequences than bytes that break UTF-8 (Cyrillic text in Windows-1251 forms
+// a valid UTF-8 sequence only by chance, «ТЧ» say). Anything else is UTF-8
+// damaged somewhere, and the byte where the UTF-8 reading broke is named.
+// `bytes` follow a byte-order mark of `bomSize` bytes on the first line.
+std::string Reader::Decode(std::string_view bytes, std::size_t bomSize) const {
+  const auto lineAndByte = [&](std::size_t at) {
+    auto place = LineAndByte(bytes, at);
+    if (place.first == 1) place.second += bomSize;
+    return place;
+  };
+  const std::size_t broken = FindUtf8Break(bytes);
+  if (broken == std::string_view::npos) return std::string(bytes);
+  const Utf8Census census = CountUtf8(bytes);
+  const std::size_t hole = bytes.find(kCp1251Hole);
+  if (hole == std::string_view::npos && census.multiByteCharacters < census.breakingBytes)
+    return Cp1251ToUtf8(bytes);
+  if (census.multiByteCharacters < census.breakingBytes) {
+    const auto [line, byte] = lineAndByte(hole);
+    Refuse(fileName_, line,
+           "byte " + std::to_string(byte) +
+               " (0x98) is neither UTF-8 nor a character of Windows-1251: save the file as "
+               "UTF-8 or Windows-1251");
   }
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
-  const std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
+  const auto [line, byte] = lineAndByte(broken);
+  Refuse(fileName_, line,
+         "byte " + std::to_string(byte) + " (" + HexByte(bytes[broken]) +
+             ") is not UTF-8, though the file's other text is: save the file as UTF-8 (or all "
+             "of it as Windows-1251)");
+}
 
-  const std::vector<std::string> lines = SplitLines(text);
+std::vector<RouteFileStation> Reader::Parse(std::string_view bytes) const {
+  // A NUL byte means this is no text file; name the line it is on.
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+    Refuse(fileName_, LineAndByte(bytes, nul).first, "a NUL byte: this is not a text file");
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const std::size_t bomSize = bytes.starts_with(kBom) ? kBom.size() : 0;
+  const std::vector<std::string> lines = SplitLines(Decode(bytes.substr(bomSize), bomSize));
   std::vector<RouteFileStation> stations;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view content = TrimBlanks(lines[i]);
-    if (content.empty() || content.front() == '#') continue;
+    const std::string_view trimmed = TrimBlanks(lines[i]);
+    if (trimmed.empty() || trimmed.front() == '#') continue;
     stations.push_back(ParseLine(i + 1, lines[i]));
   }
-  CheckRoute(stations, lines.size());
+  CheckRouteStations(stations, lines.size(), fileName_);
   return stations;
 }
 
 std::string Reader::Unquote(std::size_t line, std::size_t field, std::string_view text) const {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
-    if (text == "\"") Refuse(line, field, "broken quote in " + Shown(text));
+    if (text == "\"") Refuse(fileName_, line, field, "broken quote in " + Shown(text));
     return std::string(text);
   }
   std::string out;
@@ -186,7 +152,7 @@ std::string Reader::Unquote(std::size_t line, std::size_t field, std::string_vie
       out += '"';
       ++i;
     } else {
-      Refuse(line, field,
+      Refuse(fileName_, line, field,
              "broken quote in " + Shown(text) + " (a quote inside a quoted field is written \"\")");
     }
   }
@@ -204,14 +170,15 @@ RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) cons
   // One trailing ';' ends the last field rather than opening another.
   if (pieces.size() == kFieldCount + 1 && pieces.back().empty()) pieces.pop_back();
   if (pieces.size() < kFieldCount) {
-    Refuse(line, pieces.size(),
+    Refuse(fileName_, line, pieces.size(),
            "missing: the line has " + std::to_string(pieces.size()) + " field" +
                (pieces.size() == 1 ? "" : "s") + ", a station has 7 (number;kind;transit;" +
                "receive;transmit;line;length)");
   }
   if (pieces.size() > kFieldCount) {
-    Refuse(line, "field 8: too many fields: the line has " + std::to_string(pieces.size()) +
-                     ", a station has 7 (number;kind;transit;receive;transmit;line;length)");
+    Refuse(fileName_, line,
+           "field 8: too many fields: the line has " + std::to_string(pieces.size()) +
+               ", a station has 7 (number;kind;transit;receive;transmit;line;length)");
   }
 
   std::array<std::string, kFieldCount> fields;
@@ -222,8 +189,10 @@ RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) cons
   StationEntry& entry = station.entry;
 
   std::int64_t value = 0;
-  if (!ParseDigits(fields[kNumber], value) || value > kMaxStationNumber)
-    Refuse(line, kNumber, Shown(fields[kNumber]) + " is not a station number from 0 to 99999");
+  if (!ParseDigits(fields[kNumber], value) || value > kMaxStationNumber) {
+    Refuse(fileName_, line, kNumber,
+           Shown(fields[kNumber]) + " is not a station number from 0 to 99999");
+  }
   entry.numberText = std::to_string(value);
 
   if (fields[kKind] == "0") {
@@ -238,7 +207,7 @@ RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) cons
     if (auto alike = FindLookAlikeListItem(kStationKinds, fields[kKind]))
       what += "; it differs from " + Shown(kStationKinds[*alike]) +
               " only in look-alike Latin and Cyrillic letters";
-    Refuse(line, kKind, what);
+    Refuse(fileName_, line, kKind, what);
   }
 
   entry.transitType =
@@ -251,7 +220,7 @@ RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) cons
       ParseListField(line, kLine, fields[kLine], kLineEquipmentItems, "line equipment");
 
   if (!ParseDigits(fields[kLength], value) || value > kMaxLengthKm)
-    Refuse(line, kLength, Shown(fields[kLength]) + " is not a length from 0 to 1000 km");
+    Refuse(fileName_, line, kLength, Shown(fields[kLength]) + " is not a length from 0 to 1000 km");
   entry.lengthKm = static_cast<std::int32_t>(value);
   return station;
 }
@@ -264,8 +233,8 @@ std::int32_t Reader::ParseListField(std::size_t line, std::size_t field, const s
   std::int64_t index = 0;
   if (ParseDigits(text, index)) {
     if (index >= static_cast<std::int64_t>(items.size())) {
-      Refuse(line, field,
-             "index " + text + " is out of the " + list + " (0 to " +
+      Refuse(fileName_, line, field,
+             "index " + ShownDigits(text) + " is out of the " + list + " (0 to " +
                  std::to_string(items.size() - 1) + ", or -1 for nothing chosen)");
     }
     return static_cast<std::int32_t>(index);
@@ -276,77 +245,10 @@ std::int32_t Reader::ParseListField(std::size_t line, std::size_t field, const s
     what += "; it differs from item " + std::to_string(*alike) + " " + Shown(items[*alike]) +
             " only in look-alike Latin and Cyrillic letters";
   }
-  Refuse(line, field, what);
-}
-
-void Reader::CheckRoute(const std::vector<RouteFileStation>& stations,
-                        std::size_t lineCount) const {
-  if (stations.size() < 2) {
-    const std::size_t line =
-        stations.empty() ? std::max<std::size_t>(lineCount, 1) : stations.front().line;
-    Refuse(line, std::string(stations.empty() ? "the route has no station"
-                                              : "the route has one station") +
-                     "; it needs at least two, from the terminal station where the channel "
-                     "starts to the far terminal station");
-  }
-  const std::string tch = kTransitTypeItems[0];
-  for (std::size_t i = 0; i < stations.size(); ++i) {
-    const StationEntry& s = stations[i].entry;
-    const std::size_t line = stations[i].line;
-    const bool first = i == 0;
-    const bool last = i + 1 == stations.size();
-    if (first || last) {
-      const std::string which = first ? "the first station" : "the last station";
-      if (!s.isTerminal) Refuse(line, kKind, which + " must be a terminal station (Оконечная)");
-      if (s.transitType != 0) Refuse(line, kTransit, which + " must have the transit type " + tch);
-      if (first && s.receiveEquipment != -1)
-        Refuse(line, kReceive, "the first station has no receive equipment");
-      if (last && s.transmitEquipment != -1)
-        Refuse(line, kTransmit, "the last station has no transmit equipment");
-      if (last && s.lineEquipment != -1)
-        Refuse(line, kLine, "the last station has no line section, so no line equipment");
-      if (last && s.lengthKm != 0)
-        Refuse(line, kLength, "the last station has no line section, so its length is 0");
-      continue;
-    }
-    if (s.isTerminal) {
-      Refuse(line, kKind,
-             "a station between the first and the last must be a transit station "
-             "(Транзитная); the route ends at the first terminal station after the first");
-    }
-    if (s.transitType > 0) {
-      const std::string type = kTransitTypeItems[s.transitType];
-      if (s.receiveEquipment != -1)
-        Refuse(line, kReceive,
-               "a transit station of transit type " + type +
-                   " has no receive equipment (only a ТЧ transit has)");
-      if (s.transmitEquipment != -1)
-        Refuse(line, kTransmit,
-               "a transit station of transit type " + type +
-                   " has no transmit equipment (only a ТЧ transit has)");
-    }
-    if (s.transitType == -1 && s.receiveEquipment != -1) {
-      Refuse(line, kReceive,
-             "a transit station without a transit type has no receive equipment "
-             "(receive equipment makes it a ТЧ transit: give the transit type ТЧ)");
-    }
-  }
+  Refuse(fileName_, line, field, what);
 }
 
 }  // namespace
-
-std::optional<std::size_t> FindListItem(std::span<const char* const> items, std::string_view text) {
-  return FindItem(items, text,
-                  [](const std::string& name, const std::string& item) { return name == item; });
-}
-
-std::optional<std::size_t> FindLookAlikeListItem(std::span<const char* const> items,
-                                                 std::string_view text) {
-  if (!IsValidUtf8(text)) return std::nullopt;
-  return FindItem(items, text, [](const std::string& name, const std::string& item) {
-    return LookAlike(name) == LookAlike(item);
-  });
-}
 
 std::vector<RouteFileStation> ParseRouteFile(std::string_view bytes, std::string_view fileName) {
   return Reader(fileName).Parse(bytes);
@@ -361,23 +263,9 @@ void ReadRouteFile(std::string_view bytes, std::string_view fileName, Route& rou
       // The number was checked above; should the conversion still fail, the
       // route is refused like any other.
       route.FreeRoute();
-      throw RouteFileError(std::string(fileName) + ":" + std::to_string(station.line) +
-                           ": field 1 (number): " + error.what());
+      Refuse(fileName, station.line, kNumber, error.what());
     }
   }
-}
-
-void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName) {
-  const std::string name = fileName.empty() ? path.string() : std::string(fileName);
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    throw RouteFileError(name + ": is a directory, not a route file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RouteFileError(name + ": cannot be opened: " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw RouteFileError(name + ": cannot be read");
-  ReadRouteFile(bytes.str(), name, route);
 }
 
 }  // namespace tch

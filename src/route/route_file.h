@@ -28,11 +28,18 @@ struct RouteFileStation {
   std::size_t line = 0;
 };
 
+// The largest route file read, 256 MiB: a route of a million stations with
+// every list field spelt out in full (about 100 bytes a line) fits with room
+// to spare. A larger file, or standard input that goes on longer, is refused
+// before it is read further.
+inline constexpr std::size_t kMaxRouteFileBytes = std::size_t{256} << 20;
+
 // Parses the bytes of a route file: one station per line, seven fields
 //   number;kind;transit;receive;transmit;line;length
 // separated by ';' (one trailing ';' allowed), blanks around a field dropped,
 // a field quoted as a spreadsheet writes it unquoted. UTF-8 with or without a
-// byte-order mark; bytes that are not valid UTF-8 are read as Windows-1251.
+// byte-order mark, or Windows-1251 (see route_file.cpp for how the two are
+// told apart); a file that is neither names the byte where UTF-8 broke.
 // Line ends CR LF, LF or CR; blank lines and lines starting with '#' are
 // skipped. List fields take an item's text, its index, or -1 / nothing.
 //
@@ -50,9 +57,16 @@ std::vector<RouteFileStation> ParseRouteFile(std::string_view bytes, std::string
 // appended.
 void ReadRouteFile(std::string_view bytes, std::string_view fileName, Route& route);
 
+// Reads all bytes from the open file descriptor `fd` (standard input, say),
+// up to kMaxRouteFileBytes. A closed descriptor, a directory, a read error
+// (EIO...) or more bytes than the limit raise RouteFileError naming
+// `fileName`, with the system's own words for a read error.
+std::string ReadRouteBytes(int fd, std::string_view fileName);
+
 // Reads the file at `path` and appends its route as ReadRouteFile does; the
 // file is named in messages by `fileName` (the path as given when empty).
-// A file that cannot be read raises RouteFileError too.
+// A file that cannot be opened or read, a directory, or a file larger than
+// kMaxRouteFileBytes (refused before it is read) raises RouteFileError too.
 void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName = {});
 
 // The index of the list item that `text` names, as a route file names items:

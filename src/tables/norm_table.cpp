@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "tables/number_text.h"
 #include "text/code_page.h"
 #include "text/error.h"
 #include "text/lines.h"
@@ -120,24 +121,52 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
 
 }  // namespace
 
+std::string TableFieldPlace(const NormTable& table, long long line, long long field) {
+  return "таблица " + table.catalogPath + ", строка " + std::to_string(line) + ", поле " +
+         std::to_string(field);
+}
+
 std::string ReadTableField(const NormTable& table, long long line, long long field) {
-  if (line < 0 || static_cast<unsigned long long>(line) >= table.lines.size())
-    throw ListIndexError(line);
+  if (line < 0 || static_cast<unsigned long long>(line) >= table.lines.size()) {
+    Error error = ListIndexError(line);
+    error.setDetail(TableFieldPlace(table, line, field) +
+                    " (строк в таблице: " + std::to_string(table.lines.size()) + ")");
+    throw error;
+  }
   const std::string& text = table.lines[static_cast<std::size_t>(line)];
+  const auto beyondTheLine = [&] {
+    // A field is ended by its semicolon, so the line has as many fields as
+    // semicolons.
+    const auto fields = std::count(text.begin(), text.end(), ';');
+    Error error = RangeCheckError();
+    error.setDetail(TableFieldPlace(table, line, field) +
+                    " (полей в строке: " + std::to_string(fields) + ")");
+    return error;
+  };
   // Pass field - 1 semicolons.
   std::size_t begin = 0;
   for (long long passed = 1; passed < field; ++passed) {
     const std::size_t semicolon = text.find(';', begin);
-    if (semicolon == std::string::npos) throw RangeCheckError();
+    if (semicolon == std::string::npos) throw beyondTheLine();
     begin = semicolon + 1;
   }
   const std::size_t end = text.find(';', begin);
-  if (end == std::string::npos) throw RangeCheckError();
+  if (end == std::string::npos) throw beyondTheLine();
   std::size_t first = begin;
   std::size_t last = end;
   while (first < last && IsBlank(text[first])) ++first;
   while (last > first && IsBlank(text[last - 1])) --last;
   return text.substr(first, last - first);
+}
+
+float ReadTableNumber(const NormTable& table, long long line, long long field) {
+  const std::string text = ReadTableField(table, line, field);
+  try {
+    return StrToFloat(text);
+  } catch (Error& error) {
+    error.setDetail(TableFieldPlace(table, line, field));
+    throw;
+  }
 }
 
 fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
@@ -166,7 +195,18 @@ std::optional<std::vector<std::string>> ReadNormTableLines(const fs::path& path)
   const std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   std::vector<std::string> lines;
-  for (std::string& line : SplitLines(*bytes)) lines.push_back(Cp1251ToUtf8(line));
+  // A table saved by a modern editor as UTF-8 starts with the byte-order
+  // mark, which no Windows-1251 table does (it would read "п»ї" before the
+  // first number): such a table is read as UTF-8, the mark dropped. Every
+  // other table is Windows-1251, as the tables have always been.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const std::string_view content = *bytes;
+  if (content.starts_with(kBom)) {
+    for (std::string& line : SplitLines(content.substr(kBom.size())))
+      lines.push_back(ValidUtf8(line));
+  } else {
+    for (std::string& line : SplitLines(content)) lines.push_back(Cp1251ToUtf8(line));
+  }
   return lines;
 }
 
@@ -179,14 +219,15 @@ NormTables::NormTables(fs::path dataRoot, Notify notify)
 
 NormTable NormTables::LoadNormTable(std::string_view catalogPath) const {
   NormTable table;
+  table.catalogPath = std::string(catalogPath);
   const fs::path path = ResolveTablePath(dataRoot_, catalogPath);
-  std::optional<std::string> bytes;
-  if (!path.empty()) bytes = ReadWholeFile(path);
-  if (!bytes) {
-    if (notify_) notify_(TableNotFoundMessage(catalogPath));
+  std::optional<std::vector<std::string>> lines;
+  if (!path.empty()) lines = ReadNormTableLines(path);
+  if (!lines) {
+    NotifyNotFound(catalogPath);
     return table;
   }
-  for (std::string& line : SplitLines(*bytes)) table.lines.push_back(Cp1251ToUtf8(line));
+  table.lines = std::move(*lines);
   return table;
 }
 

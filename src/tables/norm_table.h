@@ -11,17 +11,29 @@
 namespace tch {
 
 // One loaded norm table: the file's lines in order, numbered from 0. The
-// bytes of the file (Windows-1251) are held converted to UTF-8; semicolons
-// and blanks keep their places.
+// bytes of the file (Windows-1251, or UTF-8 after a UTF-8 byte-order mark)
+// are held converted to UTF-8; semicolons and blanks keep their places. The
+// catalogue path it was loaded by names it in errors.
 struct NormTable {
   std::vector<std::string> lines;
+  std::string catalogPath = {};
 };
 
 // Text of field `field` (from 1) of line `line` (from 0): the text between the
 // (field-1)-th and the field-th semicolon, bytes 0x00..0x20 trimmed at both
 // ends. "List index out of bounds (line)" for a missing line, "Range check
-// error" when the field has no terminating semicolon.
+// error" when the field has no terminating semicolon; either error's detail
+// names the table, the line and the field, and the number of lines of the
+// table or of fields of the line.
 std::string ReadTableField(const NormTable& table, long long line, long long field);
+
+// The field read by ReadTableField and converted by StrToFloat; "'%s' is not
+// a valid floating point value" carries the same detail.
+float ReadTableNumber(const NormTable& table, long long line, long long field);
+
+// Where a field of a table is, for an error's detail:
+//   таблица DATA\A_CH_H\P1T6.TXT, строка 3, поле 41
+std::string TableFieldPlace(const NormTable& table, long long line, long long field);
 
 // What ResolveTablePath has looked up, kept for later calls (one calculation
 // run): the names listed in each directory, and the entry that each name

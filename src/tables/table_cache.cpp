@@ -33,6 +33,7 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
   auto it = byCatalogPath_.find(catalogPath);
   if (it == byCatalogPath_.end()) {
     Loaded loaded;
+    loaded.table.catalogPath = std::string(catalogPath);
     const fs::path path = ResolveTablePath(tables_.dataRoot(), catalogPath, &lookups_);
     if (!path.empty()) {
       const FileLines& lines = ReadFile(path);

@@ -3,18 +3,22 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <vector>
 
-namespace tch {
-namespace {
+#include "text/error.h"
 
-// Runs iconv over the whole input; on a byte it cannot convert, either
-// appends `replacement` and skips one byte, or (replacement null) fails.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out,
-             const char* replacement) {
+namespace tch {
+
+bool ConvertCodePage(const char* to, const char* from, std::string_view in, std::string& out,
+                     const char* replacement) {
   out.clear();
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    throw Error(std::string("Cannot convert text from ") + from + " to " + to +
+                ": the system has no such conversion (iconv_open: " + std::strerror(errno) + ")");
+  }
   char* inPtr = const_cast<char*>(in.data());
   std::size_t inLeft = in.size();
   std::vector<char> buffer(4096);
@@ -38,24 +42,17 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
   return ok;
 }
 
-}  // namespace
-
 std::string Cp1251ToUtf8(std::string_view bytes) {
   bool ascii = true;
   for (unsigned char c : bytes) ascii = ascii && c < 0x80;
   if (ascii) return std::string(bytes);
   std::string out;
-  Convert("UTF-8", "CP1251", bytes, out, "\xEF\xBF\xBD");
+  ConvertCodePage("UTF-8", "CP1251", bytes, out, "\xEF\xBF\xBD");
   return out;
 }
 
 bool Utf8ToCp1251(std::string_view utf8, std::string& out) {
-  return Convert("CP1251", "UTF-8", utf8, out, nullptr);
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  std::string ignored;
-  return Convert("UTF-16LE", "UTF-8", bytes, ignored, nullptr);
+  return ConvertCodePage("CP1251", "UTF-8", utf8, out, nullptr);
 }
 
 }  // namespace tch

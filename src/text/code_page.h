@@ -3,7 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace tch {
+
+// Each conversion raises tch::Error, saying so, when the system cannot
+// convert between the two code pages at all (iconv_open fails, as on a
+// system without the gconv modules), rather than give an empty text.
 
 // Windows-1251 bytes to UTF-8. A byte without a character in the code page
 // (0x98) becomes U+FFFD.
@@ -13,7 +19,10 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // holds a character the code page lacks.
 bool Utf8ToCp1251(std::string_view utf8, std::string& out);
 
-// Whether the bytes are valid UTF-8.
-bool IsValidUtf8(std::string_view bytes);
+// Converts `in` from code page `from` to `to` (iconv names) into `out`; on a
+// byte it cannot convert, appends `replacement` and skips one byte, or
+// (replacement null) returns false.
+bool ConvertCodePage(const char* to, const char* from, std::string_view in, std::string& out,
+                     const char* replacement);
 
 }  // namespace tch

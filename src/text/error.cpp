@@ -2,23 +2,14 @@
 
 #include <cmath>
 
+#include "text/quote.h"
+
 namespace tch {
-namespace {
 
-// A text quoted in a message: a NUL byte, which would end the message where
-// it is shown, is written as U+FFFD.
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\0')
-      out += "\xEF\xBF\xBD";
-    else
-      out += c;
-  }
-  return out + "'";
+std::string ErrorDetail(const std::exception& error) {
+  const auto* own = dynamic_cast<const Error*>(&error);
+  return own ? own->detail() : std::string();
 }
-
-}  // namespace
 
 Error ListIndexError(long long index) {
   return Error("List index out of bounds (" + std::to_string(index) + ")");
@@ -27,7 +18,7 @@ Error ListIndexError(long long index) {
 Error RangeCheckError() { return Error("Range check error"); }
 
 Error InvalidFloatError(const std::string& text) {
-  return Error(Quoted(text) + " is not a valid floating point value");
+  return Error(QuotedInError(text) + " is not a valid floating point value");
 }
 
 Error FloatingPointError(long double notFinite) {
@@ -36,7 +27,7 @@ Error FloatingPointError(long double notFinite) {
 }
 
 Error InvalidIntegerError(const std::string& text) {
-  return Error(Quoted(text) + " is not a valid integer value");
+  return Error(QuotedInError(text) + " is not a valid integer value");
 }
 
 }  // namespace tch

@@ -1,10 +1,14 @@
 #include "ui/app_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTextEdit>
+#include <algorithm>
 #include <exception>
 
+#include "text/error.h"
 #include "ui/help_viewer.h"
 
 namespace tch::ui {
@@ -25,13 +29,67 @@ QString& CurrentHelpFile() {
   return fileName;
 }
 
+// A message box stays readable up to about this many characters and lines.
+constexpr qsizetype kShownCharacters = 600;
+constexpr qsizetype kShownLines = 12;
+// Characters of one line shown in a cut box.
+constexpr qsizetype kShownLineCharacters = 80;
+// Characters of one line of the detailed text.
+constexpr qsizetype kDetailLineCharacters = 100;
+
 void StandardMessageBox(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+  const MessageBoxText texts = MessageBoxTexts(text);
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), texts.text,
                   QMessageBox::Ok, QApplication::activeWindow());
+  // Plain text: a message quotes file contents, which are no markup.
+  box.setTextFormat(Qt::PlainText);
+  if (!texts.detailedText.isEmpty()) {
+    box.setDetailedText(texts.detailedText);
+    // The details button is labelled in Russian whatever translations are
+    // installed; Qt relabels it on each click, so it is relabelled after.
+    for (QAbstractButton* button : box.buttons()) {
+      if (box.buttonRole(button) != QMessageBox::ActionRole) continue;
+      button->setText(QStringLiteral("Подробнее"));
+      QObject::connect(button, &QAbstractButton::clicked, button, [button, &box] {
+        const bool shown = box.findChild<QTextEdit*>() && box.findChild<QTextEdit*>()->isVisible();
+        button->setText(shown ? QStringLiteral("Скрыть подробности") : QStringLiteral("Подробнее"));
+      });
+    }
+  }
   box.exec();
 }
 
 }  // namespace
+
+MessageBoxText MessageBoxTexts(const QString& text) {
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  if (text.size() <= kShownCharacters && lines.size() <= kShownLines) return {text, {}};
+  QStringList shown;
+  qsizetype characters = 0;
+  for (const QString& line : lines) {
+    if (shown.size() == kShownLines || characters >= kShownCharacters) break;
+    const qsizetype room = std::min(kShownLineCharacters, kShownCharacters - characters);
+    shown.append(line.size() > room ? line.left(room) + QStringLiteral("…") : line);
+    characters += shown.back().size();
+  }
+  if (shown.size() < lines.size() && !shown.back().endsWith(QStringLiteral("…")))
+    shown.append(QStringLiteral("…"));
+  // Qt lays out a line without break opportunities slowly (a 200 KB field
+  // takes many seconds), so the detailed text breaks long lines into pieces.
+  QStringList detailed;
+  for (const QString& line : lines) {
+    for (qsizetype at = 0; at < line.size() || at == 0; at += kDetailLineCharacters)
+      detailed.append(line.mid(at, kDetailLineCharacters));
+  }
+  return {shown.join(QLatin1Char('\n')), detailed.join(QLatin1Char('\n'))};
+}
+
+QString ErrorMessageText(const std::exception& error) {
+  QString text = QString::fromUtf8(error.what());
+  const std::string detail = ErrorDetail(error);
+  if (!detail.empty()) text += QLatin1Char('\n') + QString::fromStdString(detail);
+  return text;
+}
 
 void ShowMessage(const QString& text) {
   if (const MessageHook& hook = CurrentMessageHook()) {
@@ -68,7 +126,7 @@ void RunGuarded(const std::function<void()>& handler) {
     handler();
   } catch (const std::exception& error) {
     failed = true;
-    message = QString::fromUtf8(error.what());
+    message = ErrorMessageText(error);
   } catch (...) {
     failed = true;
     message = QStringLiteral("Unknown error");

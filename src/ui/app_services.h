@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -18,6 +19,20 @@ using MessageHook = std::function<void(const QString& text)>;
 using HelpHook = std::function<void(const QString& helpFile, int context)>;
 
 void ShowMessage(const QString& text);
+
+// What the standard message box shows of a text: the text itself when it is
+// short; a long one (a damaged table field quoted whole) cut to a readable
+// box, its full text behind "Подробнее" (the detailed text, in which lines
+// longer than 100 characters are broken into lines of 100).
+struct MessageBoxText {
+  QString text;
+  QString detailedText;  // empty: none
+};
+MessageBoxText MessageBoxTexts(const QString& text);
+
+// The text an error is shown with: its message, and on a second line its
+// detail (where it happened) when it has one.
+QString ErrorMessageText(const std::exception& error);
 // Replaces the message box; an empty hook restores the standard one. Returns
 // the hook in place before.
 MessageHook SetMessageHook(MessageHook hook);
@@ -31,7 +46,8 @@ HelpHook SetHelpHook(HelpHook hook);
 
 // The application's one guard around event handlers: runs `handler`; an error
 // it raises is shown in one message box with the error's message and the
-// application carries on. Nothing thrown ever leaves this function.
+// application carries on (its detail on a second line). Nothing thrown ever
+// leaves this function.
 void RunGuarded(const std::function<void()>& handler);
 
 // A slot that runs `handler` under RunGuarded, whatever the signal passes.

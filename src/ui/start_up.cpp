@@ -37,7 +37,7 @@ int RunApplication(const StartUpOptions& options) {
     resultsWindow->show();
     QApplication::exec();
   } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+    failure = ErrorMessageText(error);
   }
   if (!failure.isNull()) ShowMessage(failure);
   return 0;

@@ -51,11 +51,12 @@ constexpr const char* kReadBack = R"(
 import json, sys
 with open(sys.argv[1], encoding='utf-8') as f:
     d = json.load(f)
-assert list(d) == ['cells', 'messages', 'error', 'data_root'], list(d)
+assert list(d) == ['cells', 'messages', 'error', 'error_detail', 'data_root'], list(d)
 assert isinstance(d['data_root'], str)
 assert all(isinstance(k, str) and isinstance(v, str) for k, v in d['cells'].items())
 assert all(isinstance(m, str) for m in d['messages'])
 assert d['error'] is None or isinstance(d['error'], str)
+assert d['error_detail'] is None or isinstance(d['error_detail'], str)
 rec = []
 for k, v in d['cells'].items():
     rec += ['cell', k, v]
@@ -119,6 +120,10 @@ const std::string kTwoStations =
 const std::string kP1T2Missing = "Файл \"DATA\\A_CH_H\\P1T2.TXT\" не найден!";
 const std::string kP1T8Missing = "Файл \"DATA\\G_V_P\\P1T8.TXT\" не найден!";
 const std::string kListIndex = "List index out of bounds (0)";
+// Where the list index error of a table that did not load happened.
+std::string EmptyTablePlace(const std::string& catalogPath) {
+  return "таблица " + catalogPath + ", строка 0, поле 1 (строк в таблице: 0)";
+}
 
 TEST(CliCall, HelpAndVersion) {
   test::TempDataDir dir;
@@ -210,7 +215,8 @@ TEST(CliRun, MissingTableEndsTheRunWithItsMessageAndTheError) {
                   : RunCli(dir.root(),
                            {"--data-root=" + empty.root().string(), "--format=json", "route.csv"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T2Missing + "\ntch-norms-cli: " + kListIndex + "\n");
+    EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T2Missing + "\ntch-norms-cli: " + kListIndex +
+                           "\ntch-norms-cli: " + EmptyTablePlace("DATA\\A_CH_H\\P1T2.TXT") + "\n");
     const std::optional<Parsed> parsed = ReadJson(run.out);
     ASSERT_TRUE(parsed) << run.out;
     ExpectCells(*parsed, {});
@@ -263,7 +269,8 @@ TEST_F(CliFrequencyResponseTable, JsonHoldsTheCellsSetBeforeTheError) {
   const ProgramRun run =
       RunCli(dir.root(), {"--format", "json", "--data-root", data.root(), "route.csv"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T8Missing + "\ntch-norms-cli: " + kListIndex + "\n");
+  EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T8Missing + "\ntch-norms-cli: " + kListIndex +
+                         "\ntch-norms-cli: " + EmptyTablePlace("DATA\\G_V_P\\P1T8.TXT") + "\n");
   const std::optional<Parsed> parsed = ReadJson(run.out);
   ASSERT_TRUE(parsed) << run.out;
   ExpectCells(*parsed, kCells);

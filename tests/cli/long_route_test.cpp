@@ -148,6 +148,7 @@ void ComputeBothWays(const std::string& routeText, const fs::path& dataRoot, Res
       sheet,
       {},
       std::nullopt,
+      std::nullopt,
       DataRoot{fs::absolute(dataRoot).lexically_normal(), DataRootSource::Option}};
   const NormTables tables(dataRoot, [&](const std::string& m) { outcome.messages.push_back(m); });
   CalculationContext context{sheet, tables};

@@ -123,10 +123,14 @@ inline std::vector<RefusedRoute> RefusedRoutes() {
       {"NulByte", first + "21155;Оконечная;ТЧ;СИП-60;;;0\0\n"s,
        "2: a NUL byte: this is not a text file"},
       {"NulByteInComment", "# \0\n"s + first + last, "1: a NUL byte"},
-      // One byte that is not UTF-8 makes the whole file Windows-1251, so the
-      // UTF-8 item texts no longer read as items.
-      {"StrayByteMakesCp1251", "# \xFF\n" + first + last,
-       "2: field 2 (kind): \"РћРєРѕРЅРµС‡РЅР°СЏ\" is not a station kind"},
+      // One byte that is not UTF-8 in a file that is UTF-8 elsewhere is named
+      // where it stands, rather than reading the whole file as Windows-1251.
+      {"StrayByteInUtf8", "# \xFF\n" + first + last,
+       "1: byte 3 (0xFF) is not UTF-8, though the file's other text is"},
+      {"StrayByteInUtf8AfterBom", "\xEF\xBB\xBF\xC0" + first + last,
+       "1: byte 4 (0xC0) is not UTF-8"},
+      {"StrayByteInUtf8OnLaterLine", first + "21155;Оконечная;ТЧ;СИП\xD0-60;;;0\n",
+       "2: byte 37 (0xD0) is not UTF-8"},
       {"ControlCharacterShownEscaped", "21153;Оконечная;ТЧ;;СИП-60;К-60\x01;100\n" + last,
        "1: field 6 (line): \"К-60\\x01\" is not in the line equipment list"},
   };

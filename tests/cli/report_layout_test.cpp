@@ -168,7 +168,7 @@ TEST(JsonReport, ListsTheCellsInTheirWrittenOutOrderWithTheirTexts) {
       nlohmann::ordered_json::parse(JsonReport(RunOutcome{sheet, {"первое", "второе"}, "ошибка"}));
   std::vector<std::string> members;
   for (const auto& [key, value] : report.items()) members.push_back(key);
-  EXPECT_EQ(members, (std::vector<std::string>{"cells", "messages", "error"}));
+  EXPECT_EQ(members, (std::vector<std::string>{"cells", "messages", "error", "error_detail"}));
   const nlohmann::ordered_json& cells = report.at("cells");
   ASSERT_EQ(cells.size(), test::kJsonCellOrder.size());
   std::size_t i = 0;

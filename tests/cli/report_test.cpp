@@ -53,11 +53,13 @@ TEST(JsonReport, ListsEveryResultCellInCatalogueOrder) {
   EXPECT_NE(
       json.find("\"messages\": [\n    \"Файл \\\"DATA\\\\A_CH_H\\\\P1T2.TXT\\\" не найден!\"\n  ]"),
       std::string::npos);
-  EXPECT_NE(json.find("\"error\": \"Range check error\"\n}\n"), std::string::npos);
+  EXPECT_NE(json.find("\"error\": \"Range check error\",\n  \"error_detail\": null\n}\n"),
+            std::string::npos);
 
   RunOutcome clean{sheet, {}, std::nullopt};
   const std::string cleanJson = JsonReport(clean);
-  EXPECT_NE(cleanJson.find("\"messages\": [],\n  \"error\": null\n}\n"), std::string::npos);
+  EXPECT_NE(cleanJson.find("\"messages\": [],\n  \"error\": null,\n  \"error_detail\": null\n}\n"),
+            std::string::npos);
 }
 
 TEST(TextReport, FitsEightyColumnsAndAlignsTheFrequencyTables) {

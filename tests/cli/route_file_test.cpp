@@ -85,6 +85,27 @@ TEST(RouteFile, ReadsTheExampleRouteInEveryEncodingAndLineEnd) {
   }
 }
 
+// Windows-1251 text forms a valid UTF-8 character now and then («ТЧ» has
+// one); a file with fewer of those than bytes that break UTF-8 is still
+// Windows-1251.
+TEST(RouteFile, ReadsWindows1251ThatHappensToHoldAUtf8Character) {
+  const std::string bytes = ToCp1251("# канал «ТЧ»\n" + kExample);
+  ASSERT_TRUE(bytes.find("\xD7\xBB") != std::string::npos);  // Ч» reads as one UTF-8 character
+  Route route;
+  ReadRouteFile(bytes, "route.csv", route);
+  ExpectRoute(route, kExampleStations);
+
+  // 0x98 is no character of Windows-1251 either: such a file is neither.
+  try {
+    ReadRouteFile(ToCp1251(kExample) + "# \x98\n", "route.csv", route);
+    ADD_FAILURE() << "accepted";
+  } catch (const RouteFileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "route.csv:5: byte 3 (0x98) is neither UTF-8 nor a character of Windows-1251: save "
+              "the file as UTF-8 or Windows-1251");
+  }
+}
+
 TEST(RouteFile, SkipsCommentsAndBlankLinesAndDropsBlanksAroundFields) {
   const std::string text =
       "\n"

@@ -736,9 +736,12 @@ void RouteDialogTest::missingTablesKeepTheDialogAndAppendTheTerminalAgain() {
   Click(d.item(1));
   ChooseItem(d.list(1), 2);
   d.Next();
+  // The error's text, and on its second line where it happened.
   QCOMPARE(messages.messages,
            (QStringList{QStringLiteral("Файл \"DATA\\A_CH_H\\P1T2.TXT\" не найден!"),
-                        QStringLiteral("List index out of bounds (0)")}));
+                        QStringLiteral("List index out of bounds (0)\nтаблица "
+                                       "DATA\\A_CH_H\\P1T2.TXT, строка 0, поле 1 (строк в "
+                                       "таблице: 0)")}));
   QVERIFY(d.form.isVisible());
   QCOMPARE(d.form.route().size(), std::size_t{2});
   QCOMPARE(d.sheet.GetText("StaticText1"), std::string());

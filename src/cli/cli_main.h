@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tch::cli {
+
+// Exit statuses of tch-norms-cli.
+inline constexpr int kCompleted = 0;
+inline constexpr int kStoppedAtError = 1;
+inline constexpr int kBadCall = 2;
+
+// The whole of tch-norms-cli, in-process: `args` are the arguments after the
+// program name, `stdinFd` the file descriptor read for the route file "-",
+// `out` and `err` standard output and standard error. Returns the exit
+// status. Nothing is thrown out of it.
+int RunCli(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err);
+
+}  // namespace tch::cli

@@ -1,0 +1,85 @@
+// Route files from the file system: opening, the size limit, read errors.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "route/route_file.h"
+
+namespace tch {
+namespace {
+
+[[noreturn]] void Refuse(std::string_view fileName, const std::string& what) {
+  throw RouteFileError(std::string(fileName) + ": " + what);
+}
+
+[[noreturn]] void RefuseTooLarge(std::string_view fileName) {
+  Refuse(fileName, "larger than " + std::to_string(kMaxRouteFileBytes >> 20) +
+                       " MiB, the largest route file read; this is no route file");
+}
+
+// Closes the descriptor it owns on every way out.
+class OwnedFd {
+ public:
+  explicit OwnedFd(int fd) : fd_(fd) {}
+  ~OwnedFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string ReadRouteBytes(int fd, std::string_view fileName) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    if (errno == EBADF) Refuse(fileName, "cannot be read: it is closed");
+    Refuse(fileName, std::string("cannot be read: ") + std::strerror(errno));
+  }
+  if (S_ISDIR(info.st_mode)) Refuse(fileName, "is a directory, not a route file");
+  if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > kMaxRouteFileBytes)
+    RefuseTooLarge(fileName);
+
+  std::string bytes;
+  if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  constexpr std::size_t kChunk = 1 << 16;
+  for (;;) {
+    const std::size_t size = bytes.size();
+    // One byte past the limit tells a file of exactly the limit from a
+    // larger one.
+    const std::size_t want = std::min(kChunk, kMaxRouteFileBytes + 1 - size);
+    bytes.resize(size + want);
+    const ssize_t got = ::read(fd, bytes.data() + size, want);
+    if (got < 0) {
+      if (errno == EINTR) {
+        bytes.resize(size);
+        continue;
+      }
+      Refuse(fileName, std::string("cannot be read: ") + std::strerror(errno));
+    }
+    bytes.resize(size + static_cast<std::size_t>(got));
+    if (got == 0) break;
+    if (bytes.size() > kMaxRouteFileBytes) RefuseTooLarge(fileName);
+  }
+  return bytes;
+}
+
+void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName) {
+  const std::string name = fileName.empty() ? path.string() : std::string(fileName);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) Refuse(name, "is a directory, not a route file");
+  const OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) Refuse(name, std::string("cannot be opened: ") + std::strerror(errno));
+  const std::string bytes = ReadRouteBytes(fd.get(), name);
+  ReadRouteFile(bytes, name, route);
+}
+
+}  // namespace tch

@@ -1,0 +1,32 @@
+#pragma once
+
+// What the route file reader and the route checker share: the fields of a
+// station line and the form of a refusal.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "route/route_file.h"
+
+namespace tch::route_file {
+
+inline constexpr std::size_t kFieldCount = 7;
+inline constexpr const char* kFieldNames[kFieldCount] = {"number",   "kind", "transit", "receive",
+                                                         "transmit", "line", "length"};
+enum Field : std::size_t { kNumber, kKind, kTransit, kReceive, kTransmit, kLine, kLength };
+
+// "<file>:<line>: <what>"
+[[noreturn]] inline void Refuse(std::string_view fileName, std::size_t line,
+                                const std::string& what) {
+  throw RouteFileError(std::string(fileName) + ":" + std::to_string(line) + ": " + what);
+}
+
+// "<file>:<line>: field <n> (<name>): <what>"
+[[noreturn]] inline void Refuse(std::string_view fileName, std::size_t line, std::size_t field,
+                                const std::string& what) {
+  Refuse(fileName, line,
+         "field " + std::to_string(field + 1) + " (" + kFieldNames[field] + "): " + what);
+}
+
+}  // namespace tch::route_file

@@ -1,0 +1,98 @@
+// The basics every reader shares: reading UTF-8, quoting a text for a
+// message, and a code page conversion the system cannot make.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/code_page.h"
+#include "text/error.h"
+#include "text/quote.h"
+#include "text/utf8.h"
+
+namespace tch {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(Utf8, FindsTheFirstBreakAndCountsCharactersAndBreakingBytes) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t firstBreak;
+    std::size_t multiByte, breaking;
+  } cases[] = {
+      {"ascii", "abc", std::string::npos, 0, 0},
+      {"cyrillic", "ТЧ", std::string::npos, 2, 0},
+      {"four bytes", "\xF0\x9F\x98\x80", std::string::npos, 1, 0},
+      {"stray byte", "Т\xFFЧ", 2, 2, 1},
+      {"overlong", "a\xC0\xAF", 1, 0, 2},
+      {"surrogate", "\xED\xA0\x80", 0, 0, 3},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 0, 0, 4},
+      {"cut short at the end", "ok\xD0", 2, 0, 1},
+      {"windows-1251 ТЧ", "\xD2\xD7", 0, 0, 2},
+      {"windows-1251 «ТЧ» reads one character", "\xAB\xD2\xD7\xBB", 0, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindUtf8Break(c.bytes), c.firstBreak);
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.firstBreak == std::string::npos);
+    const Utf8Census census = CountUtf8(c.bytes);
+    EXPECT_EQ(census.multiByteCharacters, c.multiByte);
+    EXPECT_EQ(census.breakingBytes, c.breaking);
+  }
+  EXPECT_EQ(DecodeUtf8("Т\xFF"
+                       "a"),
+            U"Т\uFFFDa");
+  EXPECT_EQ(ValidUtf8("Т\xFF"
+                      "a"),
+            "Т\uFFFDa");
+  std::string encoded;
+  for (char32_t c : std::u32string(U"aЖ€😀")) AppendUtf8(encoded, c);
+  EXPECT_EQ(encoded, "aЖ€😀");
+}
+
+TEST(QuotedForMessage, EscapesWhatWouldSteerTheTerminalAndCutsLongTexts) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"plain", "К-60", "\"К-60\""},
+      {"C0 and DEL", "a\x01\x1F\x7F", "\"a\\x01\\x1F\\x7F\""},
+      {"NUL", "a\0b"s, "\"a\\x00b\""},
+      {"C1", "a\u0085\u009B", "\"a\\u0085\\u009B\""},
+      {"bidi override and isolate", "\u202Eabc\u2066\u2069", "\"\\u202Eabc\\u2066\\u2069\""},
+      {"marks and separators", "\u200F\u061C\u2028\u2029", "\"\\u200F\\u061C\\u2028\\u2029\""},
+      {"byte breaking UTF-8", "a\xFF", "\"a\\xFF\""},
+      {"sixty characters whole", std::string(60, 'x'), "\"" + std::string(60, 'x') + "\""},
+      {"sixty-one cut", std::string(61, 'x'), "\"" + std::string(60, 'x') + "…\""},
+      {"cut counts characters", std::string(30, 'x') + "Ж" + std::string(40, 'y'),
+       "\"" + std::string(30, 'x') + "Ж" + std::string(29, 'y') + "…\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(QuotedForMessage(c.text), c.shown);
+  }
+  EXPECT_EQ(QuotedInError("1\0,5"s), "'1\uFFFD,5'");
+  EXPECT_EQ(QuotedInError(std::string(100, '9')), "'" + std::string(100, '9') + "'");
+}
+
+TEST(CodePage, AConversionTheSystemCannotMakeIsAnErrorThatSaysSo) {
+  std::string out;
+  try {
+    ConvertCodePage("UTF-8", "NO-SUCH-CODE-PAGE", "abc", out, nullptr);
+    ADD_FAILURE() << "converted";
+  } catch (const Error& error) {
+    EXPECT_EQ(
+        std::string(error.what())
+            .rfind("Cannot convert text from NO-SUCH-CODE-PAGE to UTF-8: the system has no such "
+                   "conversion (iconv_open: ",
+                   0),
+        0u)
+        << error.what();
+  }
+  EXPECT_EQ(Cp1251ToUtf8("\xD2\xD7"), "ТЧ");
+}
+
+}  // namespace
+}  // namespace tch
