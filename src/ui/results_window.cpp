@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "ui/app_services.h"
+#include "ui/results_clipboard.h"
 #include "ui/route_dialog.h"
 
 namespace tch::ui {
@@ -23,6 +24,8 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Расчётные нормы"));
   setFont(SansSerifFont(11));
   resize(649, 362);
+  // Shrinking the window would clip the tabs and the buttons.
+  setMinimumSize(649, 362);
 
   exitButton_ = new QPushButton(QStringLiteral("Выход"), this);
   exitButton_->setObjectName(QStringLiteral("Button1"));
@@ -66,6 +69,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   helpKey->setObjectName(QStringLiteral("HelpKey"));
   helpKey->setContext(Qt::WindowShortcut);
   connect(helpKey, &QShortcut::activated, this, Guarded([] { HelpContext(1); }));
+  EnableCopyingResults(this, tabs_);
 
   // The cells show the sheet's texts.
   for (std::string_view name : ResultSheet::ResultCellNames()) {

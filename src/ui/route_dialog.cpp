@@ -15,6 +15,7 @@
 #include "route/station_lists.h"
 #include "ui/app_services.h"
 #include "ui/spin_edit.h"
+#include "ui/station_list_view.h"
 
 namespace tch::ui {
 
@@ -47,6 +48,13 @@ const QStringList& LineEquipmentItems() {
 
 namespace {
 
+// The client area: the controls' 543 × 470, and under the buttons the count
+// and list of the stations entered.
+constexpr int kDialogWidth = 543;
+constexpr int kControlsHeight = 470;
+constexpr QRect kStationListArea{8, kControlsHeight + 4, kDialogWidth - 16, 148};
+constexpr int kDialogHeight = kControlsHeight + 4 + 148 + 8;
+
 QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int left, int top,
                     int width, int height, const QString& hint) {
   auto* list = new QComboBox(parent);
@@ -76,7 +84,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWidget* parent)
     : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),  // no close box
+              // A title bar only: no system menu, no minimise, maximise or close box.
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       sheet_(sheet),
       tables_(std::move(dataRoot),
               [](const std::string& message) { ShowMessage(QString::fromUtf8(message)); }),
@@ -84,7 +93,7 @@ RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWi
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Ввод трассы"));
   setFont(SansSerifFont(11));
-  setFixedSize(543, 470);
+  setFixedSize(kDialogWidth, kDialogHeight);
   setModal(true);
   BuildControls();
   ConnectReactions();
@@ -92,7 +101,7 @@ RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWi
 }
 
 QLabel* RouteDialog::MakeLabel(const char* name, const QString& text, int left, int top, int width,
-                          int height, const QFont& font) {
+                               int height, const QFont& font) {
   auto* label = new QLabel(text, this);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(left, top, width, height);
@@ -141,6 +150,11 @@ void RouteDialog::BuildControls() {
 
   lineEquipment_ = MakeList(this, "ComboBox4", LineEquipmentItems(), 216, 344, 209, 21,
                             QStringLiteral("Выиберите  из  списка  тип  линейного  оборудования"));
+  // The style's own popup of a drop-down list holds every item, and the 59
+  // line systems then fill the screen: a plain list popup shows 15 of them
+  // with a scroll bar.
+  lineEquipment_->setMaxVisibleItems(15);
+  lineEquipment_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 
   lengthSpin_ = new SpinEdit(this);
   lengthSpin_->setObjectName(QStringLiteral("CSpinEdit1"));
@@ -172,6 +186,9 @@ void RouteDialog::BuildControls() {
   lineEquipmentLabel_ =
       MakeLabel("Label7", QStringLiteral("Линейное оборудование"), 32, 344, 168, 19, caption);
   lengthLabel_ = MakeLabel("Label8", QStringLiteral("Длина, км"), 120, 384, 72, 19, caption);
+
+  stationList_ = new StationListView(this);
+  stationList_->setGeometry(kStationListArea);
 }
 
 void RouteDialog::ConnectReactions() {
@@ -186,6 +203,7 @@ void RouteDialog::ConnectReactions() {
     if (checked) RunGuarded([this] { onStationKindClicked(); });
   });
   connect(nextButton_, &QPushButton::clicked, this, Guarded([this] { onNextClicked(); }));
+  connect(backButton_, &QPushButton::clicked, this, Guarded([this] { onBackClicked(); }));
   connect(helpButton_, &QPushButton::clicked, this, Guarded([this] { onHelpClicked(); }));
 }
 
@@ -207,6 +225,42 @@ StationEntry RouteDialog::CurrentEntry() const {
   entry.isTerminal = stationKindIndex() != 0;
   entry.transitType = transitType_->currentIndex();
   return entry;
+}
+
+std::vector<QWidget*> RouteDialog::SwitchedControls() const {
+  return {stationKind_,      transitType_,        transitTypeLabelTop_, transitTypeLabelBottom_,
+          receiveEquipment_, receiveLabel_,       transmitEquipment_,   transmitLabel_,
+          lineEquipment_,    lineEquipmentLabel_, lengthSpin_,          lengthLabel_};
+}
+
+void RouteDialog::AppendCurrentStation() {
+  const StationEntry entry = CurrentEntry();
+  EnteredStation station{entry, stationNumberEdit_->displayText(), {}};
+  for (const QWidget* control : SwitchedControls()) station.enabled.push_back(control->isEnabled());
+  // The number is converted first: when it fails, nothing is kept.
+  route_.AppendStation(entry);
+  entered_.push_back(std::move(station));
+  RouteChanged();
+}
+
+void RouteDialog::ShowEnteredStation(const EnteredStation& station) {
+  const StationEntry& entry = station.entry;
+  // The station type reaction may run here; every value and enabled state it
+  // touches is set again below.
+  setStationKindIndex(entry.isTerminal ? 1 : 0);
+  stationNumberEdit_->setText(station.numberText);
+  transitType_->setCurrentIndex(entry.transitType);
+  receiveEquipment_->setCurrentIndex(entry.receiveEquipment);
+  transmitEquipment_->setCurrentIndex(entry.transmitEquipment);
+  lineEquipment_->setCurrentIndex(entry.lineEquipment);
+  lengthSpin_->setValue(entry.lengthKm);
+  const std::vector<QWidget*> controls = SwitchedControls();
+  for (std::size_t i = 0; i < controls.size(); ++i) controls[i]->setEnabled(station.enabled[i]);
+}
+
+void RouteDialog::RouteChanged() {
+  backButton_->setEnabled(!route_.empty());
+  stationList_->ShowRoute(route_);
 }
 
 void RouteDialog::onCreated() {
@@ -269,7 +323,7 @@ void RouteDialog::onNextClicked() {
     return;
   }
   // The number is converted first: when it fails, nothing below runs.
-  route_.AppendStation(CurrentEntry());
+  AppendCurrentStation();
   setStationKindIndex(1);
   for (QComboBox* list : {receiveEquipment_, transitType_, transmitEquipment_, lineEquipment_})
     list->setCurrentIndex(-1);
@@ -284,14 +338,46 @@ void RouteDialog::onNextClicked() {
   stationKind_->setEnabled(true);
 }
 
+void RouteDialog::onBackClicked() {
+  if (route_.empty()) return;
+  const EnteredStation station = std::move(entered_.back());
+  entered_.pop_back();
+  route_.RemoveLastStation();
+  ShowEnteredStation(station);
+  RouteChanged();
+}
+
 void RouteDialog::onHelpClicked() { HelpContext(1); }
 
 void RouteDialog::CalculateNorms() {
-  route_.AppendStation(CurrentEntry());
+  AppendCurrentStation();
   CalculationContext context{sheet_, tables_};
   calculation_(route_.head(), context);
   route_.FreeRoute();
+  entered_.clear();
+  RouteChanged();
   done(QDialog::Accepted);
+}
+
+void RouteDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  // While a route is entered the dialog is the application's only window:
+  // a window manager that offers minimising or maximising in spite of the
+  // title bar without buttons must not hide it or stretch it.
+  static constexpr Qt::WindowStates kRefused =
+      Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (!(windowState() & kRefused)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        setWindowState(windowState() & ~kRefused);
+        if (isVisible()) {
+          raise();
+          activateWindow();
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void RouteDialog::keyPressEvent(QKeyEvent* event) {
