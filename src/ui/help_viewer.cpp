@@ -14,6 +14,25 @@ static void InitHelpResource() { Q_INIT_RESOURCE(help); }
 
 namespace tch::ui {
 
+namespace {
+
+// The window a help request came from: the modal dialog, else the active
+// window, else (where no window manager hands out the focus) the one window
+// on screen besides the help window itself.
+QWidget* RequestingWindow(const QWidget* viewer) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != viewer)
+    return active;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = window->windowType();
+    if (window != viewer && window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+      return window;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 QRect HelpViewerPlace(const QRect& source, const QRect& desktop) {
   constexpr int kWidth = 640;
   constexpr int kHeight = 560;
@@ -37,9 +56,7 @@ void ShowHelpViewer(const QString& helpFile, int context) {
   static QPointer<QTextBrowser> viewer;
   InitHelpResource();
   QWidget* owner = QApplication::activeModalWidget();
-  // The window the request came from: the modal dialog, or the active
-  // window.
-  QWidget* source = owner != nullptr ? owner : QApplication::activeWindow();
+  QWidget* source = RequestingWindow(viewer);
   if (viewer != nullptr && viewer->parentWidget() != owner) {
     viewer->deleteLater();
     viewer = nullptr;

@@ -36,11 +36,12 @@ StationListView::StationListView(QWidget* parent) : QWidget(parent) {
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setFocusPolicy(Qt::NoFocus);
   list_->setTextElideMode(Qt::ElideRight);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Станция"), QStringLiteral("Тип"),
                           QStringLiteral("Транзит"), QStringLiteral("Прием"),
                           QStringLiteral("Передача"), QStringLiteral("Линейное оборудование"),
                           QStringLiteral("Длина, км")});
-  const int widths[] = {26, 50, 72, 54, 92, 92, 112, 0};
+  const int widths[] = {22, 46, 66, 46, 84, 84, 104, 0};
   for (int column = 0; column < 7; ++column) list_->setColumnWidth(column, widths[column]);
   list_->header()->setStretchLastSection(true);
   list_->header()->setSectionsMovable(false);
