@@ -1,5 +1,6 @@
 #include "ui/route_dialog.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
 #include "norms/calculators.h"
 #include "route/station_lists.h"
@@ -155,6 +157,11 @@ void RouteDialog::BuildControls() {
   // with a scroll bar.
   lineEquipment_->setMaxVisibleItems(15);
   lineEquipment_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  // The popup is as wide as the longest line system, the list as laid out.
+  QAbstractItemView* popup = lineEquipment_->view();
+  popup->setMinimumWidth(popup->sizeHintForColumn(0) +
+                         popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                         2 * popup->frameWidth() + 4);
 
   lengthSpin_ = new SpinEdit(this);
   lengthSpin_->setObjectName(QStringLiteral("CSpinEdit1"));

@@ -405,6 +405,9 @@ void RouteDialogGoingBackTest::lineEquipmentPopupShowsFifteenItems() {
   QVERIFY2(rows >= 14.5 && rows <= 16, qPrintable(QString::number(rows)));
   QVERIFY(view->verticalScrollBar()->isVisible());
   QVERIFY(view->verticalScrollBar()->maximum() > 0);
+  // Wide enough for the longest item, "БО-4-2 (для цепей из цветного металла)".
+  QVERIFY(view->viewport()->width() >= view->sizeHintForColumn(0));
+  QCOMPARE(line->width(), 209);
   // The last item is reached by scrolling, and chosen as any other.
   line->hidePopup();
   QTRY_VERIFY(!view->isVisible());

@@ -53,6 +53,10 @@ void ScreensOfARun(const QString& dir) {
   QTimer::singleShot(300, [dir] {
     SaveScreen(dir, QStringLiteral("screen_1_dialog.png"));
     auto* routeDialog = Shown<tch::ui::RouteDialog>();
+    routeDialog->findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+    SaveScreen(dir, QStringLiteral("screen_1_dialog_help.png"));
+    if (QWidget* viewer = routeDialog->findChild<QWidget*>(QStringLiteral("HelpViewer")))
+      viewer->close();
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     routeDialog->setStationKindIndex(1);
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
@@ -102,6 +106,7 @@ int main(int argc, char* argv[]) {
   Save(&routeDialog, dir, QStringLiteral("form2_back_one.png"));
   // The line equipment list open.
   auto* line = routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+  line->setCurrentIndex(31);  // the longest item
   line->showPopup();
   SaveScreen(dir, QStringLiteral("form2_line_list_open.png"));
   line->hidePopup();
