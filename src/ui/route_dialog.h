@@ -10,6 +10,7 @@
 #include "norms/result_sheet.h"
 #include "route/route.h"
 #include "tables/norm_table.h"
+#include "ui/station_items.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -126,10 +127,5 @@ class RouteDialog : public QDialog {
   // Under the buttons: the count and the list of the stations entered.
   StationListView* stationList_ = nullptr;
 };
-
-// The transit type, channel equipment and line equipment lists.
-const QStringList& TransitTypeItems();
-const QStringList& ChannelEquipmentItems();
-const QStringList& LineEquipmentItems();
 
 }  // namespace tch::ui
