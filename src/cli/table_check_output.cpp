@@ -1,6 +1,7 @@
 #include "table_check_output.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "cli_main.h"
 
@@ -20,8 +21,10 @@ std::string TableCheckJson(const TableSetCheck& check, const DataRoot& dataRoot)
   report["data_root"] = dataRoot.path.string();
   report["complete"] = check.complete();
   report["simple_sections"] = check.sections;
-  Json& tables = report["tables"] = Json::array();
-  Json& problems = report["problems"] = Json::array();
+  // Filled apart and put in at the end: a member of an ordered object moves
+  // when another is added.
+  Json tables = Json::array();
+  Json problems = Json::array();
   for (const CheckedTable& table : check.tables) {
     Json entry;
     entry["paths"] = table.catalogPaths;
@@ -40,6 +43,8 @@ std::string TableCheckJson(const TableSetCheck& check, const DataRoot& dataRoot)
                           {"problem", problem.what}});
     }
   }
+  report["tables"] = std::move(tables);
+  report["problems"] = std::move(problems);
   return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
