@@ -58,9 +58,13 @@ TableCheckWindow::TableCheckWindow(DataRoot dataRoot, QWidget* parent)
 
 void TableCheckWindow::Recheck() {
   check_ = CheckNormTables(dataRoot_.path);
+  // The new text starts plain, not in the format of a problem line the
+  // cursor stood on.
+  report_->setCurrentCharFormat(QTextCharFormat());
   report_->setPlainText(
       QString::fromStdString(TableCheckText(check_, DescribeDataRoot(dataRoot_))));
-  const QString sections = QString::fromStdString(SectionsSummary(check_.sections));
+  QString sections = QString::fromStdString(SectionsSummary(check_.sections));
+  sections[0] = sections[0].toUpper();
   if (check_.complete()) {
     summary_->setText(QStringLiteral("<b>Таблицы полны и читаются.</b> ") +
                       sections.toHtmlEscaped() + QStringLiteral("."));
@@ -79,6 +83,7 @@ void TableCheckWindow::HighlightProblems() {
   for (const CheckedTable& table : check_.tables)
     for (const TableProblem& problem : table.problems)
       problems.insert(QString::fromStdString(problem.Line()));
+  QTextCursor first;
   QTextCharFormat marked;
   marked.setForeground(QColor(0xa0, 0x00, 0x00));
   marked.setBackground(QColor(0xff, 0xe4, 0xe1));
@@ -88,7 +93,11 @@ void TableCheckWindow::HighlightProblems() {
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.setCharFormat(marked);
+    if (first.isNull()) first = QTextCursor(block);
   }
+  // The first problem in view.
+  report_->setTextCursor(first.isNull() ? QTextCursor(report_->document()) : first);
+  report_->ensureCursorVisible();
 }
 
 void InstallTableCheckCommand(ResultsWindow& window, const DataRoot& dataRoot) {

@@ -76,7 +76,7 @@ class TableCheckWindowTest : public QObject {
         tch::TableCheckText(tch::CheckNormTables(TCH_SOURCE_DIR), tch::DescribeDataRoot(root));
     QCOMPARE(view->toPlainText(), QString::fromStdString(expected));
     QVERIFY(check->summary()->text().contains(
-        QStringLiteral("таблицы позволяют рассчитать трассы до 40 простых участков")));
+        QStringLiteral("Таблицы позволяют рассчитать трассы до 40 простых участков")));
     QVERIFY(MarkedLines(view).isEmpty());
     // The command again brings the same window forward.
     action->trigger();
