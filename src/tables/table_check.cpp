@@ -54,6 +54,11 @@ bool HasNumberSyntax(std::string_view text) {
   return i == text.size();
 }
 
+std::string NegativeProblem(const std::string& text, const FieldRun& run) {
+  return "отрицательное число " + Quoted(text) + " там, где норма не может быть отрицательной (" +
+         run.holds + ")";
+}
+
 std::string NumberProblem(const std::string& text, const FieldRun& run) {
   if (text.empty()) return "пустое поле, а нужно число";
   float value = 0;
@@ -66,9 +71,7 @@ std::string NumberProblem(const std::string& text, const FieldRun& run) {
     if (text.find('.') != std::string::npos) what += " (десятичный разделитель — запятая)";
     return what;
   }
-  if (run.nonNegative && value < 0)
-    return "отрицательное число " + Quoted(text) + ": " + run.holds +
-           " не может быть отрицательной";
+  if (run.nonNegative && value < 0) return NegativeProblem(text, run);
   return {};
 }
 
@@ -76,13 +79,12 @@ std::string TextProblem(const std::string& text, const FieldRun& run) {
   if (text.empty()) return "пустое поле, а показывается норма";
   if (!IsInShownForm(text, run.shown)) {
     return Quoted(text) +
-           " показывается без преобразования, а записано не как число вывода: "
-           "нужны запятая и две десятичные цифры, например " +
-           (run.shown == ShownForm::kDisplay ? "0,25 или 1 234,50" : "0,25 или 1234,50");
+           " показывается без преобразования, но записано не как число вывода "
+           "(запятая и две десятичные цифры, например " +
+           (run.shown == ShownForm::kDisplay ? "0,25; тысячи — через неразрывный пробел)"
+                                             : "0,25; тысячи не отделяются)");
   }
-  if (run.nonNegative && text.front() == '-')
-    return "отрицательное число " + Quoted(text) + ": " + run.holds +
-           " не может быть отрицательной";
+  if (run.nonNegative && text.front() == '-') return NegativeProblem(text, run);
   return {};
 }
 

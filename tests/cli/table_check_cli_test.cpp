@@ -41,7 +41,8 @@ TEST(CheckTablesCli, ADamagedCopyNamesEveryDamagedFieldAndExitsOne) {
   for (const char* line :
        {"\nDATA\\A_CH_H\\P1T3.TXT:4:22: «abc» показывается без преобразования",
         "\ndata\\G_V_P\\p1t13.txt: файл не найден\n",
-        "\nDATA\\Psof_M_Shum\\P1T14.TXT:13:1: отрицательное число «-1,5»: шум на километр",
+        "\nDATA\\Psof_M_Shum\\P1T14.TXT:13:1: отрицательное число «-1,5» там, где норма не может "
+        "быть отрицательной (шум на километр линейной аппаратуры 0–31)\n",
         "\nИтого: таблиц 15, ошибок 3\n"
         "таблицы позволяют рассчитать трассы до 21 простого участка\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
