@@ -33,7 +33,8 @@ std::string TableCheckJson(const TableSetCheck& check, const DataRoot& dataRoot)
     entry["lines"] = table.lines;
     entry["fields_checked"] = table.fieldsChecked;
     entry["simple_sections"] = Optional(table.sections);
-    entry["problems"] = table.problems.size();
+    entry["problems"] = table.problems.size() + table.problemsNotListed;
+    entry["problems_not_listed"] = table.problemsNotListed;
     tables.push_back(std::move(entry));
     for (const TableProblem& problem : table.problems) {
       problems.push_back({{"place", problem.Place()},

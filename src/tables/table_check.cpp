@@ -88,22 +88,30 @@ std::string TextProblem(const std::string& text, const FieldRun& run) {
   return {};
 }
 
-// The fields of one line: how many end with their semicolon, and the text
-// after the last semicolon, blanks removed.
+// The fields of one line, split as ReadTableField reads them (each ended by
+// its semicolon, bytes 0x00..0x20 trimmed at both ends), in one pass so that
+// a line of a great many fields is checked in linear time; and the text after
+// the last semicolon, trimmed.
 struct LineFields {
-  long long count = 0;
-  std::string rest;
+  std::vector<std::string_view> texts;
+  std::string_view rest;
+  long long count() const { return static_cast<long long>(texts.size()); }
 };
 
-LineFields FieldsOf(const std::string& text) {
-  LineFields fields;
-  fields.count = std::count(text.begin(), text.end(), ';');
-  const std::size_t last = text.rfind(';');
-  std::string rest = last == std::string::npos ? text : text.substr(last + 1);
+std::string_view Trimmed(std::string_view text) {
   const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  while (!rest.empty() && blank(rest.back())) rest.pop_back();
-  const auto first = std::find_if_not(rest.begin(), rest.end(), blank);
-  fields.rest.assign(first, rest.end());
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+LineFields FieldsOf(std::string_view text) {
+  LineFields fields;
+  std::size_t begin = 0;
+  for (std::size_t semicolon; (semicolon = text.find(';', begin)) != std::string_view::npos;
+       begin = semicolon + 1)
+    fields.texts.push_back(Trimmed(text.substr(begin, semicolon - begin)));
+  fields.rest = Trimmed(text.substr(begin));
   return fields;
 }
 
@@ -133,7 +141,7 @@ long long UsualSectionFields(const std::vector<Pending>& pending) {
       if (!run->bySections) continue;
       for (long long line = run->lines.first; line <= run->lines.last; ++line)
         if (line < static_cast<long long>(p.table->lines.size()) && seen.insert(line).second)
-          ++lines[FieldsOf(p.table->lines[static_cast<std::size_t>(line)]).count];
+          ++lines[FieldsOf(p.table->lines[static_cast<std::size_t>(line)]).count()];
     }
   }
   long long usual = 0;
@@ -145,7 +153,7 @@ long long UsualSectionFields(const std::vector<Pending>& pending) {
 
 class TableChecker {
  public:
-  TableChecker(Pending& pending, long long usualFields, std::vector<CheckedField>& fields)
+  TableChecker(Pending& pending, long long usualFields, std::vector<CheckedField>* fields)
       : p_(pending), usualFields_(usualFields), fields_(fields) {}
 
   void Check() {
@@ -159,6 +167,10 @@ class TableChecker {
 
  private:
   void Problem(const std::string& path, long long line, long long field, std::string what) {
+    if (p_.result.problems.size() >= kListedProblems) {
+      ++p_.result.problemsNotListed;
+      return;
+    }
     p_.result.problems.push_back({path, line, field, std::move(what)});
   }
 
@@ -172,11 +184,11 @@ class TableChecker {
       return;
     }
     const LineFields present = FieldsOf(table.lines[static_cast<std::size_t>(line)]);
-    const long long last = run.bySections ? present.count : run.lastField;
+    const long long last = run.bySections ? present.count() : run.lastField;
     long long reach = 0;  // fields 1..reach present and sound
     bool sound = true;
     for (long long field = run.firstField; field <= last; ++field) {
-      if (field > present.count) {
+      if (field > present.count()) {
         ShortOfFields(path, line, field, present, "");
         sound = false;
         break;
@@ -187,8 +199,8 @@ class TableChecker {
         continue;
       }
       ++p_.result.fieldsChecked;
-      fields_.push_back({path, line, field, run.use});
-      const std::string text = ReadTableField(table, line, field);
+      if (fields_ != nullptr) fields_->push_back({path, line, field, run.use});
+      const std::string text(present.texts[static_cast<std::size_t>(field - 1)]);
       std::string what =
           run.use == FieldUse::kNumber ? NumberProblem(text, run) : TextProblem(text, run);
       if (!what.empty()) {
@@ -200,11 +212,11 @@ class TableChecker {
     }
     if (!run.bySections) return;
     // Field count + 1 is what a route of one simple section more reads.
-    if (present.count < usualFields_ || !present.rest.empty()) {
-      const std::string usual = present.count < usualFields_
+    if (present.count() < usualFields_ || !present.rest.empty()) {
+      const std::string usual = present.count() < usualFields_
                                     ? ", а в остальных строках: " + std::to_string(usualFields_)
                                     : "";
-      ShortOfFields(path, line, present.count + 1, present, usual);
+      ShortOfFields(path, line, present.count() + 1, present, usual);
     }
     sectionsReach_ = std::min(sectionsReach_, reach);
   }
@@ -212,17 +224,17 @@ class TableChecker {
   void ShortOfFields(const std::string& path, long long line, long long field,
                      const LineFields& present, const std::string& usual) {
     if (!shortLines_.insert(line).second) return;
-    if (!present.rest.empty() && field == present.count + 1) {
+    if (!present.rest.empty() && field == present.count() + 1) {
       Problem(path, line, field, "поле " + Quoted(present.rest) + " без завершающей «;»");
     } else {
       Problem(path, line, field,
-              "нет поля (полей в строке: " + std::to_string(present.count) + usual + ")");
+              "нет поля (полей в строке: " + std::to_string(present.count()) + usual + ")");
     }
   }
 
   Pending& p_;
   long long usualFields_;
-  std::vector<CheckedField>& fields_;
+  std::vector<CheckedField>* fields_;
   bool bySections_ = false;
   long long sectionsReach_ = std::numeric_limits<long long>::max();
   std::set<std::pair<long long, long long>> checked_, faulty_;
@@ -242,7 +254,7 @@ std::string TableProblem::Line() const { return Place() + ": " + what; }
 
 std::size_t TableSetCheck::ProblemCount() const {
   std::size_t n = 0;
-  for (const CheckedTable& table : tables) n += table.problems.size();
+  for (const CheckedTable& table : tables) n += table.problems.size() + table.problemsNotListed;
   return n;
 }
 
@@ -267,7 +279,7 @@ bool IsInShownForm(std::string_view text, ShownForm form) {
   }
 }
 
-TableSetCheck CheckNormTables(const fs::path& dataRoot) {
+TableSetCheck CheckNormTables(const fs::path& dataRoot, std::vector<CheckedField>* fields) {
   // Layouts outlive the runs that point into them.
   static const std::vector<TableLayout> kLayouts = CatalogueLayouts();
   DirectoryLookups lookups;
@@ -307,7 +319,7 @@ TableSetCheck CheckNormTables(const fs::path& dataRoot) {
                                           [](const auto& r) { return r.second->bySections; });
       if (bySections) p.result.sections = 0;
     } else {
-      TableChecker(p, usualFields, check.fields).Check();
+      TableChecker(p, usualFields, fields).Check();
     }
     if (p.result.sections) sections = std::min(sections, *p.result.sections);
     check.tables.push_back(std::move(p.result));
@@ -337,7 +349,7 @@ std::string TableCheckText(const TableSetCheck& check, const std::string& dataRo
       out += "файл " + table.foundAs + ", строк: " + std::to_string(table.lines) +
              "; проверено полей: " + std::to_string(table.fieldsChecked);
     }
-    out += "\n  ошибок: " + std::to_string(table.problems.size());
+    out += "\n  ошибок: " + std::to_string(table.problems.size() + table.problemsNotListed);
     if (table.sections) {
       out += "; простых участков: до " + std::to_string(*table.sections);
     } else if (!table.file.empty()) {
@@ -345,6 +357,8 @@ std::string TableCheckText(const TableSetCheck& check, const std::string& dataRo
     }
     out += '\n';
     for (const TableProblem& problem : table.problems) out += problem.Line() + '\n';
+    if (table.problemsNotListed > 0)
+      out += "… и ещё ошибок в этой таблице: " + std::to_string(table.problemsNotListed) + '\n';
   }
   out += "\nИтого: таблиц " + std::to_string(check.tables.size()) + ", ошибок " +
          std::to_string(check.ProblemCount()) + "\n" + SectionsSummary(check.sections) + "\n";

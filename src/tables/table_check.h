@@ -38,6 +38,9 @@ struct CheckedField {
   FieldUse use = FieldUse::kNumber;
 };
 
+// Problems listed per table; a file damaged throughout is summed up beyond.
+inline constexpr std::size_t kListedProblems = 1000;
+
 // One table file, with the catalogue spellings that reach it.
 struct CheckedTable {
   std::vector<std::string> catalogPaths;  // in catalogue order
@@ -50,7 +53,8 @@ struct CheckedTable {
   // present and sound on every such line); none for a table whose fields do
   // not depend on the number of simple sections.
   std::optional<long long> sections;
-  std::vector<TableProblem> problems;
+  std::vector<TableProblem> problems;  // the first kListedProblems
+  std::size_t problemsNotListed = 0;   // problems beyond those
 };
 
 struct TableSetCheck {
@@ -58,15 +62,15 @@ struct TableSetCheck {
   // The simple sections every route may have: the smallest reach over the
   // tables read by the number of simple sections.
   long long sections = 0;
-  // Every field checked, in catalogue order.
-  std::vector<CheckedField> fields;
 
   std::size_t ProblemCount() const;
   bool complete() const { return ProblemCount() == 0; }
 };
 
 // Checks the norm tables under `dataRoot` (the folder that holds DATA\).
-TableSetCheck CheckNormTables(const std::filesystem::path& dataRoot);
+// With `fields`, every field checked is appended to it, in catalogue order.
+TableSetCheck CheckNormTables(const std::filesystem::path& dataRoot,
+                              std::vector<CheckedField>* fields = nullptr);
 
 // Whether a text shown unchanged is written as the clause writes its computed
 // values: an optional "-", the integer digits (no leading zero but a lone

@@ -97,12 +97,12 @@ Stop RunRoute(const std::filesystem::path& root, const std::vector<S>& stations)
 
 TEST(TableCheckAgreement, EverySeventhListedFieldDamagedStopsARouteThere) {
   const test::ShippedTablesCopy tables;
-  const TableSetCheck shipped = CheckNormTables(tables.root());
-  ASSERT_TRUE(shipped.complete());
-  ASSERT_GT(shipped.fields.size(), 4000u);
+  std::vector<CheckedField> listed;
+  ASSERT_TRUE(CheckNormTables(tables.root(), &listed).complete());
+  ASSERT_GT(listed.size(), 4000u);
   int sampled = 0;
-  for (std::size_t i = 0; i < shipped.fields.size(); i += 7) {
-    const CheckedField& f = shipped.fields[i];
+  for (std::size_t i = 0; i < listed.size(); i += 7) {
+    const CheckedField& f = listed[i];
     const std::string place = f.path + ":" + std::to_string(f.line) + ":" + std::to_string(f.field);
     SCOPED_TRACE(place);
     // A text shown unchanged stops no route; without the field it does.

@@ -24,7 +24,8 @@ std::vector<std::string> Places(const TableSetCheck& check) {
 }
 
 TEST(TableCheck, TheShippedSetIsCleanAndReachesFortySimpleSections) {
-  const TableSetCheck check = CheckNormTables(TCH_SOURCE_DIR);
+  std::vector<CheckedField> listed;
+  const TableSetCheck check = CheckNormTables(TCH_SOURCE_DIR, &listed);
   EXPECT_TRUE(check.complete()) << TableCheckText(check, "");
   EXPECT_EQ(check.sections, 40);
   ASSERT_EQ(check.tables.size(), 15u);
@@ -37,7 +38,7 @@ TEST(TableCheck, TheShippedSetIsCleanAndReachesFortySimpleSections) {
   // Uniform 2.4: 4 x 10 lines x 40; uniform 3.8: 4 x 16 x 40; per-section
   // 2.4: 2 x 9 x 4; 3.8: 2 x 15 x 4; noise per km 32 + 26; unweighted 7.
   EXPECT_EQ(fields, 1600 + 2560 + 72 + 120 + 32 + 26 + 7);
-  EXPECT_EQ(static_cast<long long>(check.fields.size()), fields);
+  EXPECT_EQ(static_cast<long long>(listed.size()), fields);
   // The two spellings of P1T2 and of P1T3 reach one file each.
   EXPECT_EQ(check.tables[0].catalogPaths,
             (std::vector<std::string>{"DATA\\A_CH_H\\P1T2.TXT", "data\\a_ch_h\\p1t2.txt"}));
@@ -169,6 +170,23 @@ TEST(TableCheck, TwoSpellingsOnTwoFilesAreCheckedApart) {
   EXPECT_EQ(check.tables[0].catalogPaths, std::vector<std::string>{"DATA\\A_CH_H\\P1T2.TXT"});
   EXPECT_EQ(Places(check), std::vector<std::string>{"data\\a_ch_h\\p1t2.txt:9:1"});
   EXPECT_EQ(check.sections, 0);
+}
+
+TEST(TableCheck, ALineOfAGreatManyBadFieldsIsListedUpToTheLimit) {
+  const ShippedTablesCopy tables;
+  std::string line;
+  for (int i = 0; i < 200000; ++i) line += "x;";
+  tables.SetLine("DATA\\G_V_P\\P1T9.TXT", 4, line);
+  const TableSetCheck check = CheckNormTables(tables.root());
+  const CheckedTable& table = check.tables[7];
+  ASSERT_EQ(table.catalogPaths.front(), "DATA\\G_V_P\\P1T9.TXT");
+  EXPECT_EQ(table.problems.size(), kListedProblems);
+  EXPECT_EQ(table.problemsNotListed, 200000 - kListedProblems);
+  EXPECT_EQ(check.ProblemCount(), 200000u);
+  EXPECT_EQ(table.problems.back().Place(), "DATA\\G_V_P\\P1T9.TXT:4:1000");
+  EXPECT_EQ(check.sections, 0);
+  EXPECT_NE(TableCheckText(check, "").find("\n… и ещё ошибок в этой таблице: 199000\n"),
+            std::string::npos);
 }
 
 TEST(TableCheck, ShownFormIsTheFormTheClauseWritesItsValues) {
