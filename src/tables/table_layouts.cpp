@@ -5,10 +5,6 @@
 namespace tch {
 namespace {
 
-std::string Clause(const UniformMixedTables& tables) {
-  return &tables == &kFrequencyResponseTables ? "п. 2.4" : "п. 3.8";
-}
-
 TableLayout& LayoutOf(std::vector<TableLayout>& layouts, std::string_view path) {
   const auto known = std::find_if(layouts.begin(), layouts.end(),
                                   [&](const TableLayout& l) { return l.catalogPath == path; });
@@ -44,7 +40,7 @@ FieldRun Numbers(LineSpan lines, long long field, bool nonNegative, std::string 
 }
 
 void AddUniformMixed(std::vector<TableLayout>& layouts, const UniformMixedTables& tables) {
-  const std::string clause = Clause(tables);
+  const std::string clause(tables.clause);
   const LineSpan decrease = {tables.decreaseLine, tables.decreaseLine};
   for (std::size_t e = 0; e < tables.uniform.size(); ++e) {
     TableLayout& layout = LayoutOf(layouts, tables.uniform[e]);

@@ -60,6 +60,7 @@ struct SectionFigures {
 // hold the same frequency lines, the mean and the deviation of each section
 // equipment as numbers.
 struct UniformMixedTables {
+  std::string_view clause;                  // "п. 2.4", for the table check
   std::array<std::string_view, 4> uniform;  // by channel equipment 0..3
   LineSpan excess;
   long long decreaseLine = 0;
@@ -73,6 +74,7 @@ struct UniformMixedTables {
 };
 
 inline constexpr UniformMixedTables kFrequencyResponseTables = {
+    "п. 2.4",
     {"DATA\\A_CH_H\\P1T2.TXT", "DATA\\A_CH_H\\P1T3.TXT", "DATA\\A_CH_H\\P1T4.TXT",
      "DATA\\A_CH_H\\P1T5.TXT"},
     {0, 8},  // 300, 400, 600, 1200, 1600, 2000, 2600, 3000, 3400 Hz
@@ -87,6 +89,7 @@ inline constexpr UniformMixedTables kFrequencyResponseTables = {
 };
 
 inline constexpr UniformMixedTables kGroupDelayTables = {
+    "п. 3.8",
     {"DATA\\G_V_P\\P1T8.TXT", "DATA\\G_V_P\\P1T9.TXT", "DATA\\G_V_P\\P1T10.TXT",
      "DATA\\G_V_P\\P1T11.TXT"},
     {0, 14},  // 300 .. 3400 Hz, 1900 Hz left out
