@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli_main.h"
+#include "tables/table_check_report.h"
 
 namespace tch::cli {
 namespace {

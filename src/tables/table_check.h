@@ -78,13 +78,4 @@ TableSetCheck CheckNormTables(const std::filesystem::path& dataRoot,
 // are grouped in threes by a no-break space, as FormatDisplay writes them.
 bool IsInShownForm(std::string_view text, ShownForm form);
 
-// The report for people, in Russian: the folder, each table with the file it
-// found and what it holds, the problems, and the simple sections the set
-// reaches.
-std::string TableCheckText(const TableSetCheck& check, const std::string& dataRootDescription);
-
-// The closing line of the report, e.g. "таблицы позволяют рассчитать трассы
-// до 40 простых участков".
-std::string SectionsSummary(long long sections);
-
 }  // namespace tch

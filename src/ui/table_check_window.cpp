@@ -15,6 +15,7 @@
 #include <memory>
 #include <utility>
 
+#include "tables/table_check_report.h"
 #include "ui/app_services.h"
 #include "ui/results_window.h"
 

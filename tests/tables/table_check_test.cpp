@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/table_damage.h"
+#include "tables/table_check_report.h"
 
 namespace tch {
 namespace {

@@ -14,6 +14,7 @@
 
 #include "support/table_damage.h"
 #include "tables/table_check.h"
+#include "tables/table_check_report.h"
 #include "ui/results_window.h"
 #include "ui_test_support.h"
 
