@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <cstdlib>
@@ -113,6 +114,13 @@ class TableCheckWindowTest : public QObject {
       check->show();
       QTest::qWait(100);
       check->grab().save(QDir(dir).filePath(QStringLiteral("table_check.png")));
+      check->hide();
+      window.show();
+      window.menu(ResultsMenu::kNorms)->popup(window.mapToGlobal(QPoint(60, 20)));
+      QTest::qWait(200);
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QDir(dir).filePath(QStringLiteral("norms_menu.png")));
+      window.menu(ResultsMenu::kNorms)->hide();
     }
     check->close();
   }
