@@ -11,6 +11,7 @@
 #include "ui/app_services.h"
 #include "ui/data_root_label.h"
 #include "ui/results_window.h"
+#include "ui/table_check_window.h"
 
 namespace tch::ui {
 namespace {
@@ -48,6 +49,7 @@ int RunApplication(const StartUpOptions& options) {
     const DataRoot tablesFolder = TablesFolder(options);
     SetDataRootNote(DataRootText(tablesFolder));
     ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
+    InstallTableCheckCommand(*resultsWindow, tablesFolder);
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
     resultsWindow->setRouteDialog(routeDialog.get());
