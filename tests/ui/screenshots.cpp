@@ -67,6 +67,8 @@ void ScreensOfARun(const QString& dir) {
   });
   tch::ui::StartUpOptions options;
   options.calculation = &SampleTexts;
+  // "Выход" ends the run without asking about the route entered.
+  options.askAboutUnsavedRoute = false;
   tch::ui::RunApplication(options);
 }
 
