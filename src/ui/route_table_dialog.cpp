@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -110,9 +111,12 @@ RouteTableDialog::RouteTableDialog(const std::vector<StationEntry>& stations, QW
   connect(applyButton_, &QPushButton::clicked, this, [this] { Apply(); });
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-  int width = table_->verticalHeader()->width() + 4;
+  // Wide enough for every column beside the row numbers and a scroll bar.
+  int width = table_->verticalHeader()->sizeHint().width() + 2 * table_->frameWidth() +
+              table_->verticalScrollBar()->sizeHint().width();
   for (int c = 0; c < kColumnCount; ++c) width += table_->columnWidth(c);
-  resize(width + 24, 420);
+  const QMargins margins = layout->contentsMargins();
+  resize(width + margins.left() + margins.right() + 8, 420);
 }
 
 void RouteTableDialog::InsertRow(int row, const StationEntry& e) {
