@@ -42,8 +42,8 @@ std::string Item(std::int32_t index, std::span<const char* const> items) {
   return Field(items[static_cast<std::size_t>(index)]);
 }
 
-void CheckListIndex(std::string_view name, std::size_t line, std::size_t field,
-                    std::int32_t index, std::size_t count, const char* list) {
+void CheckListIndex(std::string_view name, std::size_t line, std::size_t field, std::int32_t index,
+                    std::size_t count, const char* list) {
   if (index < -1 || index >= static_cast<std::int32_t>(count)) {
     Refuse(name, line, field,
            "index " + std::to_string(index) + " is out of the " + list + " list (0 to " +

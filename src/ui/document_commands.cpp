@@ -58,10 +58,10 @@ DocumentCommands::DocumentCommands(ResultsWindow& window, RouteDialog& startDial
               [](const std::string& message) { ShowMessage(QString::fromUtf8(message)); }) {
   setObjectName(QStringLiteral("DocumentCommands"));
   if (!setup_.calculation) setup_.calculation = &RunNormCalculators;
-  settings_ = setup_.settingsFile.isEmpty()
-                  ? std::make_unique<QSettings>(QStringLiteral("tch-norms"),
-                                                QStringLiteral("tch-norms"))
-                  : std::make_unique<QSettings>(setup_.settingsFile, QSettings::IniFormat);
+  settings_ =
+      setup_.settingsFile.isEmpty()
+          ? std::make_unique<QSettings>(QStringLiteral("tch-norms"), QStringLiteral("tch-norms"))
+          : std::make_unique<QSettings>(setup_.settingsFile, QSettings::IniFormat);
   // The route the start-up dialog completes becomes the document, a route
   // entered by hand and not saved.
   startDialog.setCalculation(Capturing(false));
@@ -212,13 +212,11 @@ void DocumentCommands::EditRoute() {
 }
 
 bool DocumentCommands::MayDiscardRoute() {
-  if (!setup_.askAboutUnsavedRoute || !document_.hasRoute() || !document_.isModified())
-    return true;
-  const QString text =
-      document_.filePath().isEmpty()
-          ? QStringLiteral("Введённая трасса не сохранена. Сохранить её?")
-          : QStringLiteral("Трасса «%1» изменена. Сохранить изменения?")
-                .arg(document_.DisplayName());
+  if (!setup_.askAboutUnsavedRoute || !document_.hasRoute() || !document_.isModified()) return true;
+  const QString text = document_.filePath().isEmpty()
+                           ? QStringLiteral("Введённая трасса не сохранена. Сохранить её?")
+                           : QStringLiteral("Трасса «%1» изменена. Сохранить изменения?")
+                                 .arg(document_.DisplayName());
   QMessageBox box(QMessageBox::Warning, window_.windowTitle().remove(QStringLiteral("[*]")), text,
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window_);
   box.setObjectName(QStringLiteral("UnsavedRouteQuestion"));
@@ -276,12 +274,13 @@ void DocumentCommands::UpdateRecentMenu() {
   const QStringList files = RecentFiles();
   for (int i = 0; i < files.size(); ++i) {
     const QString path = files[i];
-    QAction* action = recentMenu_->addAction(
-        QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this,
-        Guarded([this, path] {
-          if (!MayDiscardRoute()) return;
-          if (!OpenFile(path) && !QFileInfo::exists(path)) RemoveRecent(path);
-        }));
+    QAction* action =
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()),
+                               this, Guarded([this, path] {
+                                 if (!MayDiscardRoute()) return;
+                                 if (!OpenFile(path) && !QFileInfo::exists(path))
+                                   RemoveRecent(path);
+                               }));
     action->setObjectName(QStringLiteral("RecentFileAction%1").arg(i + 1));
     action->setToolTip(QDir::toNativeSeparators(path));
     action->setStatusTip(QDir::toNativeSeparators(path));
@@ -315,9 +314,9 @@ QString DocumentCommands::ChooseFile(bool forSaving) {
     folder = QFileInfo(RecentFiles().front()).absolutePath();
   else
     folder = QDir::currentPath();
-  QFileDialog dialog(&window_,
-                     forSaving ? QStringLiteral("Сохранить трассу") : QStringLiteral("Открыть трассу"),
-                     folder, QStringLiteral("Трассы (*.csv *.txt);;Все файлы (*)"));
+  QFileDialog dialog(
+      &window_, forSaving ? QStringLiteral("Сохранить трассу") : QStringLiteral("Открыть трассу"),
+      folder, QStringLiteral("Трассы (*.csv *.txt);;Все файлы (*)"));
   dialog.setObjectName(QStringLiteral("RouteFileDialog"));
   if (forSaving) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -20,9 +20,9 @@ namespace tch::ui {
 namespace {
 
 const QString kHeaders[RouteTableDialog::kColumnCount] = {
-    QStringLiteral("Номер"),         QStringLiteral("Тип станции"),
-    QStringLiteral("Тип транзита"),  QStringLiteral("Прием"),
-    QStringLiteral("Передача"),      QStringLiteral("Линейное оборудование"),
+    QStringLiteral("Номер"),        QStringLiteral("Тип станции"),
+    QStringLiteral("Тип транзита"), QStringLiteral("Прием"),
+    QStringLiteral("Передача"),     QStringLiteral("Линейное оборудование"),
     QStringLiteral("Длина, км")};
 
 const QStringList& StationKindItems() {
@@ -73,8 +73,7 @@ RouteTableDialog::RouteTableDialog(const std::vector<StationEntry>& stations, QW
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  for (std::size_t i = 0; i < stations.size(); ++i)
-    InsertRow(static_cast<int>(i), stations[i]);
+  for (std::size_t i = 0; i < stations.size(); ++i) InsertRow(static_cast<int>(i), stations[i]);
   table_->resizeColumnsToContents();
   table_->setColumnWidth(kReceive, 200);
   table_->setColumnWidth(kTransmit, 200);
@@ -178,8 +177,10 @@ void RouteTableDialog::InsertStation() {
   StationEntry station;
   station.lengthKm = 100;
   // The number of the station before it, as the dialog keeps it.
-  if (row > 0) station.numberText = stations()[static_cast<std::size_t>(row - 1)].numberText;
-  else station.numberText = "21153";
+  if (row > 0)
+    station.numberText = stations()[static_cast<std::size_t>(row - 1)].numberText;
+  else
+    station.numberText = "21153";
   InsertRow(row, station);
   table_->setCurrentCell(row, kTransit);
   status_->clear();

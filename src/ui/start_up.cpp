@@ -35,9 +35,10 @@ int RunApplication(const StartUpOptions& options) {
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
     resultsWindow->setRouteDialog(routeDialog.get());
-    DocumentCommands* documents = InstallDocumentCommands(
-        *resultsWindow, *routeDialog,
-        {options.dataRoot, options.calculation, options.settingsFile, options.askAboutUnsavedRoute});
+    DocumentCommands* documents =
+        InstallDocumentCommands(*resultsWindow, *routeDialog,
+                                {options.dataRoot, options.calculation, options.settingsFile,
+                                 options.askAboutUnsavedRoute});
     if (!options.routeFile.isEmpty()) documents->OpenAtStartUp(options.routeFile);
     resultsWindow->show();
     QApplication::exec();

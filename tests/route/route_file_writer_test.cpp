@@ -72,7 +72,8 @@ TEST(RouteFileWriter, EveryListItemIsWrittenByItsTextAndReadBack) {
   };
   route.push_back(station(0, -1, 3, 0, true));
   for (int line = 0; line < 59; ++line) route.push_back(station(-1, -1, -1, line, false));
-  for (int transit = 1; transit < 10; ++transit) route.push_back(station(transit, -1, -1, 5, false));
+  for (int transit = 1; transit < 10; ++transit)
+    route.push_back(station(transit, -1, -1, 5, false));
   for (int equipment = 0; equipment < 4; ++equipment)
     route.push_back(station(0, equipment, equipment, 58, false));
   route.push_back(station(0, 2, -1, -1, true));
@@ -125,15 +126,25 @@ TEST(RouteFileWriter, RefusesWhatTheReaderWouldRefuseNamingTheStation) {
       // calculation failed leaves behind when pressed again.
       {{first, last, last}, "route:3: field 2 (kind): a station between", 3, 1},
       {{first, transit, entry("21155", true, 0, 0, 1, -1, 0)},
-       "route:4: field 5 (transmit): the last station has no transmit", 4, 4},
+       "route:4: field 5 (transmit): the last station has no transmit",
+       4,
+       4},
       {{first, entry("21154", false, 2, 1, -1, 5, 10), last},
-       "route:3: field 4 (receive): a transit station of transit type ВГ", 3, 3},
+       "route:3: field 4 (receive): a transit station of transit type ВГ",
+       3,
+       3},
       {{entry("123456", true, 0, -1, 0, 13, 100), last},
-       "route:2: field 1 (number): \"123456\" is not a station number", 2, 0},
+       "route:2: field 1 (number): \"123456\" is not a station number",
+       2,
+       0},
       {{first, entry("21154", false, 0, -1, -1, 59, 10), last},
-       "route:3: field 6 (line): index 59 is out of the line equipment list", 3, 5},
+       "route:3: field 6 (line): index 59 is out of the line equipment list",
+       3,
+       5},
       {{first, entry("21154", false, 0, -1, -1, 5, 1001), last},
-       "route:3: field 7 (length): 1001 is not a length from 0 to 1000 km", 3, 6},
+       "route:3: field 7 (length): 1001 is not a length from 0 to 1000 km",
+       3,
+       6},
   };
   for (const auto& c : cases) {
     try {

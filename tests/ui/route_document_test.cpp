@@ -31,8 +31,8 @@
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
 #include "ui/route_table_dialog.h"
-#include "ui/start_up.h"
 #include "ui/spin_edit.h"
+#include "ui/start_up.h"
 #include "ui_test_support.h"
 
 using tch::ui::DocumentCommands;
@@ -172,9 +172,9 @@ void RouteDocumentTest::openComputeSaveReopenGivesIdenticalCells() {
   QVERIFY(desk.commands->SaveTo(Path(saved)));
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — saved.csv[*]"));
   // The items by their texts, under the header line.
-  QVERIFY(Text(saved).startsWith(
-      QStringLiteral("# number;kind;transit;receive;transmit;line;length\n"
-                     "21153;Оконечная;ТЧ;;СИП-60;К-60;100\n")));
+  QVERIFY(
+      Text(saved).startsWith(QStringLiteral("# number;kind;transit;receive;transmit;line;length\n"
+                                            "21153;Оконечная;ТЧ;;СИП-60;К-60;100\n")));
 
   // Spoilt cells, then the saved file opened again: the same cells.
   for (tch::Cell cell : tch::ResultCells()) desk.window.sheet().SetText(cell, "x");
@@ -204,21 +204,22 @@ void RouteDocumentTest::aNewRouteStartsFreshAndNeverShowsTheCellsBefore() {
 
   QVERIFY(desk.commands->OpenFile(Path(data.root() / "three.csv")));
   bool dialogChecked = false;
-  When([] { return Visible<RouteDialog>() != nullptr; }, [&] {
-    RouteDialog* dialog = Visible<RouteDialog>();
-    QVERIFY(dialog != &desk.startDialog);
-    // Set for the first station, as at start-up.
-    QVERIFY(!Child<QGroupBox>(dialog, "RadioGroup1")->isEnabled());
-    QVERIFY(Child<QRadioButton>(dialog, "RadioGroup1Item1")->isChecked());
-    QCOMPARE(Child<QComboBox>(dialog, "ComboBox2")->currentIndex(), 0);
-    QVERIFY(!Child<QComboBox>(dialog, "ComboBox1")->isEnabled());
-    QCOMPARE(Child<tch::ui::SpinEdit>(dialog, "CSpinEdit1")->value(), 200);
-    QVERIFY(dialog->route().empty());
-    dialogChecked = true;
-    Click(Child<QPushButton>(dialog, "Button2"));
-    Click(Child<QRadioButton>(dialog, "RadioGroup1Item1"));
-    Click(Child<QPushButton>(dialog, "Button2"));
-  });
+  When([] { return Visible<RouteDialog>() != nullptr; },
+       [&] {
+         RouteDialog* dialog = Visible<RouteDialog>();
+         QVERIFY(dialog != &desk.startDialog);
+         // Set for the first station, as at start-up.
+         QVERIFY(!Child<QGroupBox>(dialog, "RadioGroup1")->isEnabled());
+         QVERIFY(Child<QRadioButton>(dialog, "RadioGroup1Item1")->isChecked());
+         QCOMPARE(Child<QComboBox>(dialog, "ComboBox2")->currentIndex(), 0);
+         QVERIFY(!Child<QComboBox>(dialog, "ComboBox1")->isEnabled());
+         QCOMPARE(Child<tch::ui::SpinEdit>(dialog, "CSpinEdit1")->value(), 200);
+         QVERIFY(dialog->route().empty());
+         dialogChecked = true;
+         Click(Child<QPushButton>(dialog, "Button2"));
+         Click(Child<QRadioButton>(dialog, "RadioGroup1Item1"));
+         Click(Child<QPushButton>(dialog, "Button2"));
+       });
   desk.window.findChild<QAction*>(QStringLiteral("NewRouteAction"))->trigger();
   QVERIFY(dialogChecked);
   QVERIFY(Visible<RouteDialog>() == nullptr);
@@ -343,12 +344,13 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
   QVERIFY(!desk.window.isWindowModified());
 
   // An edit: the second section 555 km long; applying recomputes.
-  When([] { return Visible<RouteTableDialog>() != nullptr; }, [] {
-    RouteTableDialog* table = Visible<RouteTableDialog>();
-    qobject_cast<QSpinBox*>(table->table()->cellWidget(1, RouteTableDialog::kLength))
-        ->setValue(555);
-    Click(Child<QPushButton>(table, "ApplyButton"));
-  });
+  When([] { return Visible<RouteTableDialog>() != nullptr; },
+       [] {
+         RouteTableDialog* table = Visible<RouteTableDialog>();
+         qobject_cast<QSpinBox*>(table->table()->cellWidget(1, RouteTableDialog::kLength))
+             ->setValue(555);
+         Click(Child<QPushButton>(table, "ApplyButton"));
+       });
   desk.window.findChild<QAction*>(QStringLiteral("EditRouteAction"))->trigger();
   QCOMPARE(desk.window.Cell("StaticText71")->text(), QStringLiteral("655"));
   QVERIFY(desk.window.isWindowModified());
@@ -357,12 +359,13 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
   // "Выход": the question; "Отмена" keeps the window.
   QStringList buttons;
   QString question;
-  When([] { return Visible<QMessageBox>("UnsavedRouteQuestion") != nullptr; }, [&] {
-    QMessageBox* box = Visible<QMessageBox>("UnsavedRouteQuestion");
-    question = box->text();
-    for (QAbstractButton* button : box->buttons()) buttons << button->text();
-    Click(box->button(QMessageBox::Cancel));
-  });
+  When([] { return Visible<QMessageBox>("UnsavedRouteQuestion") != nullptr; },
+       [&] {
+         QMessageBox* box = Visible<QMessageBox>("UnsavedRouteQuestion");
+         question = box->text();
+         for (QAbstractButton* button : box->buttons()) buttons << button->text();
+         Click(box->button(QMessageBox::Cancel));
+       });
   Click(Child<QPushButton>(&desk.window, "Button1"));
   QTRY_VERIFY(!question.isEmpty());
   QCOMPARE(question, QStringLiteral("Трасса «three.csv» изменена. Сохранить изменения?"));
@@ -373,10 +376,11 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
 
   // Ctrl+Q: "Сохранить" saves the file and the window closes.
   bool asked = false;
-  When([] { return Visible<QMessageBox>("UnsavedRouteQuestion") != nullptr; }, [&] {
-    asked = true;
-    Click(Visible<QMessageBox>("UnsavedRouteQuestion")->button(QMessageBox::Save));
-  });
+  When([] { return Visible<QMessageBox>("UnsavedRouteQuestion") != nullptr; },
+       [&] {
+         asked = true;
+         Click(Visible<QMessageBox>("UnsavedRouteQuestion")->button(QMessageBox::Save));
+       });
   desk.window.quitAction()->trigger();
   QVERIFY(asked);
   QVERIFY(!desk.window.isVisible());
@@ -395,15 +399,16 @@ void RouteDocumentTest::routeFileAtStartUpShowsItsResultsWithoutTheDialog() {
   });
   watch.start(5);
   bool windowSeen = false;
-  When([] { return Visible<ResultsWindow>() != nullptr; }, [&] {
-    windowSeen = true;
-    ResultsWindow* window = Visible<ResultsWindow>();
-    QCOMPARE(window->Cell("StaticText73")->text(), QStringLiteral("3"));
-    QCOMPARE(window->Cell("StaticText71")->text(), QStringLiteral("300"));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
-    QVERIFY(!window->isWindowModified());
-    Click(Child<QPushButton>(window, "Button1"));  // not changed: no question
-  });
+  When([] { return Visible<ResultsWindow>() != nullptr; },
+       [&] {
+         windowSeen = true;
+         ResultsWindow* window = Visible<ResultsWindow>();
+         QCOMPARE(window->Cell("StaticText73")->text(), QStringLiteral("3"));
+         QCOMPARE(window->Cell("StaticText71")->text(), QStringLiteral("300"));
+         QCOMPARE(window->windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
+         QVERIFY(!window->isWindowModified());
+         Click(Child<QPushButton>(window, "Button1"));  // not changed: no question
+       });
   QTimer::singleShot(20000, [] {
     for (QWidget* window : QApplication::topLevelWidgets()) window->close();
   });
@@ -426,16 +431,18 @@ void RouteDocumentTest::refusedRouteFileAtStartUpNamesThePlaceThenTheDialog() {
              "21154;Транзитная;ПГ;;;К-61;200\n"
              "21155;Оконечная;ТЧ;СИП-60;;;0\n");
   bool dialogSeen = false;
-  When([] { return Visible<RouteDialog>() != nullptr; }, [&] {
-    dialogSeen = true;
-    Visible<RouteDialog>()->reject();  // as the window system may close it
-  });
-  When([] { return Visible<ResultsWindow>() != nullptr; }, [] {
-    ResultsWindow* window = Visible<ResultsWindow>();
-    QCOMPARE(window->windowTitle(), QStringLiteral("Расчётные нормы"));
-    QCOMPARE(window->Cell("StaticText73")->text(), QString());
-    window->close();
-  });
+  When([] { return Visible<RouteDialog>() != nullptr; },
+       [&] {
+         dialogSeen = true;
+         Visible<RouteDialog>()->reject();  // as the window system may close it
+       });
+  When([] { return Visible<ResultsWindow>() != nullptr; },
+       [] {
+         ResultsWindow* window = Visible<ResultsWindow>();
+         QCOMPARE(window->windowTitle(), QStringLiteral("Расчётные нормы"));
+         QCOMPARE(window->Cell("StaticText73")->text(), QString());
+         window->close();
+       });
   tch::ui::StartUpOptions options;
   options.calculation = &Summary;
   const QString path = Path(data.root() / "bad.csv");

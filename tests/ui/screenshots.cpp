@@ -8,22 +8,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTableWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "norms/result_sheet.h"
-#include "ui/start_up.h"
+#include "ui/document_commands.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
-#include "ui/document_commands.h"
 #include "ui/route_table_dialog.h"
+#include "ui/start_up.h"
 
 namespace {
 
@@ -90,11 +90,12 @@ void DocumentWindows(const QString& dir) {
   const QString route = folder.filePath(QStringLiteral("radio_relay.csv"));
   QFile file(route);
   file.open(QIODevice::WriteOnly);
-  file.write("40201;Оконечная;ТЧ;;СИП-60;\"Р-600 (АППАРАТУРА НАВЕРХУ)\";340\n"
-             "40202;Транзитная;ВГ;;;\"Р-600 (АППАРАТУРА НАВЕРХУ)\";260\n"
-             "40203;Транзитная;ТЧ;СИП-60;СИП-60;\"\"\"ВОСХОД\"\"\";410\n"
-             "40204;Транзитная;ВГ;;;\"\"\"ВОСХОД\"\"\";380\n"
-             "40205;Оконечная;ТЧ;СИП-60;;;0\n");
+  file.write(
+      "40201;Оконечная;ТЧ;;СИП-60;\"Р-600 (АППАРАТУРА НАВЕРХУ)\";340\n"
+      "40202;Транзитная;ВГ;;;\"Р-600 (АППАРАТУРА НАВЕРХУ)\";260\n"
+      "40203;Транзитная;ТЧ;СИП-60;СИП-60;\"\"\"ВОСХОД\"\"\";410\n"
+      "40204;Транзитная;ВГ;;;\"\"\"ВОСХОД\"\"\";380\n"
+      "40205;Оконечная;ТЧ;СИП-60;;;0\n");
   file.close();
   tch::ui::ResultsWindow window;
   window.setShowReaction({});
