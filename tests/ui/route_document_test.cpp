@@ -187,6 +187,11 @@ void RouteDocumentTest::openComputeSaveReopenGivesIdenticalCells() {
   auto* recent = desk.window.findChild<QMenu*>(QStringLiteral("RecentMenu"));
   QVERIFY(recent != nullptr && recent->isEnabled());
   QCOMPARE(recent->actions().value(0)->text(), QStringLiteral("&1 saved.csv"));
+  // The second recent route opens from the menu and moves to the top.
+  recent->actions().value(1)->trigger();
+  QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — mixed.csv[*]"));
+  QCOMPARE(desk.commands->RecentFiles().value(0), Path(data.root() / "mixed.csv"));
+  QCOMPARE(Cells(desk.window.sheet()), computed);
 }
 
 void RouteDocumentTest::aNewRouteStartsFreshAndNeverShowsTheCellsBefore() {
@@ -230,6 +235,21 @@ void RouteDocumentTest::aNewRouteStartsFreshAndNeverShowsTheCellsBefore() {
   QVERIFY(desk.window.isWindowModified());
   QCOMPARE(desk.commands->document().stations().size(), std::size_t{2});
   QCOMPARE(desk.commands->document().stations()[0].lengthKm, 200);
+
+  // "Сохранить" on a route not saved yet asks for a file name first.
+  const fs::path saved = data.root() / "entered.csv";
+  int asked = 0;
+  desk.commands->setFileChooser([&](bool forSaving) {
+    asked += forSaving ? 1 : 100;
+    return Path(saved);
+  });
+  desk.window.findChild<QAction*>(QStringLiteral("SaveAction"))->trigger();
+  QCOMPARE(asked, 1);
+  QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — entered.csv[*]"));
+  QVERIFY(!desk.window.isWindowModified());
+  QCOMPARE(Text(saved), QStringLiteral("# number;kind;transit;receive;transmit;line;length\n"
+                                       "21153;Оконечная;ТЧ;;;;200\n"
+                                       "21153;Оконечная;ТЧ;;;;0\n"));
   QVERIFY(messages.messages.isEmpty());
 }
 
