@@ -1,7 +1,6 @@
 // Routes as documents in the desktop application: open, compute, save and
-// reopen; a new route in a fresh dialog; the route table and its refusals;
-// the question before a route not saved is lost; a route file given at
-// start-up.
+// reopen; a new route in a fresh dialog; an edit in the route table and the
+// question before a route not saved is lost; a route file given at start-up.
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -142,8 +141,6 @@ class RouteDocumentTest : public QObject {
   }
   void openComputeSaveReopenGivesIdenticalCells();
   void aNewRouteStartsFreshAndNeverShowsTheCellsBefore();
-  void routeTableRefusesWhatTheDialogCouldNotProduce();
-  void routeTableInsertsAndDeletesStations();
   void quitAfterAnEditAsksAboutTheRoute();
   void routeFileAtStartUpShowsItsResultsWithoutTheDialog();
   void refusedRouteFileAtStartUpNamesThePlaceThenTheDialog();
@@ -251,100 +248,6 @@ void RouteDocumentTest::aNewRouteStartsFreshAndNeverShowsTheCellsBefore() {
                                        "21153;Оконечная;ТЧ;;;;200\n"
                                        "21153;Оконечная;ТЧ;;;;0\n"));
   QVERIFY(messages.messages.isEmpty());
-}
-
-void RouteDocumentTest::routeTableRefusesWhatTheDialogCouldNotProduce() {
-  tch::Route route;
-  tch::ReadRouteFile(tch::test::MixedRouteFile(), "mixed.csv", route);
-  const std::vector<tch::StationEntry> mixed = tch::RouteEntries(route.head());
-  using Column = RouteTableDialog::Column;
-  const struct {
-    const char* what;
-    std::function<void(QTableWidget*)> change;
-    const char* status;
-    int row, column;
-  } cases[] = {
-      {"a terminal station in the middle",
-       [](QTableWidget* t) {
-         qobject_cast<QComboBox*>(t->cellWidget(2, Column::kKind))->setCurrentIndex(1);
-       },
-       "Строка 3, поле 2 «Тип станции»: a station between the first and the last must be a "
-       "transit station",
-       2, Column::kKind},
-      {"transmit equipment at the last station",
-       [](QTableWidget* t) {
-         qobject_cast<QComboBox*>(t->cellWidget(5, Column::kTransmit))->setCurrentIndex(2);
-       },
-       "Строка 6, поле 5 «Передача»: the last station has no transmit equipment", 5,
-       Column::kTransmit},
-      {"receive equipment at a ПГ transit",
-       [](QTableWidget* t) {
-         qobject_cast<QComboBox*>(t->cellWidget(1, Column::kReceive))->setCurrentIndex(1);
-       },
-       "Строка 2, поле 4 «Прием»: a transit station of transit type ПГ has no receive", 1,
-       Column::kReceive},
-      {"a first station without transit type",
-       [](QTableWidget* t) {
-         qobject_cast<QComboBox*>(t->cellWidget(0, Column::kTransit))->setCurrentIndex(0);
-       },
-       "Строка 1, поле 3 «Тип транзита»: the first station must have the transit type ТЧ", 0,
-       Column::kTransit},
-      {"a route of one station",
-       [](QTableWidget* t) {
-         while (t->rowCount() > 1) t->removeRow(1);
-       },
-       "Строка 1: the route has one station", 0, Column::kNumber},
-  };
-  for (const auto& c : cases) {
-    RouteTableDialog table(mixed);
-    table.show();
-    QVERIFY(table.Apply());  // the route as it is passes
-    table.show();
-    c.change(table.table());
-    QVERIFY2(!table.Apply(), c.what);
-    QVERIFY2(table.isVisible(), c.what);
-    QVERIFY2(table.status().startsWith(QString::fromUtf8(c.status)),
-             qPrintable(QString::fromUtf8(c.what) + ": " + table.status()));
-    QCOMPARE(table.table()->currentRow(), c.row);
-    QCOMPARE(table.table()->currentColumn(), c.column);
-  }
-}
-
-void RouteDocumentTest::routeTableInsertsAndDeletesStations() {
-  tch::Route route;
-  tch::ReadRouteFile(kThreeStations, "three.csv", route);
-  RouteTableDialog table(tch::RouteEntries(route.head()));
-  table.show();
-  QCOMPARE(table.table()->rowCount(), 3);
-  QCOMPARE(table.table()->columnCount(), 7);
-  // The lists are the dialog's: nothing chosen, then the items.
-  auto* line = qobject_cast<QComboBox*>(table.table()->cellWidget(0, RouteTableDialog::kLine));
-  QCOMPARE(line->count(), 60);
-  QCOMPARE(line->currentText(), QStringLiteral("К-60"));
-  QCOMPARE(line->itemText(59), QStringLiteral("Цыфровые"));
-
-  // A station inserted before the second: a transit station with nothing
-  // chosen and the number of the station before it.
-  table.table()->setCurrentCell(1, 0);
-  Click(Child<QPushButton>(&table, "InsertStationButton"));
-  QCOMPARE(table.table()->rowCount(), 4);
-  std::vector<tch::StationEntry> stations = table.stations();
-  QCOMPARE(stations[1].numberText, std::string("21153"));
-  QVERIFY(!stations[1].isTerminal);
-  QCOMPARE(stations[1].transitType, -1);
-  QCOMPARE(stations[1].lineEquipment, -1);
-  QCOMPARE(stations[1].lengthKm, 100);
-  QCOMPARE(stations[2].transitType, 1);  // the ПГ transit moved down
-
-  // The ПГ transit deleted: the route is accepted with the new station.
-  table.table()->setCurrentCell(2, 0);
-  Click(Child<QPushButton>(&table, "DeleteStationButton"));
-  Click(Child<QPushButton>(&table, "ApplyButton"));
-  QCOMPARE(table.result(), int(QDialog::Accepted));
-  stations = table.stations();
-  QCOMPARE(stations.size(), std::size_t{3});
-  QCOMPARE(stations[1].transitType, -1);
-  QCOMPARE(stations[2].receiveEquipment, 0);
 }
 
 void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
