@@ -10,6 +10,7 @@
 
 #include "ui/app_services.h"
 #include "ui/data_root_label.h"
+#include "ui/document_commands.h"
 #include "ui/results_window.h"
 #include "ui/table_check_window.h"
 
@@ -53,6 +54,11 @@ int RunApplication(const StartUpOptions& options) {
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
     resultsWindow->setRouteDialog(routeDialog.get());
+    DocumentCommands* documents =
+        InstallDocumentCommands(*resultsWindow, *routeDialog,
+                                {options.dataRoot, options.calculation, options.settingsFile,
+                                 options.askAboutUnsavedRoute});
+    if (!options.routeFile.isEmpty()) documents->OpenAtStartUp(options.routeFile);
     resultsWindow->show();
     QApplication::exec();
   } catch (const std::exception& error) {
