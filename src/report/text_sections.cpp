@@ -1,5 +1,7 @@
 // The sections the CLI's text report adds after the figures.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "report/sheet_writers.h"
 
@@ -49,17 +51,40 @@ void Wrapped(std::string& out, std::string_view text, std::size_t indent) {
   out += line + "\n";
 }
 
+// `pieces` joined by "; ", wrapped between pieces only, so that a list item
+// ("СИП-300, VKM-300/600, СМК и АКП") or "210 км" stays on one line.
+void WrappedPieces(std::string& out, const std::vector<std::string>& pieces, std::size_t indent) {
+  std::string line;
+  std::size_t lineColumns = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string piece = pieces[i] + (i + 1 < pieces.size() ? ";" : "");
+    const std::size_t columns = Columns(piece);
+    if (i > 0 && lineColumns + 1 + columns > kWidth) {
+      out += line + "\n";
+      line = std::string(indent, ' ');
+      lineColumns = indent;
+    } else if (i > 0) {
+      line += ' ';
+      ++lineColumns;
+    }
+    line += piece;
+    lineColumns += columns;
+  }
+  out += line + "\n";
+}
+
 std::string OrDash(const std::string& text) { return text.empty() ? "—" : text; }
 
 void RouteSection(std::string& out, const NormSheet& sheet) {
   Heading(out, "Трасса");
   std::size_t n = 0;
   for (const RouteRow& row : sheet.route.rows) {
-    Wrapped(out,
-            std::to_string(++n) + ". " + OrDash(row.number) + ", " + row.kind + "; транзит " +
-                OrDash(row.transit) + "; приём " + OrDash(row.receive) + "; передача " +
-                OrDash(row.transmit) + "; линия " + OrDash(row.line) + "; " + row.length + " км",
-            5);
+    WrappedPieces(
+        out,
+        {std::to_string(++n) + ". " + OrDash(row.number) + ", " + row.kind,
+         "транзит " + OrDash(row.transit), "приём " + OrDash(row.receive),
+         "передача " + OrDash(row.transmit), "линия " + OrDash(row.line), row.length + " км"},
+        5);
   }
   out += "\nПростых участков: " + std::to_string(sheet.route.simpleSections) +
          "; общая длина: " + std::to_string(sheet.route.totalLengthKm) + " км\n\n";
@@ -77,8 +102,8 @@ void StateSection(std::string& out, const NormSheet& sheet) {
     Wrapped(out, "Пункты, " + std::string(kPartlyComputedText) + ": " + partly + ".", 2);
   if (!notComputed.empty())
     Wrapped(out, "Пункты " + std::string(kNotComputedText) + ": " + notComputed + ".", 2);
-  if (sheet.error) Wrapped(out, "Ошибка: " + *sheet.error, 2);
-  if (sheet.errorDetail) Wrapped(out, "Место: " + *sheet.errorDetail, 2);
+  // The error itself is printed with the figures; here where it happened.
+  if (sheet.errorDetail) Wrapped(out, "Место ошибки: " + *sheet.errorDetail, 2);
   out += '\n';
 }
 
