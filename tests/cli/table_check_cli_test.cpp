@@ -85,7 +85,8 @@ TEST(CheckTablesCli, BadCallsExitTwo) {
   } cases[] = {
       {{"--check-tables", "route.txt"}, "--check-tables takes no route file"},
       {{"--check-tables", "--data-root", "/no/such/dir"}, "no such directory"},
-      {{"--check-tables", "--format", "xml"}, "--format takes text or json"},
+      {{"--check-tables", "--format", "xml"}, "--format takes text, json, csv or html"},
+      {{"--check-tables", "--format", "csv"}, "--check-tables writes --format text or json"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
