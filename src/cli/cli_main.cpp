@@ -2,12 +2,17 @@
 // tests and its fuzz target run the same code.
 #include "cli_main.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "batch.h"
 #include "norms/calculators.h"
 #include "report.h"
 #include "route/route.h"
@@ -23,13 +28,21 @@ namespace {
 constexpr std::string_view kProgram = "tch-norms-cli";
 
 constexpr std::string_view kUsage =
-    "Usage: tch-norms-cli [--format text|json] [--data-root DIR] ROUTE_FILE\n"
+    "Usage: tch-norms-cli [--format text|json] [--data-root DIR] ROUTE_FILE...\n"
     "       tch-norms-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
     "\n"
     "Computes the norms of one composite ТЧ channel for the route in ROUTE_FILE\n"
     "(- reads it from standard input) and prints them.\n"
+    "\n"
+    "With several route files, each route is computed in turn, in the order given:\n"
+    "--format json writes one JSON object a line (JSON Lines), each with the\n"
+    "\"route_file\" it came from (and a \"refusal\" in place of the report for a route\n"
+    "file that is refused); text writes one report after another, each under the\n"
+    "heading ==> ROUTE_FILE <==. A refused or failing route does not stop the others;\n"
+    "the exit status is the worst of the routes'. A norm table edited between two\n"
+    "routes takes effect from the next.\n"
     "\n"
     "  --format text    a report in Russian, laid out as the results window (default)\n"
     "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"}\n"
@@ -57,7 +70,7 @@ constexpr std::string_view kHelp =
 struct Options {
   bool json = false;
   std::optional<std::filesystem::path> dataRoot;
-  std::optional<std::string> routeFile;
+  std::vector<std::string> routeFiles;
 };
 
 int BadCall(std::ostream& err, const std::string& what) {
@@ -113,10 +126,11 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     }
     if (!optionsEnded && arg.size() > 1 && arg.front() == '-')
       return BadCall(err, "unknown option " + arg);
-    if (options.routeFile) return BadCall(err, "one route file only, got '" + arg + "' as well");
-    options.routeFile = arg;
+    if (arg == "-" && std::ranges::count(options.routeFiles, "-") > 0)
+      return BadCall(err, "standard input (-) can be read once only");
+    options.routeFiles.push_back(arg);
   }
-  if (!options.routeFile) return BadCall(err, "no route file given");
+  if (options.routeFiles.empty()) return BadCall(err, "no route file given");
   if (options.dataRoot) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*options.dataRoot, ec))
@@ -127,17 +141,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
 
 // Reads the route file, or refuses it with the message on `err`.
 std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route, std::ostream& err) {
+  const std::string& routeFile = options.routeFiles.front();
   try {
-    if (*options.routeFile == "-") {
+    if (routeFile == "-") {
       ReadRouteFile(ReadRouteBytes(stdinFd, "<stdin>"), "<stdin>", route);
     } else {
-      LoadRouteFile(*options.routeFile, route, *options.routeFile);
+      LoadRouteFile(routeFile, route, routeFile);
     }
   } catch (const RouteFileError& refusal) {
     err << refusal.what() << '\n';
     return kBadCall;
   } catch (const std::bad_alloc&) {
-    err << kProgram << ": " << *options.routeFile << ": too large to hold in memory\n";
+    err << kProgram << ": " << routeFile << ": too large to hold in memory\n";
     return kBadCall;
   }
   return std::nullopt;
@@ -153,6 +168,12 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
     if (!std::filesystem::is_directory(dataRoot.path, ec))
       return BadCall(err, std::string(kDataRootVariable) + "=" + dataRoot.path.string() +
                               ": no such directory");
+  }
+
+  if (options.routeFiles.size() > 1) {
+    BatchCall batch{options.routeFiles, stdinFd, dataRoot, options.json};
+    batch.progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    return RunBatch(batch, out, err);
   }
 
   Route route;
