@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "norms/result_sheet.h"
 #include "ui/app_services.h"
 #include "ui/data_root_label.h"
 #include "ui/results_window.h"
@@ -26,13 +27,20 @@ int RunApplication(const StartUpOptions& options) {
   QString failure;
   try {
     SetHelpFile(QStringLiteral("Помощь.hlp"));
-    // The first window created is the main window.
-    auto resultsWindow = std::make_unique<ResultsWindow>();
     const DataRoot tablesFolder = TablesFolder(options);
     SetDataRootNote(DataRootText(tablesFolder));
-    ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
-    auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
+    // The route entry dialog comes up first, modal, and the results window
+    // is built while it is up: no event is handled in between, so by the
+    // time the dialog answers anything the window exists, hidden. The
+    // calculations write into the sheet the window shows.
+    ResultSheet sheet;
+    auto routeDialog = std::make_unique<RouteDialog>(sheet, options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
+    routeDialog->setWindowModality(Qt::ApplicationModal);
+    routeDialog->show();
+    auto resultsWindow = std::make_unique<ResultsWindow>(sheet);
+    ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
+    // Its first show waits on the dialog (exec), then shows the results.
     resultsWindow->setRouteDialog(routeDialog.get());
     resultsWindow->show();
     QApplication::exec();
