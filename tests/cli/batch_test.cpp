@@ -2,6 +2,8 @@
 // the order, each route reported as a call with it alone reports it, a
 // refused or failing route in its own place, the exit status the worst of
 // the routes', and a norm table edited between two routes of one call.
+#include "batch.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -179,6 +181,34 @@ TEST(CliBatch, StandardInputOnceAmongTheFiles) {
   EXPECT_EQ(twice.status, cli::kBadCall);
   EXPECT_EQ(twice.out, "");
   EXPECT_NE(twice.err.find("standard input (-) can be read once only"), std::string::npos);
+}
+
+// The progress line (asked for when standard error is a terminal) counts
+// the routes in place from kProgressFrom routes on, and is cleared before a
+// message; below that, nothing.
+TEST(CliBatch, AProgressLineForManyRoutes) {
+  const Workspace space(/*broken=*/true);
+  for (const std::size_t count : {cli::kProgressFrom, cli::kProgressFrom + 1}) {
+    cli::BatchCall call;
+    call.routeFiles.assign(count, space.File("examples/mixed_analog_digital.csv"));
+    call.routeFiles.back() = space.File("examples/radio_relay.csv");  // fails
+    call.dataRoot = {space.root(), DataRootSource::Option};
+    call.jsonLines = true;
+    call.progress = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::RunBatch(call, out, err), cli::kStoppedAtError);
+    EXPECT_EQ(Lines(out.str()).size(), count);
+    const std::string progress = "\rtch-norms-cli: 100 of " + std::to_string(count) + " routes";
+    if (count <= cli::kProgressFrom) {
+      EXPECT_EQ(err.str().find('\r'), std::string::npos) << err.str();
+      continue;
+    }
+    EXPECT_NE(err.str().find(progress), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("\r\033[Ktch-norms-cli: " + space.File("examples/radio_relay.csv")),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(err.str().ends_with(" of " + std::to_string(count) + " routes\n")) << err.str();
+  }
 }
 
 // The second route file is a FIFO: the call blocks opening it until the
