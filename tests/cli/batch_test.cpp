@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -224,12 +225,24 @@ TEST(CliBatch, ATableEditedBetweenTwoRoutesOfOneCallTakesEffectOnTheNext) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 
   Call call;
+  std::atomic<bool> ended = false;
   std::thread cli([&] {
     call = CallCli({"--data-root", space.root().string(), "--format", "json",
                     space.File("examples/two_stations_cable.csv"), fifo.string()});
+    ended = true;
   });
-  const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // after the first route
-  ASSERT_GE(writer, 0);
+  // The FIFO opens for writing once the call opens it for reading, after the
+  // first route; a call that ended without opening it fails the test
+  // instead of hanging it.
+  int writer = -1;
+  while (writer < 0 && !ended) {
+    writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (writer < 0) {
+    cli.join();
+    FAIL() << "the call ended before reading the second route: " << call.err;
+  }
   // Same size, other figures: only the change time tells the edit.
   const fs::path table = space.root() / "DATA/G_V_P/P1T8.TXT";
   std::string bytes = test::ReadBytes(table);
