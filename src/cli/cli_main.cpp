@@ -2,13 +2,18 @@
 // tests and its fuzz target run the same code.
 #include "cli_main.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "batch.h"
 #include "report.h"
 #include "table_check_output.h"
 #include "report/norm_sheet.h"
@@ -27,7 +32,7 @@ constexpr std::string_view kProgram = "tch-norms-cli";
 
 constexpr std::string_view kUsage =
     "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
-    "                     [--data-root DIR] ROUTE_FILE\n"
+    "                     [--data-root DIR] ROUTE_FILE...\n"
     "       tch-norms-cli --check-tables [--format text|json] [--data-root DIR]\n"
     "       tch-norms-cli --help | --version\n";
 
@@ -35,6 +40,14 @@ constexpr std::string_view kHelp =
     "\n"
     "Computes the norms of one composite ТЧ channel for the route in ROUTE_FILE\n"
     "(- reads it from standard input) and prints them.\n"
+    "\n"
+    "With several route files, each route is computed in turn, in the order given:\n"
+    "--format json writes one JSON object a line (JSON Lines), each with the\n"
+    "\"route_file\" it came from (and a \"refusal\" in place of the report for a route\n"
+    "file that is refused); text writes one report after another, each under the\n"
+    "heading ==> ROUTE_FILE <==. A refused or failing route does not stop the others;\n"
+    "the exit status is the worst of the routes'. A norm table edited between two\n"
+    "routes takes effect from the next.\n"
     "\n"
     "  --format text    a report in Russian, laid out as the results window (default)\n"
     "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"},\n"
@@ -74,7 +87,7 @@ struct Options {
   Format format = Format::kText;
   std::optional<std::filesystem::path> output;
   std::optional<std::filesystem::path> dataRoot;
-  std::optional<std::string> routeFile;
+  std::vector<std::string> routeFiles;
   bool checkTables = false;
 };
 
@@ -148,14 +161,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     }
     if (!optionsEnded && arg.size() > 1 && arg.front() == '-')
       return BadCall(err, "unknown option " + arg);
-    if (options.routeFile) return BadCall(err, "one route file only, got '" + arg + "' as well");
-    options.routeFile = arg;
+    if (arg == "-" && std::ranges::count(options.routeFiles, "-") > 0)
+      return BadCall(err, "standard input (-) can be read once only");
+    options.routeFiles.push_back(arg);
   }
-  if (options.checkTables && options.routeFile)
+  if (options.checkTables && !options.routeFiles.empty())
     return BadCall(err, "--check-tables takes no route file");
   if (options.checkTables && (options.format == Format::kCsv || options.format == Format::kHtml))
     return BadCall(err, "--check-tables writes --format text or json");
-  if (!options.routeFile && !options.checkTables) return BadCall(err, "no route file given");
+  if (options.routeFiles.empty() && !options.checkTables)
+    return BadCall(err, "no route file given");
+  if (options.routeFiles.size() > 1 && options.output)
+    return BadCall(err, "--output takes one route file");
   if (options.dataRoot) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*options.dataRoot, ec))
@@ -166,17 +183,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
 
 // Reads the route file, or refuses it with the message on `err`.
 std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route, std::ostream& err) {
+  const std::string& routeFile = options.routeFiles.front();
   try {
-    if (*options.routeFile == "-") {
+    if (routeFile == "-") {
       ReadRouteFile(ReadRouteBytes(stdinFd, "<stdin>"), "<stdin>", route);
     } else {
-      LoadRouteFile(*options.routeFile, route, *options.routeFile);
+      LoadRouteFile(routeFile, route, routeFile);
     }
   } catch (const RouteFileError& refusal) {
     err << refusal.what() << '\n';
     return kBadCall;
   } catch (const std::bad_alloc&) {
-    err << kProgram << ": " << *options.routeFile << ": too large to hold in memory\n";
+    err << kProgram << ": " << routeFile << ": too large to hold in memory\n";
     return kBadCall;
   }
   return std::nullopt;
@@ -210,6 +228,16 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
 
   if (options.checkTables) return RunTableCheck(dataRoot, options.format == Format::kJson, out, err);
 
+  if (options.routeFiles.size() > 1) {
+    BatchCall batch{options.routeFiles, stdinFd, dataRoot, options.format == Format::kJson};
+    batch.report = [format = options.format](const RunOutcome& outcome,
+                                             const report::NormSheet& sheet) {
+      return Report(format, outcome, sheet);
+    };
+    batch.progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    return RunBatch(batch, out, err);
+  }
+
   Route route;
   if (const std::optional<int> status = ReadRoute(options, stdinFd, route, err)) return *status;
 
@@ -218,7 +246,9 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
   const RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail, dataRoot};
   const report::NormSheet normSheet = report::BuildNormSheet(
       {sheet, record, report::StationEntries(route.head()),
-       *options.routeFile == "-" ? std::nullopt : options.routeFile, dataRoot,
+       options.routeFiles.front() == "-" ? std::nullopt
+                                         : std::optional<std::string>(options.routeFiles.front()),
+       dataRoot,
        report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
 
   const std::string text = Report(options.format, outcome, normSheet);

@@ -103,6 +103,12 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string JsonReport(const RunOutcome& outcome) {
+  return JsonReportObject(outcome).dump(2, ' ', false,
+                                        nlohmann::ordered_json::error_handler_t::replace) +
+         "\n";
+}
+
+nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome) {
   nlohmann::ordered_json report;
   nlohmann::ordered_json& cells = report["cells"] = nlohmann::ordered_json::object();
   for (Cell cell : ResultCells())
@@ -112,7 +118,7 @@ std::string JsonReport(const RunOutcome& outcome) {
   report["error_detail"] =
       outcome.errorDetail ? nlohmann::ordered_json(*outcome.errorDetail) : nullptr;
   if (outcome.dataRoot) report["data_root"] = outcome.dataRoot->path.string();
-  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  return report;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ std::string JsonString(std::string_view text);
 // catalogue order, keyed by its control name; "data_root" only when the
 // outcome names it. Indented by two blanks and ending with a line end.
 std::string JsonReport(const RunOutcome& outcome);
+// The same object, not yet written out.
+nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome);
 
 // The report for people, in Russian, laid out as the three tabs of the
 // results window; the folder of the norm tables, the messages and the error

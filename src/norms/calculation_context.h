@@ -13,8 +13,11 @@ namespace tch {
 struct CalculationContext {
   ResultSheet& sheet;
   const NormTables& tables;
+  // Tables kept over many runs (a batch of routes), checked against their
+  // files at every run; none: each run reads its tables afresh.
+  TableStore* store = nullptr;
   // The tables read in the current run (RunNormCalculators opens the run).
-  TableCache loaded{tables};
+  TableCache loaded{tables, store};
 
   // How a calculator loads a norm table: once a run for each file.
   const NormTable& LoadNormTable(std::string_view catalogPath) { return loaded.Load(catalogPath); }

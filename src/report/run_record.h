@@ -5,6 +5,7 @@
 #include "norms/result_sheet.h"
 #include "report/norm_sheet.h"
 #include "route/station.h"
+#include "tables/table_store.h"
 
 namespace tch::report {
 
@@ -12,8 +13,9 @@ namespace tch::report {
 // tables under `dataRoot`, writing `sheet`, and records what the run left for
 // the sheet: the "not found" messages, the error that stopped it with its
 // detail, and the table files read (the per-run cache's list, taken before
-// the run ends). Nothing is thrown out of it.
+// the run ends). `store` keeps the tables over many runs (a batch), if given.
+// Nothing is thrown out of it.
 RunRecord RunAndRecord(const Station* head, const std::filesystem::path& dataRoot,
-                       ResultSheet& sheet);
+                       ResultSheet& sheet, TableStore* store = nullptr);
 
 }  // namespace tch::report

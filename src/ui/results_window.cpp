@@ -109,7 +109,9 @@ const ValueGeometry& GeometryOf(Cell cell) {
 
 }  // namespace
 
-ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
+ResultsWindow::ResultsWindow(QWidget* parent) : ResultsWindow(ownSheet_, parent) {}
+
+ResultsWindow::ResultsWindow(ResultSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FromUtf8(kResultsWindowCaption));
   setFont(SansSerifFont(11));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "norms/result_sheet.h"
 #include "ui/app_services.h"
 #include "ui/data_root_label.h"
 #include "ui/document_commands.h"
@@ -45,14 +46,24 @@ int RunApplication(const StartUpOptions& options) {
   try {
     InstallRussianQtTexts();
     SetHelpFile(QStringLiteral("Помощь.hlp"));
-    // The first window created is the main window.
-    auto resultsWindow = std::make_unique<ResultsWindow>();
     const DataRoot tablesFolder = TablesFolder(options);
     SetDataRootNote(DataRootText(tablesFolder));
+    // The route entry dialog comes up first, modal, and the results window
+    // is built while it is up: no event is handled in between, so by the
+    // time the dialog answers anything the window exists, hidden. The
+    // calculations write into the sheet the window shows. A route file
+    // given at start-up is opened instead, and the dialog waits.
+    ResultSheet sheet;
+    auto routeDialog = std::make_unique<RouteDialog>(sheet, options.dataRoot);
+    if (options.calculation) routeDialog->setCalculation(options.calculation);
+    if (options.routeFile.isEmpty()) {
+      routeDialog->setWindowModality(Qt::ApplicationModal);
+      routeDialog->show();
+    }
+    auto resultsWindow = std::make_unique<ResultsWindow>(sheet);
     ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
     InstallTableCheckCommand(*resultsWindow, tablesFolder);
-    auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
-    if (options.calculation) routeDialog->setCalculation(options.calculation);
+    // Its first show waits on the dialog (exec), then shows the results.
     resultsWindow->setRouteDialog(routeDialog.get());
     DocumentCommands* documents =
         InstallDocumentCommands(*resultsWindow, *routeDialog,

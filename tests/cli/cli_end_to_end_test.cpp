@@ -142,7 +142,7 @@ TEST(CliCall, HelpAndVersion) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(
         run.out.starts_with("Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
-                            "                     [--data-root DIR] ROUTE_FILE\n"))
+                            "                     [--data-root DIR] ROUTE_FILE...\n"))
         << run.out;
     EXPECT_NE(run.out.find("--data-root DIR"), std::string::npos);
     EXPECT_EQ(run.err, "");
@@ -170,7 +170,7 @@ TEST(CliCall, BadCallsExitWithTwoAndPrintNothing) {
       {{"--data-root", "route.csv", "route.csv"}, "no such directory"},
       {{"--bogus", "route.csv"}, "unknown option --bogus"},
       {{"-x", "route.csv"}, "unknown option -x"},
-      {{"route.csv", "other.csv"}, "one route file only, got 'other.csv' as well"},
+      {{"-", "route.csv", "-"}, "standard input (-) can be read once only"},
       {{"--", "--help"}, ""},  // a route file named --help, which does not exist
   };
   for (const auto& call : calls) {
