@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "norms/calculators.h"
+#include "protocol/measurements_file.h"
+#include "protocol/verdict.h"
 #include "report.h"
 #include "route/route.h"
 #include "route/route_file.h"
@@ -23,7 +25,8 @@ namespace {
 constexpr std::string_view kProgram = "tch-norms-cli";
 
 constexpr std::string_view kUsage =
-    "Usage: tch-norms-cli [--format text|json] [--data-root DIR] ROUTE_FILE\n"
+    "Usage: tch-norms-cli [--format text|json] [--data-root DIR] [--measured FILE]\n"
+    "                     ROUTE_FILE\n"
     "       tch-norms-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -36,6 +39,10 @@ constexpr std::string_view kHelp =
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"
     "                   installed ones (share/tch-norms)\n"
+    "  --measured FILE  judge the measured values in FILE against the norms: a\n"
+    "                   protocol after the norms (text), \"verdicts\" and\n"
+    "                   \"verdict_summary\" (json); lines clause;[frequency;][row;]value,\n"
+    "                   e.g. 2.4;300;2,1  3.8;300;снижение;6,0  2.6;0  3.6;48 (README)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -51,13 +58,16 @@ constexpr std::string_view kHelp =
     "take an item's text or index, or nothing (-1). UTF-8 or Windows-1251, at\n"
     "most 256 MiB.\n"
     "\n"
-    "Exit status: 0 the calculation ran in full; 1 it stopped at an error;\n"
-    "2 a bad call or a refused route file.\n";
+    "Exit status: 0 the calculation ran in full (and with --measured every\n"
+    "measured value meets its norm); 1 it stopped at an error; 2 a bad call, a\n"
+    "refused route file or a refused measurements file; 3 with --measured, the\n"
+    "norms were computed and a measured value fails its norm.\n";
 
 struct Options {
   bool json = false;
   std::optional<std::filesystem::path> dataRoot;
   std::optional<std::string> routeFile;
+  std::optional<std::string> measuredFile;
 };
 
 int BadCall(std::ostream& err, const std::string& what) {
@@ -96,7 +106,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
         name = arg.substr(0, eq);
         value = arg.substr(eq + 1);
       }
-      if (name != "--format" && name != "--data-root") return BadCall(err, "unknown option " + arg);
+      if (name != "--format" && name != "--data-root" && name != "--measured")
+        return BadCall(err, "unknown option " + arg);
       if (!value) {
         if (i + 1 >= args.size()) return BadCall(err, name + " needs a value");
         value = args[++i];
@@ -105,6 +116,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
         if (*value != "text" && *value != "json")
           return BadCall(err, "--format takes text or json, not '" + *value + "'");
         options.json = *value == "json";
+      } else if (name == "--measured") {
+        if (value->empty()) return BadCall(err, "--measured needs a measurements file");
+        options.measuredFile = *value;
       } else {
         if (value->empty()) return BadCall(err, "--data-root needs a directory");
         options.dataRoot = *value;
@@ -158,6 +172,16 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
   Route route;
   if (const std::optional<int> status = ReadRoute(options, stdinFd, route, err)) return *status;
 
+  std::vector<protocol::Measurement> measurements;
+  if (options.measuredFile) {
+    try {
+      measurements = protocol::LoadMeasurementsFile(*options.measuredFile, *options.measuredFile);
+    } catch (const protocol::MeasurementsFileError& refusal) {
+      err << kProgram << ": " << refusal.what() << '\n';
+      return kBadCall;
+    }
+  }
+
   ResultSheet sheet;
   RunOutcome outcome{sheet, {}, std::nullopt, std::nullopt, dataRoot};
   const NormTables tables(dataRoot.path,
@@ -172,10 +196,19 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
     outcome.error = "unknown error";
   }
 
+  std::optional<protocol::Protocol> judged;
+  if (options.measuredFile) {
+    judged = protocol::BuildProtocol(sheet, measurements);
+    outcome.protocol = &*judged;
+  }
+
   out << (options.json ? JsonReport(outcome) : TextReport(outcome));
   out.flush();
   if (!out) err << kProgram << ": the report could not be written\n";
-  if (!outcome.error) return out ? kCompleted : kStoppedAtError;
+  if (!outcome.error) {
+    if (!out) return kStoppedAtError;
+    return judged && !judged->channelMeetsNorms() ? kNormsNotMet : kCompleted;
+  }
   for (const std::string& message : outcome.messages) err << kProgram << ": " << message << '\n';
   err << kProgram << ": " << *outcome.error << '\n';
   if (outcome.errorDetail) err << kProgram << ": " << *outcome.errorDetail << '\n';

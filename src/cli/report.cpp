@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "norms/result_cells.h"
+#include "protocol_report.h"
 #include "text/utf8.h"
 
 namespace tch::cli {
@@ -107,6 +108,10 @@ std::string JsonReport(const RunOutcome& outcome) {
   nlohmann::ordered_json& cells = report["cells"] = nlohmann::ordered_json::object();
   for (Cell cell : ResultCells())
     cells[std::string(ControlName(cell))] = outcome.sheet.GetText(cell);
+  if (outcome.protocol) {
+    report["verdicts"] = VerdictsJson(*outcome.protocol);
+    report["verdict_summary"] = VerdictSummaryJson(*outcome.protocol);
+  }
   report["messages"] = outcome.messages;
   report["error"] = outcome.error ? nlohmann::ordered_json(*outcome.error) : nullptr;
   report["error_detail"] =
@@ -183,6 +188,7 @@ std::string TextReport(const RunOutcome& outcome) {
     for (const ClauseInfo& clause : Clauses())
       if (clause.tab == tab.id) ClauseReport(out, outcome.sheet, clause);
   }
+  if (outcome.protocol) out += ProtocolTextReport(*outcome.protocol);
 
   if (outcome.dataRoot) {
     Wrapped(out, "Нормативные таблицы: " + DescribeDataRoot(*outcome.dataRoot));
