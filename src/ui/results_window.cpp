@@ -172,6 +172,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
     cells_.value(FromUtf8(ControlName(cell)))->setText(QString::fromUtf8(sheet_.GetText(cell)));
   sheet_.setObserver([this](std::string_view name, const std::string& text) {
     if (QLabel* label = cells_.value(FromUtf8(name))) label->setText(QString::fromUtf8(text));
+    emit resultCellChanged(FromUtf8(name));
   });
 }
 

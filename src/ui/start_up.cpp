@@ -7,6 +7,7 @@
 
 #include "ui/app_services.h"
 #include "ui/data_root_label.h"
+#include "ui/protocol_window.h"
 #include "ui/results_window.h"
 
 namespace tch::ui {
@@ -31,6 +32,7 @@ int RunApplication(const StartUpOptions& options) {
     const DataRoot tablesFolder = TablesFolder(options);
     SetDataRootNote(DataRootText(tablesFolder));
     ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
+    InstallProtocolCommands(*resultsWindow);
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
     resultsWindow->setRouteDialog(routeDialog.get());
