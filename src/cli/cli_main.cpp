@@ -25,8 +25,8 @@ namespace {
 constexpr std::string_view kProgram = "tch-norms-cli";
 
 constexpr std::string_view kUsage =
-    "Usage: tch-norms-cli [--format text|json] [--data-root DIR] [--measured FILE]\n"
-    "                     ROUTE_FILE\n"
+    "Usage: tch-norms-cli [--format text|json] [--data-root DIR] ROUTE_FILE\n"
+    "       tch-norms-cli --measured FILE [OPTION...] ROUTE_FILE\n"
     "       tch-norms-cli --help | --version\n";
 
 constexpr std::string_view kHelp =

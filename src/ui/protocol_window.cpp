@@ -86,6 +86,7 @@ void ProtocolWindow::BuildTable() {
                                      QStringLiteral("Единица"), QStringLiteral("Измерено"),
                                      QStringLiteral("Вывод")});
   table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
   // Rows in the order of the norm sheet: clause by clause as the tabs show them.
   int row = 0;
   for (const ClauseInfo& clause : Clauses()) {
