@@ -2,22 +2,28 @@
 // tests and its fuzz target run the same code.
 #include "cli_main.h"
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "norms/calculators.h"
 #include "protocol/measurements_file.h"
 #include "protocol/verdict.h"
+#include "protocol_report.h"
 #include "report.h"
+#include "report/norm_sheet.h"
+#include "report/protocol_sheet.h"
+#include "report/run_record.h"
+#include "report/sheet_writers.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "tables/data_root.h"
-#include "tables/norm_table.h"
 #include "tch_build_config.h"
-#include "text/error.h"
 
 namespace tch::cli {
 namespace {
@@ -25,7 +31,8 @@ namespace {
 constexpr std::string_view kProgram = "tch-norms-cli";
 
 constexpr std::string_view kUsage =
-    "Usage: tch-norms-cli [--format text|json] [--data-root DIR] ROUTE_FILE\n"
+    "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE] [--data-root DIR] "
+    "ROUTE_FILE\n"
     "       tch-norms-cli --measured FILE [OPTION...] ROUTE_FILE\n"
     "       tch-norms-cli --help | --version\n";
 
@@ -35,14 +42,20 @@ constexpr std::string_view kHelp =
     "(- reads it from standard input) and prints them.\n"
     "\n"
     "  --format text    a report in Russian, laid out as the results window (default)\n"
-    "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"}\n"
+    "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"},\n"
+    "                   and the route, the tables used and the clauses beside them\n"
+    "  --format csv     one row a cell: clause;row;frequency;text;unit (UTF-8 with BOM)\n"
+    "  --format html    the norm sheet as one HTML file, the 2.4 and 3.8 masks drawn\n"
+    "  --output FILE    write the report to FILE instead of standard output\n"
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"
     "                   installed ones (share/tch-norms)\n"
     "  --measured FILE  judge the measured values in FILE against the norms: a\n"
     "                   protocol after the norms (text), \"verdicts\" and\n"
-    "                   \"verdict_summary\" (json); lines clause;[frequency;][row;]value,\n"
-    "                   e.g. 2.4;300;2,1  3.8;300;снижение;6,0  2.6;0  3.6;48 (README)\n"
+    "                   \"verdict_summary\" (json), measured;margin;verdict columns\n"
+    "                   (csv), a protocol section (html). Lines\n"
+    "                   clause;[frequency;][row;]value, e.g. 2.4;300;2,1\n"
+    "                   3.8;300;снижение;6,0  2.6;0  3.6;48 (keys in the README)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -63,8 +76,11 @@ constexpr std::string_view kHelp =
     "refused route file or a refused measurements file; 3 with --measured, the\n"
     "norms were computed and a measured value fails its norm.\n";
 
+enum class Format { kText, kJson, kCsv, kHtml };
+
 struct Options {
-  bool json = false;
+  Format format = Format::kText;
+  std::optional<std::filesystem::path> output;
   std::optional<std::filesystem::path> dataRoot;
   std::optional<std::string> routeFile;
   std::optional<std::string> measuredFile;
@@ -74,6 +90,14 @@ int BadCall(std::ostream& err, const std::string& what) {
   err << kProgram << ": " << what << '\n'
       << kUsage << "Try '" << kProgram << " --help' for more.\n";
   return kBadCall;
+}
+
+std::optional<Format> FormatNamed(std::string_view name) {
+  if (name == "text") return Format::kText;
+  if (name == "json") return Format::kJson;
+  if (name == "csv") return Format::kCsv;
+  if (name == "html") return Format::kHtml;
+  return std::nullopt;
 }
 
 // Parses the arguments; returns an exit status when the program ends here.
@@ -106,16 +130,20 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
         name = arg.substr(0, eq);
         value = arg.substr(eq + 1);
       }
-      if (name != "--format" && name != "--data-root" && name != "--measured")
+      if (name != "--format" && name != "--data-root" && name != "--output" && name != "--measured")
         return BadCall(err, "unknown option " + arg);
       if (!value) {
         if (i + 1 >= args.size()) return BadCall(err, name + " needs a value");
         value = args[++i];
       }
       if (name == "--format") {
-        if (*value != "text" && *value != "json")
-          return BadCall(err, "--format takes text or json, not '" + *value + "'");
-        options.json = *value == "json";
+        const std::optional<Format> format = FormatNamed(*value);
+        if (!format)
+          return BadCall(err, "--format takes text, json, csv or html, not '" + *value + "'");
+        options.format = *format;
+      } else if (name == "--output") {
+        if (value->empty()) return BadCall(err, "--output needs a file name");
+        options.output = *value;
       } else if (name == "--measured") {
         if (value->empty()) return BadCall(err, "--measured needs a measurements file");
         options.measuredFile = *value;
@@ -157,6 +185,35 @@ std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route, 
   return std::nullopt;
 }
 
+// The report in a format; with measured values (--measured) their verdicts
+// beside the figures of every format.
+std::string Report(Format format, const RunOutcome& outcome, const report::NormSheet& sheet) {
+  const protocol::Protocol* judged = outcome.protocol;
+  switch (format) {
+    case Format::kText:
+      return TextReport(outcome) + "\n" + report::TextSections(sheet);
+    case Format::kJson:
+      return judged ? WithVerdicts(report::JsonReport(sheet), *judged) : report::JsonReport(sheet);
+    case Format::kCsv:
+      return judged ? report::CsvReportWithVerdicts(sheet, *judged) : report::CsvReport(sheet);
+    case Format::kHtml:
+      return judged ? report::HtmlReportWithVerdicts(sheet, *judged) : report::HtmlReport(sheet);
+  }
+  return {};
+}
+
+// Writes `bytes` to the file at `path`; the reason when it cannot.
+std::optional<std::string> WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "a directory";
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return std::string(std::strerror(errno));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) return std::string(std::strerror(errno));
+  return std::nullopt;
+}
+
 int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err) {
   Options options;
   if (const std::optional<int> status = ParseOptions(args, options, out, err)) return *status;
@@ -183,28 +240,29 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
   }
 
   ResultSheet sheet;
-  RunOutcome outcome{sheet, {}, std::nullopt, std::nullopt, dataRoot};
-  const NormTables tables(dataRoot.path,
-                          [&](const std::string& message) { outcome.messages.push_back(message); });
-  CalculationContext context{sheet, tables};
-  try {
-    RunNormCalculators(route.head(), context);
-  } catch (const std::exception& error) {
-    outcome.error = error.what();
-    if (std::string detail = ErrorDetail(error); !detail.empty()) outcome.errorDetail = detail;
-  } catch (...) {
-    outcome.error = "unknown error";
-  }
-
+  const report::RunRecord record = report::RunAndRecord(route.head(), dataRoot.path, sheet);
   std::optional<protocol::Protocol> judged;
-  if (options.measuredFile) {
-    judged = protocol::BuildProtocol(sheet, measurements);
-    outcome.protocol = &*judged;
-  }
+  if (options.measuredFile) judged = protocol::BuildProtocol(sheet, measurements);
+  const RunOutcome outcome{sheet,        record.messages,
+                           record.error, record.errorDetail,
+                           dataRoot,     judged ? &*judged : nullptr};
+  const report::NormSheet normSheet = report::BuildNormSheet(
+      {sheet, record, report::StationEntries(route.head()),
+       *options.routeFile == "-" ? std::nullopt : options.routeFile, dataRoot,
+       report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
 
-  out << (options.json ? JsonReport(outcome) : TextReport(outcome));
-  out.flush();
-  if (!out) err << kProgram << ": the report could not be written\n";
+  const std::string text = Report(options.format, outcome, normSheet);
+  if (options.output) {
+    if (const std::optional<std::string> failure = WriteFile(*options.output, text)) {
+      err << kProgram << ": " << options.output->string() << ": cannot be written (" << *failure
+          << ")\n";
+      return kBadCall;
+    }
+  } else {
+    out << text;
+    out.flush();
+    if (!out) err << kProgram << ": the report could not be written\n";
+  }
   if (!outcome.error) {
     if (!out) return kStoppedAtError;
     return judged && !judged->channelMeetsNorms() ? kNormsNotMet : kCompleted;

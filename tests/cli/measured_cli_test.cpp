@@ -27,8 +27,8 @@ constexpr const char* kCheckVerdicts = R"(
 import json, sys
 with open(sys.argv[1], encoding='utf-8') as f:
     d = json.load(f)
-assert list(d) == ['cells', 'verdicts', 'verdict_summary', 'messages', 'error',
-                   'error_detail', 'data_root'], list(d)
+assert list(d)[:7] == ['cells', 'verdicts', 'verdict_summary', 'messages', 'error',
+                       'error_detail', 'data_root'], list(d)
 v = d['verdicts']
 assert len(v) == 19, len(v)
 def check(cell, key, value, norm, margin, verdict, deciding=None):
@@ -92,7 +92,46 @@ TEST(CliMeasured, TextReportHasTheProtocolAfterTheNorms) {
             std::string::npos)
       << tail;
   EXPECT_NE(tail.find("Канал нормам не соответствует"), std::string::npos);
-  EXPECT_TRUE(run.out.ends_with("Расчёт выполнен полностью.\n"));
+  EXPECT_NE(tail.find("Расчёт выполнен полностью.\n"), std::string::npos);
+}
+
+// The CSV read back by python3's csv module, the HTML by its XML parser.
+constexpr const char* kCheckSheets = R"(
+import csv, sys, xml.etree.ElementTree as ET
+with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
+    rows = list(csv.reader(f, delimiter=';'))
+assert rows[0] == ['Пункт', 'Строка', 'Частота, Гц', 'Значение', 'Единица',
+                   'Измерено', 'Запас', 'Вывод'], rows[0]
+by = {(r[0][:4], r[1], r[2]): r for r in rows[1:56]}
+r = by[('2.4 ', 'Превышение', '3400')]
+assert r[3:] == ['2,68', 'дБ', '2,9', '-0,22', 'норма не выполнена'], r
+r = by[('2.4 ', 'Превышение', '400')]
+assert r[5:] == ['', '', ''], r
+assert rows[-1][0] == 'Протокол измерений' and rows[-1][1].startswith('Проверено 19:'), rows[-1]
+with open(sys.argv[2], encoding='utf-8') as f:
+    html = f.read()
+root = ET.fromstring(html.split('\n', 1)[1])
+ns = {'h': 'http://www.w3.org/1999/xhtml'}
+table = root.find('.//h:table[@class="protocol"]', ns)
+cells = [[''.join(td.itertext()) for td in tr] for tr in table.findall('h:tr', ns)]
+assert cells[0] == ['Пункт', 'Измерено', 'Норма', 'Запас', 'Вывод'], cells[0]
+assert ['3.6', '48', '51; 51,00', '-3,00 дБ', 'норма не выполнена (решает 51)'] in cells, cells
+print('ok')
+)";
+
+TEST(CliMeasured, CsvAndHtmlSheetsCarryTheVerdicts) {
+  test::TempDataDir dir;
+  for (const char* format : {"csv", "html"}) {
+    const ProgramRun run =
+        RunCli(dir.root(), {"--data-root", kSource.string(), "--format", format, "--output",
+                            std::string("sheet.") + format, "--measured", kMeasured, kRoute});
+    EXPECT_EQ(run.status, 3) << format << run.err;
+  }
+  WriteBytes(dir.root() / "check.py", kCheckSheets);
+  const std::string command = "cd " + Quoted(dir.root().string()) +
+                              " && python3 check.py sheet.csv sheet.html >py.out 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadBytes(dir.root() / "py.out");
+  EXPECT_EQ(test::ReadBytes(dir.root() / "py.out"), "ok\n");
 }
 
 TEST(CliMeasured, ExitsZeroWhenEveryMeasuredValueMeetsItsNorm) {
