@@ -12,11 +12,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "protocol/measurement_keys.h"
+#include "protocol/protocol_export.h"
 #include "protocol/verdict.h"
 #include "ui/app_services.h"
 #include "ui/results_window.h"
@@ -58,10 +62,17 @@ ProtocolWindow::ProtocolWindow(const ResultSheet& sheet, QWidget* parent)
   saveButton_ = new QPushButton(QStringLiteral("Сохранить измерения…"), this);
   saveButton_->setObjectName(QStringLiteral("SaveMeasurementsButton"));
 
+  saveProtocolButton_ = new QPushButton(QStringLiteral("Сохранить протокол…"), this);
+  saveProtocolButton_->setObjectName(QStringLiteral("SaveProtocolButton"));
+  printButton_ = new QPushButton(QStringLiteral("Печать…"), this);
+  printButton_->setObjectName(QStringLiteral("PrintProtocolButton"));
+
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(loadButton_);
   buttons->addWidget(saveButton_);
   buttons->addStretch();
+  buttons->addWidget(saveProtocolButton_);
+  buttons->addWidget(printButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_);
   layout->addWidget(summary_);
@@ -73,6 +84,9 @@ ProtocolWindow::ProtocolWindow(const ResultSheet& sheet, QWidget* parent)
           [this](QTableWidgetItem* item) { RunGuarded([&] { onItemChanged(item); }); });
   connect(loadButton_, &QPushButton::clicked, this, Guarded([this] { onLoadClicked(); }));
   connect(saveButton_, &QPushButton::clicked, this, Guarded([this] { onSaveClicked(); }));
+  connect(saveProtocolButton_, &QPushButton::clicked, this,
+          Guarded([this] { onSaveProtocolClicked(); }));
+  connect(printButton_, &QPushButton::clicked, this, Guarded([this] { onPrintClicked(); }));
   resize(900, 600);
 }
 
@@ -237,6 +251,42 @@ void ProtocolWindow::onSaveClicked() {
   if (path.isEmpty()) return;
   if (const std::optional<QString> failure = SaveFile(path))
     QMessageBox::warning(this, windowTitle(), *failure);
+}
+
+std::optional<QString> ProtocolWindow::SaveProtocol(const QString& path) const {
+  const protocol::Protocol judged = protocol::BuildProtocol(sheet_, Measurements());
+  const std::string text = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)
+                               ? protocol::ProtocolCsv(sheet_, judged)
+                               : protocol::ProtocolHtml(judged, "Протокол измерений");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.flush())
+    return QStringLiteral("Файл %1 не записан: %2").arg(path, file.errorString());
+  return std::nullopt;
+}
+
+void ProtocolWindow::PrintProtocol(QPrinter& printer) const {
+  const protocol::Protocol judged = protocol::BuildProtocol(sheet_, Measurements());
+  QTextDocument document;
+  document.setHtml(QString::fromStdString(protocol::ProtocolHtml(judged, "Протокол измерений")));
+  document.print(&printer);
+}
+
+void ProtocolWindow::onSaveProtocolClicked() {
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить протокол"), QString(),
+                                   QStringLiteral("HTML (*.html);;CSV (*.csv)"));
+  if (path.isEmpty()) return;
+  if (const std::optional<QString> failure = SaveProtocol(path))
+    QMessageBox::warning(this, windowTitle(), *failure);
+}
+
+void ProtocolWindow::onPrintClicked() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintProtocol(printer);
 }
 
 void InstallProtocolCommands(ResultsWindow& window) {

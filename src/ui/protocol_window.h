@@ -8,6 +8,7 @@
 #include "protocol/measurements_file.h"
 
 class QLabel;
+class QPrinter;
 class QTableWidget;
 class QTableWidgetItem;
 class QPushButton;
@@ -42,6 +43,13 @@ class ProtocolWindow : public QWidget {
   // the file cannot be written.
   std::optional<QString> SaveFile(const QString& path) const;
 
+  // Writes the protocol (every norm, the measured values and the verdicts)
+  // as CSV when the path ends in ".csv", else as HTML; an error message when
+  // the file cannot be written.
+  std::optional<QString> SaveProtocol(const QString& path) const;
+  // Prints the protocol as the HTML export lays it out.
+  void PrintProtocol(QPrinter& printer) const;
+
   // The norms of the sheet again, and every verdict.
   void RefreshNorms();
 
@@ -52,6 +60,8 @@ class ProtocolWindow : public QWidget {
   std::vector<protocol::Measurement> Measurements() const;
   void onLoadClicked();
   void onSaveClicked();
+  void onSaveProtocolClicked();
+  void onPrintClicked();
   void onItemChanged(QTableWidgetItem* item);
 
   const ResultSheet& sheet_;
@@ -59,6 +69,8 @@ class ProtocolWindow : public QWidget {
   QLabel* summary_ = nullptr;
   QPushButton* loadButton_ = nullptr;
   QPushButton* saveButton_ = nullptr;
+  QPushButton* saveProtocolButton_ = nullptr;
+  QPushButton* printButton_ = nullptr;
   bool filling_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +145,35 @@ class ProtocolWindowTest : public QObject {
     QVERIFY2(
         text.contains(QStringLiteral("\n2.7;52\n")) && text.contains(QStringLiteral("\n3.6;48\n")),
         qPrintable(text));
+  }
+
+  void savesAndPrintsTheProtocol() {
+    TypeMeasured(*window_, Cell::kCrosstalkProtection, QStringLiteral("49,5"));
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("protocol.html"));
+    const QString csv = dir.filePath(QStringLiteral("protocol.csv"));
+    QCOMPARE(window_->SaveProtocol(html), std::nullopt);
+    QCOMPARE(window_->SaveProtocol(csv), std::nullopt);
+    QFile htmlFile(html);
+    QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(htmlFile.readAll());
+    QVERIFY2(page.contains(QStringLiteral("<td>2.7</td><td>49,5</td><td>50,23</td><td>-0,73 дБ</td>"
+                                          "<td class=\"failed\"><b>норма не выполнена</b></td>")),
+             qPrintable(page));
+    QFile csvFile(csv);
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(csvFile.readAll());
+    QVERIFY2(sheet.contains(QStringLiteral("\r\n2.7;;;50,23;дБ;49,5;-0,73;норма не выполнена\r\n")),
+             qPrintable(sheet));
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QStringLiteral("protocol.pdf"));
+    printer.setOutputFileName(pdf);
+    window_->PrintProtocol(printer);
+    QFile pdfFile(pdf);
+    QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+    QVERIFY(pdfFile.read(5) == "%PDF-");
   }
 
  private:
