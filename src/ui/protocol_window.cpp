@@ -144,6 +144,7 @@ void ProtocolWindow::RefreshNorms() {
     table_->item(row, kNorm)->setText(QString::fromStdString(sheet_.GetText(cell)));
     JudgeRow(row);
   }
+  table_->resizeColumnToContents(kNorm);
   filling_ = false;
   UpdateSummary();
 }
