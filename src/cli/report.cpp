@@ -108,10 +108,6 @@ std::string JsonReport(const RunOutcome& outcome) {
   nlohmann::ordered_json& cells = report["cells"] = nlohmann::ordered_json::object();
   for (Cell cell : ResultCells())
     cells[std::string(ControlName(cell))] = outcome.sheet.GetText(cell);
-  if (outcome.protocol) {
-    report["verdicts"] = VerdictsJson(*outcome.protocol);
-    report["verdict_summary"] = VerdictSummaryJson(*outcome.protocol);
-  }
   report["messages"] = outcome.messages;
   report["error"] = outcome.error ? nlohmann::ordered_json(*outcome.error) : nullptr;
   report["error_detail"] =

@@ -37,8 +37,7 @@ std::string JsonString(std::string_view text);
 // The JSON object {"cells": {...}, "messages": [...], "error": null | "...",
 // "error_detail": null | "...", "data_root": "..."} with every result cell in
 // catalogue order, keyed by its control name; "data_root" only when the
-// outcome names it; with a protocol, "verdicts" and "verdict_summary" after
-// "cells" (protocol_report.h). Indented by two blanks and ending with a line end.
+// outcome names it. Indented by two blanks and ending with a line end.
 std::string JsonReport(const RunOutcome& outcome);
 
 // The report for people, in Russian, laid out as the three tabs of the
