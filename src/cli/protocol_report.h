@@ -17,7 +17,7 @@ std::string ProtocolTextReport(const protocol::Protocol& protocol);
 
 // {"StaticText1": {"key": "2.4;300", "value": "2,1", "norm": "2,81",
 // "margin": "+0,71", "verdict": "норма выполнена", "deciding": null}, ...}
-// in catalogue order, the margin null where there is none.
+// in the order of the norm sheet, the margin null where there is none.
 nlohmann::ordered_json VerdictsJson(const protocol::Protocol& protocol);
 
 // {"checked": n, "met": n, "failed": n, "no_norm": n, "unreadable": n,

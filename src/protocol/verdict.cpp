@@ -176,34 +176,45 @@ std::string VerdictText(Cell cell, const Verdict& verdict) {
   return text;
 }
 
+namespace {
+
+// Adds the verdict of a cell's measured value, or the cell to those not
+// measured.
+void AddCell(Protocol& protocol, const ResultSheet& sheet, Cell cell, const Measurement* m) {
+  if (m == nullptr) {
+    protocol.notMeasured.push_back(cell);
+    return;
+  }
+  const std::string& norm = sheet.GetText(cell);
+  ProtocolLine line{*m, norm, Judge(cell, norm, m->value, m->text)};
+  switch (line.verdict.kind) {
+    case VerdictKind::kMet:
+      ++protocol.met;
+      break;
+    case VerdictKind::kFailed:
+      ++protocol.failed;
+      break;
+    case VerdictKind::kNoNorm:
+      ++protocol.noNorm;
+      break;
+    case VerdictKind::kUnreadable:
+      ++protocol.unreadable;
+      break;
+  }
+  protocol.lines.push_back(std::move(line));
+}
+
+}  // namespace
+
 Protocol BuildProtocol(const ResultSheet& sheet, const std::vector<Measurement>& measurements) {
   Protocol protocol;
   std::array<const Measurement*, kCellCount> byCell{};
   for (const Measurement& m : measurements) byCell[static_cast<std::size_t>(m.cell)] = &m;
-  for (Cell cell : ResultCells()) {
-    const Measurement* m = byCell[static_cast<std::size_t>(cell)];
-    if (m == nullptr) {
-      protocol.notMeasured.push_back(cell);
-      continue;
-    }
-    const std::string& norm = sheet.GetText(cell);
-    ProtocolLine line{*m, norm, Judge(cell, norm, m->value, m->text)};
-    switch (line.verdict.kind) {
-      case VerdictKind::kMet:
-        ++protocol.met;
-        break;
-      case VerdictKind::kFailed:
-        ++protocol.failed;
-        break;
-      case VerdictKind::kNoNorm:
-        ++protocol.noNorm;
-        break;
-      case VerdictKind::kUnreadable:
-        ++protocol.unreadable;
-        break;
-    }
-    protocol.lines.push_back(std::move(line));
-  }
+  // The order of the norm sheet: clause by clause as the tabs show them.
+  for (const ClauseInfo& clause : Clauses())
+    for (Cell cell : clause.cells)
+      if (!IsFixedCell(cell))
+        AddCell(protocol, sheet, cell, byCell[static_cast<std::size_t>(cell)]);
   return protocol;
 }
 

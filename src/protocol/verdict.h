@@ -62,8 +62,8 @@ struct ProtocolLine {
   Verdict verdict;
 };
 
-// Every measured value judged, in catalogue order, and the result cells not
-// measured.
+// Every measured value judged, and the result cells not measured, in the
+// order of the norm sheet (clause by clause as the tabs show them).
 struct Protocol {
   std::vector<ProtocolLine> lines;
   std::vector<Cell> notMeasured;
