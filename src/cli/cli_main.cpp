@@ -14,9 +14,13 @@
 #include <string_view>
 
 #include "batch.h"
+#include "protocol/measurements_file.h"
+#include "protocol/verdict.h"
+#include "protocol_report.h"
 #include "report.h"
 #include "table_check_output.h"
 #include "report/norm_sheet.h"
+#include "report/protocol_sheet.h"
 #include "report/run_record.h"
 #include "report/sheet_file.h"
 #include "report/sheet_writers.h"
@@ -34,6 +38,7 @@ constexpr std::string_view kUsage =
     "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
     "                     [--data-root DIR] ROUTE_FILE...\n"
     "       tch-norms-cli --check-tables [--format text|json] [--data-root DIR]\n"
+    "       tch-norms-cli --measured FILE [OPTION...] ROUTE_FILE\n"
     "       tch-norms-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -63,6 +68,12 @@ constexpr std::string_view kHelp =
     "                   PATH:LINE:FIELD: what is wrong, and how many simple\n"
     "                   sections the set reaches; exit status 0 when complete and\n"
     "                   readable, 1 when it has problems\n"
+    "  --measured FILE  judge the measured values in FILE against the norms: a\n"
+    "                   protocol after the norms (text), \"verdicts\" and\n"
+    "                   \"verdict_summary\" (json), measured;margin;verdict columns\n"
+    "                   (csv), a protocol section (html). Lines\n"
+    "                   clause;[frequency;][row;]value, e.g. 2.4;300;2,1\n"
+    "                   3.8;300;снижение;6,0  2.6;0  3.6;48 (keys in the README)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -78,8 +89,10 @@ constexpr std::string_view kHelp =
     "take an item's text or index, or nothing (-1). UTF-8 or Windows-1251, at\n"
     "most 256 MiB.\n"
     "\n"
-    "Exit status: 0 the calculation ran in full; 1 it stopped at an error;\n"
-    "2 a bad call or a refused route file.\n";
+    "Exit status: 0 the calculation ran in full (and with --measured every\n"
+    "measured value meets its norm); 1 it stopped at an error; 2 a bad call, a\n"
+    "refused route file or a refused measurements file; 3 with --measured, the\n"
+    "norms were computed and a measured value fails its norm.\n";
 
 enum class Format { kText, kJson, kCsv, kHtml };
 
@@ -89,6 +102,7 @@ struct Options {
   std::optional<std::filesystem::path> dataRoot;
   std::vector<std::string> routeFiles;
   bool checkTables = false;
+  std::optional<std::string> measuredFile;
 };
 
 int BadCall(std::ostream& err, const std::string& what) {
@@ -139,7 +153,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
         name = arg.substr(0, eq);
         value = arg.substr(eq + 1);
       }
-      if (name != "--format" && name != "--data-root" && name != "--output")
+      if (name != "--format" && name != "--data-root" && name != "--output" && name != "--measured")
         return BadCall(err, "unknown option " + arg);
       if (!value) {
         if (i + 1 >= args.size()) return BadCall(err, name + " needs a value");
@@ -153,6 +167,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
       } else if (name == "--output") {
         if (value->empty()) return BadCall(err, "--output needs a file name");
         options.output = *value;
+      } else if (name == "--measured") {
+        if (value->empty()) return BadCall(err, "--measured needs a measurements file");
+        options.measuredFile = *value;
       } else {
         if (value->empty()) return BadCall(err, "--data-root needs a directory");
         options.dataRoot = *value;
@@ -173,6 +190,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     return BadCall(err, "no route file given");
   if (options.routeFiles.size() > 1 && options.output)
     return BadCall(err, "--output takes one route file");
+  if (options.routeFiles.size() > 1 && options.measuredFile)
+    return BadCall(err, "--measured takes one route file");
   if (options.dataRoot) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*options.dataRoot, ec))
@@ -200,16 +219,19 @@ std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route, 
   return std::nullopt;
 }
 
+// The report in a format; with measured values (--measured) their verdicts
+// beside the figures of every format.
 std::string Report(Format format, const RunOutcome& outcome, const report::NormSheet& sheet) {
+  const protocol::Protocol* judged = outcome.protocol;
   switch (format) {
     case Format::kText:
       return TextReport(outcome) + "\n" + report::TextSections(sheet);
     case Format::kJson:
-      return report::JsonReport(sheet);
+      return judged ? WithVerdicts(report::JsonReport(sheet), *judged) : report::JsonReport(sheet);
     case Format::kCsv:
-      return report::CsvReport(sheet);
+      return judged ? report::CsvReportWithVerdicts(sheet, *judged) : report::CsvReport(sheet);
     case Format::kHtml:
-      return report::HtmlReport(sheet);
+      return judged ? report::HtmlReportWithVerdicts(sheet, *judged) : report::HtmlReport(sheet);
   }
   return {};
 }
@@ -241,9 +263,23 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
   Route route;
   if (const std::optional<int> status = ReadRoute(options, stdinFd, route, err)) return *status;
 
+  std::vector<protocol::Measurement> measurements;
+  if (options.measuredFile) {
+    try {
+      measurements = protocol::LoadMeasurementsFile(*options.measuredFile, *options.measuredFile);
+    } catch (const protocol::MeasurementsFileError& refusal) {
+      err << kProgram << ": " << refusal.what() << '\n';
+      return kBadCall;
+    }
+  }
+
   ResultSheet sheet;
   const report::RunRecord record = report::RunAndRecord(route.head(), dataRoot.path, sheet);
-  const RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail, dataRoot};
+  std::optional<protocol::Protocol> judged;
+  if (options.measuredFile) judged = protocol::BuildProtocol(sheet, measurements);
+  const RunOutcome outcome{sheet,        record.messages,
+                           record.error, record.errorDetail,
+                           dataRoot,     judged ? &*judged : nullptr};
   const report::NormSheet normSheet = report::BuildNormSheet(
       {sheet, record, report::StationEntries(route.head()),
        options.routeFiles.front() == "-" ? std::nullopt
@@ -263,7 +299,10 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
     out.flush();
     if (!out) err << kProgram << ": the report could not be written\n";
   }
-  if (!outcome.error) return out ? kCompleted : kStoppedAtError;
+  if (!outcome.error) {
+    if (!out) return kStoppedAtError;
+    return judged && !judged->channelMeetsNorms() ? kNormsNotMet : kCompleted;
+  }
   for (const std::string& message : outcome.messages) err << kProgram << ": " << message << '\n';
   err << kProgram << ": " << *outcome.error << '\n';
   if (outcome.errorDetail) err << kProgram << ": " << *outcome.errorDetail << '\n';

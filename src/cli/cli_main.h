@@ -10,6 +10,8 @@ namespace tch::cli {
 inline constexpr int kCompleted = 0;
 inline constexpr int kStoppedAtError = 1;
 inline constexpr int kBadCall = 2;
+// --measured: the norms were computed and a measured value fails its norm.
+inline constexpr int kNormsNotMet = 3;
 
 // The whole of tch-norms-cli, in-process: `args` are the arguments after the
 // program name, `stdinFd` the file descriptor read for the route file "-",

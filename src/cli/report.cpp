@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "norms/result_cells.h"
+#include "protocol_report.h"
 #include "text/utf8.h"
 
 namespace tch::cli {
@@ -189,6 +190,7 @@ std::string TextReport(const RunOutcome& outcome) {
     for (const ClauseInfo& clause : Clauses())
       if (clause.tab == tab.id) ClauseReport(out, outcome.sheet, clause);
   }
+  if (outcome.protocol) out += ProtocolTextReport(*outcome.protocol);
 
   if (outcome.dataRoot) {
     Wrapped(out, "Нормативные таблицы: " + DescribeDataRoot(*outcome.dataRoot));

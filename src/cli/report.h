@@ -10,6 +10,10 @@
 #include "norms/result_sheet.h"
 #include "tables/data_root.h"
 
+namespace tch::protocol {
+struct Protocol;
+}
+
 namespace tch::cli {
 
 // What one run of the calculators left: the result cells, the texts of the
@@ -22,6 +26,8 @@ struct RunOutcome {
   std::optional<std::string> error;
   std::optional<std::string> errorDetail = {};
   std::optional<DataRoot> dataRoot = std::nullopt;
+  // The measured values judged against the norms (--measured), if given.
+  const protocol::Protocol* protocol = nullptr;
 };
 
 // A JSON string literal of `text`, quotes included: quotes, backslashes and
@@ -38,7 +44,8 @@ std::string JsonReport(const RunOutcome& outcome);
 nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome);
 
 // The report for people, in Russian, laid out as the three tabs of the
-// results window; the folder of the norm tables, the messages and the error
+// results window; the measurement protocol when there is one; the folder of
+// the norm tables, the messages and the error
 // at the end. Fits 80 columns
 // unless a cell text alone is wider.
 std::string TextReport(const RunOutcome& outcome);

@@ -178,6 +178,7 @@ ResultsWindow::ResultsWindow(ResultSheet& sheet, QWidget* parent) : QWidget(pare
     cells_.value(FromUtf8(ControlName(cell)))->setText(QString::fromUtf8(sheet_.GetText(cell)));
   sheet_.setObserver([this](std::string_view name, const std::string& text) {
     if (QLabel* label = cells_.value(FromUtf8(name))) label->setText(QString::fromUtf8(text));
+    emit resultCellChanged(FromUtf8(name));
   });
 }
 

@@ -70,6 +70,10 @@ class ResultsWindow : public QWidget {
   void onExitClicked();
   void onHelpClicked();
 
+ signals:
+  // A result cell got a new text from the sheet (a calculation ran).
+  void resultCellChanged(const QString& controlName);
+
  private:
   void BuildFirstTab(QWidget* tab);
   void BuildSecondTab(QWidget* tab);

@@ -12,6 +12,7 @@
 #include "ui/app_services.h"
 #include "ui/data_root_label.h"
 #include "ui/document_commands.h"
+#include "ui/protocol_window.h"
 #include "ui/results_window.h"
 #include "ui/table_check_window.h"
 
@@ -63,6 +64,7 @@ int RunApplication(const StartUpOptions& options) {
     auto resultsWindow = std::make_unique<ResultsWindow>(sheet);
     ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
     InstallTableCheckCommand(*resultsWindow, tablesFolder);
+    InstallProtocolCommands(*resultsWindow);
     // Its first show waits on the dialog (exec), then shows the results.
     resultsWindow->setRouteDialog(routeDialog.get());
     DocumentCommands* documents =

@@ -20,6 +20,7 @@
 
 #include "norms/result_sheet.h"
 #include "ui/document_commands.h"
+#include "ui/protocol_window.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
 #include "ui/route_table_dialog.h"
@@ -205,6 +206,24 @@ int main(int argc, char* argv[]) {
     tabs->setCurrentIndex(tab);
     Save(&resultsWindow, dir, QStringLiteral("form1_tab%1.png").arg(tab + 1));
   }
+  // The protocol window over the norms of the mixed example route, with its
+  // measurements file loaded.
+  sheet.SetText("StaticText61", "ни разу");
+  sheet.SetText("StaticText62", "50,23");
+  sheet.SetText("StaticText63", "23,00");
+  sheet.SetText("StaticText65", "ни разу");
+  sheet.SetText("StaticText67", "1,5%");
+  sheet.SetText("StaticText68", "1%");
+  sheet.SetText("StaticText69", "3,5%");
+  sheet.SetText("StaticText70", "51; 51,00");
+  sheet.SetText("StaticText87", "45; 51,00");
+  sheet.SetText("StaticText66", "3,14+-0,3");
+  tch::ui::ProtocolWindow protocol(sheet);
+  protocol.LoadFile(QStringLiteral(TCH_SOURCE_DIR "/examples/mixed_analog_digital_measured.txt"));
+  protocol.resize(900, 1000);
+  protocol.show();
+  Save(&protocol, dir, QStringLiteral("protocol_window.png"));
+  protocol.hide();
   resultsWindow.hide();
   DocumentWindows(dir);
   ScreensOfARun(dir);

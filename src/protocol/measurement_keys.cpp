@@ -1,0 +1,202 @@
+#include "protocol/measurement_keys.h"
+
+#include <charconv>
+
+namespace tch::protocol {
+namespace {
+
+constexpr std::string_view kExcessWord = "превышение";
+constexpr std::string_view kDecreaseWord = "снижение";
+constexpr std::string_view kFirstWord = "первое";
+constexpr std::string_view kSecondWord = "второе";
+
+// The words of the three coefficients of clause 3.5, written first, then the
+// other spellings read back (blanks removed before comparing).
+struct DistortionWords {
+  Cell cell;
+  std::string_view written;
+  std::string_view also[2];
+};
+constexpr DistortionWords kDistortionWords[] = {
+    {Cell::kDistortionTotal, "суммарный", {"суммарный", "суммарный"}},
+    {Cell::kDistortionThirdHarmonic, "гармоника", {"3-ягармоника", "по3-йгармонике"}},
+    {Cell::kDistortionProduct, "2f1-f2", {"попродукту2f1-f2", "продукт2f1-f2"}},
+};
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\t') out += c;
+  return out;
+}
+
+std::optional<int> Frequency(std::string_view text) {
+  int hz = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), hz);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return hz;
+}
+
+std::string FrequencyList(Clause clause, CellRow row) {
+  std::string list;
+  for (Cell cell : Info(clause).cells) {
+    const CellInfo& info = Info(cell);
+    if (info.row != row || IsFixedCell(cell)) continue;
+    list += (list.empty() ? "" : ", ") + std::to_string(info.frequencyHz);
+  }
+  return list;
+}
+
+const ClauseInfo* ClauseOfNumber(std::string_view number) {
+  for (const ClauseInfo& clause : Clauses())
+    if (clause.number == number) return &clause;
+  return nullptr;
+}
+
+std::optional<Cell> FrequencyCell(Clause clause, CellRow row, std::string_view hzText,
+                                  std::string& why) {
+  const std::optional<int> hz = Frequency(hzText);
+  const std::optional<Cell> cell = hz ? CellAt(clause, row, *hz) : std::nullopt;
+  if (cell && !IsFixedCell(*cell)) return cell;
+  why = "clause " + std::string(Info(clause).number) + " has no measured value at '" +
+        std::string(hzText) + "' Hz (" + FrequencyList(clause, row) + ")";
+  if (cell)
+    why = "the " + std::string(hzText) + " Hz cell of clause " + std::string(Info(clause).number) +
+          " is the reference, always 0: no measurement";
+  return std::nullopt;
+}
+
+std::optional<Cell> ResponseCell(std::span<const std::string_view> rest, std::string& why) {
+  if (rest.size() != 1) {
+    why = "clause 2.4 takes a frequency or 'снижение' before the value, as 2.4;300;2,1";
+    return std::nullopt;
+  }
+  if (WithoutBlanks(rest[0]) == kDecreaseWord) return Cell::kResponseDecrease;
+  return FrequencyCell(Clause::k2_4, CellRow::kExcess, rest[0], why);
+}
+
+std::optional<Cell> DelayCell(std::span<const std::string_view> rest, std::string& why) {
+  const std::string row = rest.size() == 2 ? WithoutBlanks(rest[1]) : std::string();
+  if (row != kExcessWord && row != kDecreaseWord) {
+    why =
+        "clause 3.8 takes a frequency and 'превышение' or 'снижение' before the value, as "
+        "3.8;300;превышение;7,5";
+    return std::nullopt;
+  }
+  return FrequencyCell(Clause::k3_8, row == kExcessWord ? CellRow::kExcess : CellRow::kDecrease,
+                       rest[0], why);
+}
+
+std::optional<Cell> DistortionCell(std::span<const std::string_view> rest, std::string& why) {
+  if (rest.size() == 1) {
+    const std::string word = WithoutBlanks(rest[0]);
+    for (const DistortionWords& words : kDistortionWords)
+      if (word == words.written || word == words.also[0] || word == words.also[1])
+        return words.cell;
+  }
+  why = "clause 3.5 takes 'суммарный', 'гармоника' or '2f1-f2' before the value";
+  return std::nullopt;
+}
+
+std::optional<Cell> ModulationCell(std::span<const std::string_view> rest, std::string& why) {
+  if (rest.empty()) return Cell::kParasiticModulationFirst;
+  if (rest.size() == 1) {
+    const std::string word = WithoutBlanks(rest[0]);
+    if (word == kFirstWord) return Cell::kParasiticModulationFirst;
+    if (word == kSecondWord) return Cell::kParasiticModulationSecond;
+  }
+  why = "clause 3.6 takes nothing, 'первое' or 'второе' before the value";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> KeyFields(Cell cell) {
+  const CellInfo& info = Info(cell);
+  std::vector<std::string> fields{std::string(Info(info.clause).number)};
+  switch (info.clause) {
+    case Clause::k2_4:
+      fields.push_back(info.row == CellRow::kDecrease ? std::string(kDecreaseWord)
+                                                      : std::to_string(info.frequencyHz));
+      break;
+    case Clause::k3_8:
+      fields.push_back(std::to_string(info.frequencyHz));
+      fields.emplace_back(info.row == CellRow::kDecrease ? kDecreaseWord : kExcessWord);
+      break;
+    case Clause::k3_5:
+      for (const DistortionWords& words : kDistortionWords)
+        if (words.cell == cell) fields.emplace_back(words.written);
+      break;
+    case Clause::k3_6:
+      if (cell == Cell::kParasiticModulationSecond) fields.emplace_back(kSecondWord);
+      break;
+    default:
+      break;
+  }
+  return fields;
+}
+
+std::string KeyText(Cell cell) {
+  std::string text;
+  for (const std::string& field : KeyFields(cell)) text += (text.empty() ? "" : ";") + field;
+  return text;
+}
+
+std::optional<Cell> CellOfKey(std::span<const std::string_view> fields, std::string& why) {
+  const ClauseInfo* clause = fields.empty() ? nullptr : ClauseOfNumber(WithoutBlanks(fields[0]));
+  if (clause == nullptr) {
+    why = "'" + std::string(fields.empty() ? std::string_view() : fields[0]) +
+          "' is no clause of the norm sheet (2.4, 3.8, 2.5 ... 3.14)";
+    return std::nullopt;
+  }
+  const std::span<const std::string_view> rest = fields.subspan(1);
+  switch (clause->id) {
+    case Clause::k2_4:
+      return ResponseCell(rest, why);
+    case Clause::k3_8:
+      return DelayCell(rest, why);
+    case Clause::k3_5:
+      return DistortionCell(rest, why);
+    case Clause::k3_6:
+      return ModulationCell(rest, why);
+    default:
+      if (rest.empty()) return clause->cells.front();
+      why = "clause " + std::string(clause->number) +
+            " has one value: " + std::string(clause->number) + ";value";
+      return std::nullopt;
+  }
+}
+
+std::string ParameterText(Cell cell) {
+  const CellInfo& info = Info(cell);
+  if (!info.caption.empty()) return std::string(info.caption);
+  if (info.clause == Clause::k3_6)
+    return cell == Cell::kParasiticModulationFirst ? "первое значение" : "второе значение";
+  if (info.row == CellRow::kExcess) return std::string(kExcessWord);
+  if (info.row == CellRow::kDecrease) return std::string(kDecreaseWord);
+  return {};
+}
+
+std::string_view UnitText(Unit unit) {
+  switch (unit) {
+    case Unit::kDecibel:
+      return "дБ";
+    case Unit::kMillisecond:
+      return "мс";
+    case Unit::kPicowattPsophometric:
+      return "пВтОп";
+    case Unit::kPicowatt:
+      return "пВтО";
+    case Unit::kPercent:
+      return "%";
+    case Unit::kHertz:
+      return "Гц";
+    case Unit::kDegree:
+      return "градусы";
+    case Unit::kNone:
+      break;
+  }
+  return {};
+}
+
+}  // namespace tch::protocol
