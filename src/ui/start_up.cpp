@@ -7,6 +7,7 @@
 
 #include "ui/app_services.h"
 #include "ui/data_root_label.h"
+#include "ui/export_commands.h"
 #include "ui/results_window.h"
 
 namespace tch::ui {
@@ -33,6 +34,7 @@ int RunApplication(const StartUpOptions& options) {
     ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
+    InstallSheetCommands(*resultsWindow, *routeDialog, tablesFolder);
     resultsWindow->setRouteDialog(routeDialog.get());
     resultsWindow->show();
     QApplication::exec();
