@@ -2,20 +2,24 @@
 // tests and its fuzz target run the same code.
 #include "cli_main.h"
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "norms/calculators.h"
 #include "report.h"
+#include "report/norm_sheet.h"
+#include "report/run_record.h"
+#include "report/sheet_writers.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "tables/data_root.h"
-#include "tables/norm_table.h"
 #include "tch_build_config.h"
-#include "text/error.h"
 
 namespace tch::cli {
 namespace {
@@ -23,7 +27,8 @@ namespace {
 constexpr std::string_view kProgram = "tch-norms-cli";
 
 constexpr std::string_view kUsage =
-    "Usage: tch-norms-cli [--format text|json] [--data-root DIR] ROUTE_FILE\n"
+    "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE] [--data-root DIR] "
+    "ROUTE_FILE\n"
     "       tch-norms-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -32,7 +37,11 @@ constexpr std::string_view kHelp =
     "(- reads it from standard input) and prints them.\n"
     "\n"
     "  --format text    a report in Russian, laid out as the results window (default)\n"
-    "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"}\n"
+    "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"},\n"
+    "                   and the route, the tables used and the clauses beside them\n"
+    "  --format csv     one row a cell: clause;row;frequency;text;unit (UTF-8 with BOM)\n"
+    "  --format html    the norm sheet as one HTML file, the 2.4 and 3.8 masks drawn\n"
+    "  --output FILE    write the report to FILE instead of standard output\n"
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"
     "                   installed ones (share/tch-norms)\n"
@@ -54,8 +63,11 @@ constexpr std::string_view kHelp =
     "Exit status: 0 the calculation ran in full; 1 it stopped at an error;\n"
     "2 a bad call or a refused route file.\n";
 
+enum class Format { kText, kJson, kCsv, kHtml };
+
 struct Options {
-  bool json = false;
+  Format format = Format::kText;
+  std::optional<std::filesystem::path> output;
   std::optional<std::filesystem::path> dataRoot;
   std::optional<std::string> routeFile;
 };
@@ -64,6 +76,14 @@ int BadCall(std::ostream& err, const std::string& what) {
   err << kProgram << ": " << what << '\n'
       << kUsage << "Try '" << kProgram << " --help' for more.\n";
   return kBadCall;
+}
+
+std::optional<Format> FormatNamed(std::string_view name) {
+  if (name == "text") return Format::kText;
+  if (name == "json") return Format::kJson;
+  if (name == "csv") return Format::kCsv;
+  if (name == "html") return Format::kHtml;
+  return std::nullopt;
 }
 
 // Parses the arguments; returns an exit status when the program ends here.
@@ -96,15 +116,20 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
         name = arg.substr(0, eq);
         value = arg.substr(eq + 1);
       }
-      if (name != "--format" && name != "--data-root") return BadCall(err, "unknown option " + arg);
+      if (name != "--format" && name != "--data-root" && name != "--output")
+        return BadCall(err, "unknown option " + arg);
       if (!value) {
         if (i + 1 >= args.size()) return BadCall(err, name + " needs a value");
         value = args[++i];
       }
       if (name == "--format") {
-        if (*value != "text" && *value != "json")
-          return BadCall(err, "--format takes text or json, not '" + *value + "'");
-        options.json = *value == "json";
+        const std::optional<Format> format = FormatNamed(*value);
+        if (!format)
+          return BadCall(err, "--format takes text, json, csv or html, not '" + *value + "'");
+        options.format = *format;
+      } else if (name == "--output") {
+        if (value->empty()) return BadCall(err, "--output needs a file name");
+        options.output = *value;
       } else {
         if (value->empty()) return BadCall(err, "--data-root needs a directory");
         options.dataRoot = *value;
@@ -143,6 +168,32 @@ std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route, 
   return std::nullopt;
 }
 
+std::string Report(Format format, const RunOutcome& outcome, const report::NormSheet& sheet) {
+  switch (format) {
+    case Format::kText:
+      return TextReport(outcome) + "\n" + report::TextSections(sheet);
+    case Format::kJson:
+      return report::JsonReport(sheet);
+    case Format::kCsv:
+      return report::CsvReport(sheet);
+    case Format::kHtml:
+      return report::HtmlReport(sheet);
+  }
+  return {};
+}
+
+// Writes `bytes` to the file at `path`; the reason when it cannot.
+std::optional<std::string> WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "a directory";
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return std::string(std::strerror(errno));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) return std::string(std::strerror(errno));
+  return std::nullopt;
+}
+
 int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err) {
   Options options;
   if (const std::optional<int> status = ParseOptions(args, options, out, err)) return *status;
@@ -159,22 +210,25 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
   if (const std::optional<int> status = ReadRoute(options, stdinFd, route, err)) return *status;
 
   ResultSheet sheet;
-  RunOutcome outcome{sheet, {}, std::nullopt, std::nullopt, dataRoot};
-  const NormTables tables(dataRoot.path,
-                          [&](const std::string& message) { outcome.messages.push_back(message); });
-  CalculationContext context{sheet, tables};
-  try {
-    RunNormCalculators(route.head(), context);
-  } catch (const std::exception& error) {
-    outcome.error = error.what();
-    if (std::string detail = ErrorDetail(error); !detail.empty()) outcome.errorDetail = detail;
-  } catch (...) {
-    outcome.error = "unknown error";
-  }
+  const report::RunRecord record = report::RunAndRecord(route.head(), dataRoot.path, sheet);
+  const RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail, dataRoot};
+  const report::NormSheet normSheet = report::BuildNormSheet(
+      {sheet, record, report::StationEntries(route.head()),
+       *options.routeFile == "-" ? std::nullopt : options.routeFile, dataRoot,
+       report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
 
-  out << (options.json ? JsonReport(outcome) : TextReport(outcome));
-  out.flush();
-  if (!out) err << kProgram << ": the report could not be written\n";
+  const std::string text = Report(options.format, outcome, normSheet);
+  if (options.output) {
+    if (const std::optional<std::string> failure = WriteFile(*options.output, text)) {
+      err << kProgram << ": " << options.output->string() << ": cannot be written (" << *failure
+          << ")\n";
+      return kBadCall;
+    }
+  } else {
+    out << text;
+    out.flush();
+    if (!out) err << kProgram << ": the report could not be written\n";
+  }
   if (!outcome.error) return out ? kCompleted : kStoppedAtError;
   for (const std::string& message : outcome.messages) err << kProgram << ": " << message << '\n';
   err << kProgram << ": " << *outcome.error << '\n';

@@ -137,6 +137,15 @@ SheetClause BuildClause(const ResultSheet& sheet, const ClauseInfo& info, bool r
 
 }  // namespace
 
+std::vector<StationEntry> StationEntries(const Station* head) {
+  std::vector<StationEntry> entries;
+  for (const Station* s = head; s != nullptr; s = s->next) {
+    entries.push_back({s->lengthKm, std::to_string(s->number), s->transmitEquipment,
+                       s->receiveEquipment, s->lineEquipment, s->isTerminal, s->transitType});
+  }
+  return entries;
+}
+
 std::string_view UnitText(Unit unit) {
   switch (unit) {
     case Unit::kNone:

@@ -170,6 +170,10 @@ struct NormSheet {
 // is missing or unreadable.
 NormSheet BuildNormSheet(const SheetSources& sources);
 
+// The stations of a Route as entries for SheetSources, the number written
+// back as its decimal text.
+std::vector<StationEntry> StationEntries(const Station* head);
+
 // The unit of a clause as the sheet writes it: "дБ", "мс", "пВтОп", "пВтО",
 // "%", "Гц", "град"; empty for none.
 std::string_view UnitText(Unit unit);
