@@ -74,16 +74,14 @@ void ExportWithDialog(ResultsWindow& window, const SheetSource& source) {
   const QString html = QStringLiteral("HTML (*.html)");
   const QString csv = QStringLiteral("CSV для таблиц, \";\" (*.csv)");
   QString filter = pdf;
-  QString path = QFileDialog::getSaveFileName(&window, QStringLiteral("Экспорт норм"),
-                                              QStringLiteral("нормы.pdf"),
-                                              pdf + QStringLiteral(";;") + html +
-                                                  QStringLiteral(";;") + csv,
-                                              &filter);
+  QString path = QFileDialog::getSaveFileName(
+      &window, QStringLiteral("Экспорт норм"), QStringLiteral("нормы.pdf"),
+      pdf + QStringLiteral(";;") + html + QStringLiteral(";;") + csv, &filter);
   if (path.isEmpty()) return;
   std::optional<ExportFormat> format = ExportFormatOf(path);
   if (!format) {
     // No known extension typed: the chosen filter's.
-    const QString extension = filter == html ? QStringLiteral(".html")
+    const QString extension = filter == html  ? QStringLiteral(".html")
                               : filter == csv ? QStringLiteral(".csv")
                                               : QStringLiteral(".pdf");
     path += extension;
@@ -106,8 +104,7 @@ std::optional<ExportFormat> ExportFormatOf(const QString& fileName) {
 QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const QString& path) {
   switch (format) {
     case ExportFormat::kPdf:
-      if (WriteSheetPdf(sheet, path) == 0)
-        return QStringLiteral("Файл %1 не записан.").arg(path);
+      if (WriteSheetPdf(sheet, path) == 0) return QStringLiteral("Файл %1 не записан.").arg(path);
       return {};
     case ExportFormat::kHtml:
       return WriteBytes(report::HtmlReport(sheet), path);

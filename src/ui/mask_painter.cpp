@@ -92,8 +92,7 @@ MaskFrame FrameOfMask(const report::Mask& mask, const QRectF& area, double textH
   return frame;
 }
 
-void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area,
-               double textHeight) {
+void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area, double textHeight) {
   const MaskFrame frame = FrameOfMask(mask, area, textHeight);
   const report::PlotGeometry& g = frame.geometry;
   const QRectF& plot = frame.plot;
@@ -118,8 +117,8 @@ void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area,
     painter.drawLine(QPointF(plot.left(), at.y()), QPointF(plot.right(), at.y()));
     painter.setPen(Qt::black);
     const QString text = AxisNumber(v);
-    painter.drawText(QRectF(plot.left() - textHeight * 0.5 - 200, at.y() - labels.height() / 2,
-                            200, labels.height()),
+    painter.drawText(QRectF(plot.left() - textHeight * 0.5 - 200, at.y() - labels.height() / 2, 200,
+                            labels.height()),
                      Qt::AlignRight | Qt::AlignVCenter, text);
   }
   for (int hz : kFrequencyTicks) {
@@ -176,12 +175,13 @@ void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area,
   painter.setClipping(false);
   painter.setPen(Qt::black);
   if (upper.isEmpty() && lower.isEmpty()) {
-    painter.drawText(plot, Qt::AlignCenter,
-                     QStringLiteral("Нормы пункта %1 не рассчитаны")
-                         .arg(mask.clause == Clause::k2_4 ? QStringLiteral("2.4")
-                                                          : QStringLiteral("3.8")));
+    painter.drawText(
+        plot, Qt::AlignCenter,
+        QStringLiteral("Нормы пункта %1 не рассчитаны")
+            .arg(mask.clause == Clause::k2_4 ? QStringLiteral("2.4") : QStringLiteral("3.8")));
   }
-  painter.drawText(frame.At(mask.referenceHz, g.valueMax) + QPointF(textHeight * 0.3, labels.ascent() + 2 * unit),
+  painter.drawText(frame.At(mask.referenceHz, g.valueMax) +
+                       QPointF(textHeight * 0.3, labels.ascent() + 2 * unit),
                    QStringLiteral("%1 Гц").arg(mask.referenceHz));
 
   // The box and the axis titles.

@@ -18,9 +18,9 @@ namespace tch::ui {
 
 // Where a mask plot puts its parts inside the area it is drawn in.
 struct MaskFrame {
-  QRectF area;   // all of it
-  QRectF title;  // the clause's label
-  QRectF plot;   // the axes' box
+  QRectF area;                    // all of it
+  QRectF title;                   // the clause's label
+  QRectF plot;                    // the axes' box
   report::PlotGeometry geometry;  // the axes' ranges (its own frame unused)
 
   // The point of a frequency (Hz) and a value (dB or ms) inside `plot`.
@@ -35,8 +35,7 @@ MaskFrame FrameOfMask(const report::Mask& mask, const QRectF& area, double textH
 // frequency, the corridor (lightly shaded), the two bounds, the figures
 // marked, axis labels and titles with units, and a legend. A mask without a
 // bound (its cells not computed) says so inside the empty axes.
-void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area,
-               double textHeight);
+void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area, double textHeight);
 
 // A value on an axis as the sheet writes numbers: decimal comma, no needless
 // zeros ("-0,5", "1", "12,25"), whatever the process locale.

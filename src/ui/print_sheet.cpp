@@ -19,14 +19,15 @@ QString Html(std::string_view text) {
 const QString kHeading1 = QStringLiteral("font-size:22px; font-weight:bold; margin:0 0 6px 0;");
 const QString kHeading2 = QStringLiteral("font-size:16px; font-weight:bold; margin:14px 0 5px 0;");
 const QString kHeading3 = QStringLiteral("font-size:14px; font-weight:bold; margin:10px 0 4px 0;");
-const QString kTable =
-    QStringLiteral("border='1' cellspacing='0' cellpadding='3' style='border-collapse:collapse; "
-                   "border-color:black; font-size:12px;'");
+const QString kTable = QStringLiteral(
+    "border='1' cellspacing='0' cellpadding='3' style='border-collapse:collapse; "
+    "border-color:black; font-size:12px;'");
 
 QString HeaderCells(const QStringList& texts) {
   QString row = QStringLiteral("<thead><tr>");
   for (const QString& text : texts)
-    row += QStringLiteral("<th style='background-color:#e8e8e8;'>%1</th>").arg(text.toHtmlEscaped());
+    row +=
+        QStringLiteral("<th style='background-color:#e8e8e8;'>%1</th>").arg(text.toHtmlEscaped());
   return row + QStringLiteral("</tr></thead>");
 }
 
@@ -41,8 +42,9 @@ QString Heading(const report::NormSheet& sheet) {
   const report::SheetHeading& h = sheet.heading;
   QString html = QStringLiteral("<p style='%1'>%2</p><p style='font-size:13px; margin:0;'>")
                      .arg(kHeading1, Html(h.title));
-  html += QStringLiteral("Файл трассы: %1<br/>")
-              .arg(h.routeFile ? Html(*h.routeFile) : QStringLiteral("нет (трасса введена вручную)"));
+  html +=
+      QStringLiteral("Файл трассы: %1<br/>")
+          .arg(h.routeFile ? Html(*h.routeFile) : QStringLiteral("нет (трасса введена вручную)"));
   html += QStringLiteral("Дата и время: %1<br/>Программа: tch-norms %2</p>")
               .arg(Html(h.dateTime), Html(h.version));
   return html;
@@ -61,8 +63,9 @@ QString RouteSection(const report::RouteTable& route) {
                  Html(row.receive), Html(row.transmit), Html(row.line), Html(row.length)});
   }
   html += QStringLiteral("</table>");
-  html += QStringLiteral("<p style='font-size:13px; margin:4px 0 0 0;'>Станций: %1. Простых "
-                         "участков: %2. Общая длина: %3 км.</p>")
+  html += QStringLiteral(
+              "<p style='font-size:13px; margin:4px 0 0 0;'>Станций: %1. Простых "
+              "участков: %2. Общая длина: %3 км.</p>")
               .arg(route.rows.size())
               .arg(route.simpleSections)
               .arg(route.totalLengthKm);
@@ -118,8 +121,8 @@ QString FrequencyClause(const report::SheetClause& clause) {
 QString ValueClauses(const report::NormSheet& sheet) {
   QString html = QStringLiteral("<p style='%1'>Остальные пункты</p>").arg(kHeading3);
   html += QStringLiteral("<table width='100%' %1>").arg(kTable);
-  html += HeaderCells(
-      {QStringLiteral("Пункт"), QStringLiteral("Значение"), QStringLiteral("Единица")});
+  html +=
+      HeaderCells({QStringLiteral("Пункт"), QStringLiteral("Значение"), QStringLiteral("Единица")});
   for (const report::SheetClause& clause : sheet.clauses) {
     if (clause.table) continue;
     QStringList values;
@@ -129,9 +132,9 @@ QString ValueClauses(const report::NormSheet& sheet) {
                                       : QStringLiteral("%1: %2").arg(Html(cell.rowName), text));
     }
     if (const QString note = StateNote(clause); !note.isEmpty()) values << note;
-    html += QStringLiteral("<tr><td width='68%'>%1</td><td align='right'>%2</td><td>%3</td></tr>")
-                .arg(Html(clause.label), values.join(QStringLiteral("<br/>")),
-                     Html(clause.unitText));
+    html +=
+        QStringLiteral("<tr><td width='56%'>%1</td><td align='right'>%2</td><td>%3</td></tr>")
+            .arg(Html(clause.label), values.join(QStringLiteral("<br/>")), Html(clause.unitText));
   }
   return html + QStringLiteral("</table>");
 }
@@ -146,9 +149,11 @@ QString TablesSection(const report::SheetTables& tables) {
     html += QStringLiteral("<table %1>").arg(kTable);
     html += HeaderCells({QStringLiteral("Файл"), QStringLiteral("SHA-256 (первые 12 знаков)")});
     for (const report::TableDigest& file : tables.files)
-      html += Row({Html(file.path), file.sha256.empty() ? QStringLiteral("не читается")
-                                                        : QStringLiteral("<tt>%1</tt>")
-                                                              .arg(Html(file.sha256))});
+      html += Row({Html(file.path),
+                   file.sha256.empty()
+                       ? QStringLiteral("не читается")
+                       : QStringLiteral("<span style='font-family:\"Liberation Mono\";'>%1</span>")
+                             .arg(Html(file.sha256))});
     html += QStringLiteral("</table>");
   }
   if (tables.illustrative)
@@ -179,8 +184,9 @@ QString SheetBodyHtml(const report::NormSheet& sheet) {
     if (clause.table) html += FrequencyClause(clause);
   html += ValueClauses(sheet);
   html += TablesSection(sheet.tables);
-  html += QStringLiteral("<p style='font-size:13px; margin:8px 0 0 0;'>Графики масок пунктов 2.4 "
-                         "и 3.8 — на последней странице.</p>");
+  html += QStringLiteral(
+      "<p style='font-size:13px; margin:8px 0 0 0;'>Графики масок пунктов 2.4 "
+      "и 3.8 — на последней странице.</p>");
   return html + QStringLiteral("</body></html>");
 }
 
@@ -190,7 +196,8 @@ PagedDocument SheetDocument(const report::NormSheet& sheet) {
   document.header = QString::fromStdString(sheet.heading.title);
   if (sheet.heading.routeFile)
     document.header += QStringLiteral(" — ") + QString::fromStdString(*sheet.heading.routeFile);
-  if (sheet.tables.illustrative) document.warning = QString::fromStdString(*sheet.tables.illustrative);
+  if (sheet.tables.illustrative)
+    document.warning = QString::fromStdString(*sheet.tables.illustrative);
   document.footerLeft = QStringLiteral("tch-norms %1, %2")
                             .arg(QString::fromStdString(sheet.heading.version),
                                  QString::fromStdString(sheet.heading.dateTime));
@@ -207,7 +214,8 @@ int WriteSheetPdf(const report::NormSheet& sheet, const QString& path) {
   QPdfWriter writer(path);
   writer.setResolution(1200);
   writer.setTitle(QString::fromStdString(sheet.heading.title));
-  writer.setCreator(QStringLiteral("tch-norms %1").arg(QString::fromStdString(sheet.heading.version)));
+  writer.setCreator(
+      QStringLiteral("tch-norms %1").arg(QString::fromStdString(sheet.heading.version)));
   UseSheetPageLayout(writer);
   return PaintSheet(writer, sheet);
 }

@@ -29,8 +29,8 @@ QFont PageFont(double pixelHeight, bool bold = false) {
 constexpr double kHeaderFont = 12;
 constexpr double kWarningFont = 12;
 constexpr double kFooterFont = 11;
-constexpr double kGap = 8;          // between the header, the warning, the body and the footer
-constexpr double kWarningPad = 5;   // inside the warning's frame
+constexpr double kGap = 8;         // between the header, the warning, the body and the footer
+constexpr double kWarningPad = 5;  // inside the warning's frame
 
 // Where the parts of a page stand, in page units from the top left corner of
 // the printable area.
@@ -60,8 +60,8 @@ PageFrame FrameOf(const QSizeF& area, const PagedDocument& document) {
   return frame;
 }
 
-void PaintFrame(QPainter& painter, const PageFrame& frame, const PagedDocument& document,
-                int page, int pageCount) {
+void PaintFrame(QPainter& painter, const PageFrame& frame, const PagedDocument& document, int page,
+                int pageCount) {
   painter.save();
   QPen rule(Qt::black);
   rule.setWidthF(0.75);
