@@ -84,10 +84,14 @@ MaskFrame FrameOfMask(const report::Mask& mask, const QRectF& area, double textH
   const report::PlotGeometry& g = frame.geometry;
   for (double v = g.valueMin; v <= g.valueMax + g.valueStep / 2; v += g.valueStep)
     labelWidth = std::max(labelWidth, labels.horizontalAdvance(AxisNumber(v)));
-  const double left = area.left() + labels.height() * 1.6 + labelWidth + textHeight * 0.8;
-  const double right = area.right() - textHeight * 1.5;
   const double top = frame.title.bottom() + textHeight * 0.5;
   const double bottom = area.bottom() - labels.height() * 4.4;
+  // The value title runs along the axis: a second line when it is longer.
+  frame.valueTitleLines =
+      labels.horizontalAdvance(FromUtf8(mask.valueTitle)) > (bottom - top) * 0.98 ? 2 : 1;
+  const double left = area.left() + labels.height() * (0.6 + frame.valueTitleLines) +
+                      labelWidth + textHeight * 0.8;
+  const double right = area.right() - textHeight * 1.5;
   frame.plot = QRectF(QPointF(left, top), QPointF(right, std::max(top + 1, bottom)));
   return frame;
 }
@@ -194,8 +198,9 @@ void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area, 
   painter.save();
   painter.translate(area.left() + labels.ascent() * 0.2, plot.center().y());
   painter.rotate(-90);
-  painter.drawText(QRectF(-plot.height() / 2 - 100, 0, plot.height() + 200, labels.height()),
-                   Qt::AlignHCenter | Qt::AlignTop, FromUtf8(mask.valueTitle));
+  painter.drawText(
+      QRectF(-plot.height() / 2, 0, plot.height(), labels.height() * frame.valueTitleLines),
+      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FromUtf8(mask.valueTitle));
   painter.restore();
 
   // The legend, under the frequency title.

@@ -22,6 +22,7 @@ struct MaskFrame {
   QRectF title;                   // the clause's label
   QRectF plot;                    // the axes' box
   report::PlotGeometry geometry;  // the axes' ranges (its own frame unused)
+  int valueTitleLines = 1;        // the rotated value title, broken to fit the axis
 
   // The point of a frequency (Hz) and a value (dB or ms) inside `plot`.
   QPointF At(double hz, double value) const;

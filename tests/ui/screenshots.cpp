@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "norms/result_sheet.h"
+#include "ui/plots_window.h"
+#include "ui/sheet_source.h"
 #include "ui/start_up.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
@@ -111,6 +113,13 @@ int main(int argc, char* argv[]) {
     tabs->setCurrentIndex(tab);
     Save(&resultsWindow, dir, QStringLiteral("form1_tab%1.png").arg(tab + 1));
   }
+  // The plots of the masks of these texts.
+  tch::ui::SheetSource source(resultsWindow.sheet(), {});
+  tch::ui::PlotsWindow plots([&source] { return source.Build(); });
+  plots.refresh();
+  plots.show();
+  Save(&plots, dir, QStringLiteral("plots_window.png"));
+  plots.hide();
   resultsWindow.hide();
   ScreensOfARun(dir);
   return 0;
