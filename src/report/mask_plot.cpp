@@ -15,9 +15,10 @@ const SheetClause* FindClause(const NormSheet& sheet, Clause id) {
 }
 
 // The step line of one bound through the figures at the measuring
-// frequencies (sorted, the reference among them at 0): between two
-// neighbouring frequencies the figure of the one farther from the reference
-// holds; at the reference the line touches 0.
+// frequencies (sorted, the reference among them): between two neighbouring
+// frequencies the figure of the one farther from the reference holds, so
+// that the line steps at each measuring frequency and, across the
+// reference, from the figure below it to the figure above it.
 std::vector<MaskPoint> StepLine(const std::vector<MaskPoint>& points, int referenceHz) {
   std::vector<MaskPoint> line;
   const auto add = [&](double hz, double value) {
@@ -28,11 +29,8 @@ std::vector<MaskPoint> StepLine(const std::vector<MaskPoint>& points, int refere
     const MaskPoint& a = points[i];
     const MaskPoint& b = points[i + 1];
     const double held = b.hz <= referenceHz ? a.value : b.value;
-    if (i == 0 && a.hz == referenceHz) add(a.hz, 0.0);
     add(a.hz, held);
     add(b.hz, held);
-    // The corridor closes to 0 at the reference frequency.
-    if (b.hz == referenceHz) add(b.hz, 0.0);
   }
   return line;
 }
@@ -98,11 +96,11 @@ Mask BuildMask(const NormSheet& sheet, Clause id, int referenceHz, std::string v
   return mask;
 }
 
-// A grid step of 1, 2, 2.5 or 5 times a power of ten giving at most about
-// eight steps over `span`.
+// A grid step of 1, 2, 2.5 or 5 times a power of ten giving at most ten
+// steps over `span`.
 double GridStep(double span) {
   if (!(span > 0)) return 0.5;
-  const double raw = span / 8;
+  const double raw = span / 10;
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
   for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
     if (m * power >= raw) return m * power;

@@ -7,9 +7,10 @@
 //
 // The corridor is a step line: the figure of a measuring frequency holds from
 // that frequency towards the reference frequency up to the next measuring
-// frequency; at the reference frequency both bounds are 0. The 2.4 decrease
-// is one figure for the whole band. A cell whose text is not a number ("-",
-// empty) is left out: the step of the frequency before it goes on.
+// frequency (or the reference itself); the reference frequency is the point
+// (reference, 0), where every measured value is 0 by definition, marked on
+// the plot. The 2.4 decrease is one figure for the whole band. A cell whose text is not a number
+// ("-", empty) is left out: the step of the frequency before it goes on.
 //
 // The frequency axis is linear: the measuring frequencies lie all over the
 // band (3.8 has six above 2200 Hz, 100–200 Hz apart), which a logarithmic

@@ -141,6 +141,9 @@ std::string MaskSvg(const Mask& mask, bool standalone) {
          "Нет чисел для маски: пункт не рассчитан");
   }
   Figures(svg, mask, g);
+  // The reference frequency, where the measured value is 0 by definition.
+  svg += "<circle id=\"mask-reference\" cx=\"" + Coordinate(g.X(mask.referenceHz)) + "\" cy=\"" +
+         Coordinate(g.Y(0)) + "\" r=\"4\" fill=\"white\" stroke=\"black\" stroke-width=\"1.5\"/>\n";
   svg += "</svg>\n";
   return svg;
 }

@@ -183,9 +183,13 @@ std::string_view UnitText(Unit unit);
 std::string SheetDateTime(std::time_t when);
 
 // What a sheet says of a clause that was not computed, and of one computed
-// only in part.
+// only in part ("Пункт 3.8 не рассчитан: расчёт прерван ошибкой."), and the
+// headings of the lists of such clauses.
 inline constexpr std::string_view kNotComputedText = "не рассчитан: расчёт прерван ошибкой";
 inline constexpr std::string_view kPartlyComputedText =
     "рассчитан не полностью: расчёт прерван ошибкой";
+inline constexpr std::string_view kNotComputedList = "Не рассчитаны (расчёт прерван ошибкой)";
+inline constexpr std::string_view kPartlyComputedList =
+    "Рассчитаны не полностью (расчёт прерван ошибкой)";
 
 }  // namespace tch::report

@@ -98,10 +98,9 @@ void StateSection(std::string& out, const NormSheet& sheet) {
     list += (list.empty() ? "" : ", ") + clause.number;
   }
   if (notComputed.empty() && partly.empty()) return;
-  if (!partly.empty())
-    Wrapped(out, "Пункты, " + std::string(kPartlyComputedText) + ": " + partly + ".", 2);
+  if (!partly.empty()) Wrapped(out, std::string(kPartlyComputedList) + ": " + partly + ".", 2);
   if (!notComputed.empty())
-    Wrapped(out, "Пункты " + std::string(kNotComputedText) + ": " + notComputed + ".", 2);
+    Wrapped(out, std::string(kNotComputedList) + ": " + notComputed + ".", 2);
   // The error itself is printed with the figures; here where it happened.
   if (sheet.errorDetail) Wrapped(out, "Место ошибки: " + *sheet.errorDetail, 2);
   out += '\n';
