@@ -67,7 +67,8 @@ int RunExport(const DesktopArguments& arguments, const DataRoot& dataRoot, std::
   int status = kExportCompleted;
   if (const QString problem = ExportSheet(sheet, *format, target); !problem.isEmpty()) {
     err << kProgram << problem.toStdString() << '\n';
-    status = kExportStoppedAtError;
+    // As tch-norms-cli --output: a file that cannot be written is a bad call.
+    return kExportBadCall;
   }
   if (record.error) {
     for (const std::string& message : record.messages) err << kProgram << message << '\n';

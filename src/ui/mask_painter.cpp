@@ -89,8 +89,8 @@ MaskFrame FrameOfMask(const report::Mask& mask, const QRectF& area, double textH
   // The value title runs along the axis: a second line when it is longer.
   frame.valueTitleLines =
       labels.horizontalAdvance(FromUtf8(mask.valueTitle)) > (bottom - top) * 0.98 ? 2 : 1;
-  const double left = area.left() + labels.height() * (0.6 + frame.valueTitleLines) +
-                      labelWidth + textHeight * 0.8;
+  const double left =
+      area.left() + labels.height() * (0.6 + frame.valueTitleLines) + labelWidth + textHeight * 0.8;
   const double right = area.right() - textHeight * 1.5;
   frame.plot = QRectF(QPointF(left, top), QPointF(right, std::max(top + 1, bottom)));
   return frame;

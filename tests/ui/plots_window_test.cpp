@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "report/mask_plot.h"
@@ -15,6 +17,7 @@
 #include "route/route_file.h"
 #include "ui/export_commands.h"
 #include "ui/mask_painter.h"
+#include "ui/print_sheet.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
 #include "ui/sheet_source.h"
@@ -87,6 +90,7 @@ class PlotsWindowTest : public QObject {
   void masksFallWhereTheFiguresSay();
   void commandsStandInTheirMenusAndTheRunIsRecorded();
   void axisNumbersHaveADecimalComma();
+  void aPrinterGetsTheSamePagesAsThePdf();
 };
 
 void PlotsWindowTest::masksFallWhereTheFiguresSay() {
@@ -196,6 +200,26 @@ void PlotsWindowTest::axisNumbersHaveADecimalComma() {
   QCOMPARE(tch::ui::AxisNumber(2.25), QStringLiteral("2,25"));
   QCOMPARE(tch::ui::AxisNumber(10), QStringLiteral("10"));
   QCOMPARE(tch::ui::AxisNumber(-1e-12), QStringLiteral("0"));
+}
+
+void PlotsWindowTest::aPrinterGetsTheSamePagesAsThePdf() {
+  // "Печать…" paints on the printer the dialog set up, in its resolution;
+  // the pages break as in the PDF of --export, whatever the resolution.
+  const tch::report::NormSheet sheet = ExampleSheet();
+  QTemporaryDir dir;
+  const int pdfPages = tch::ui::WriteSheetPdf(sheet, dir.filePath(QStringLiteral("a.pdf")));
+  QCOMPARE(pdfPages, 3);
+  for (const QPrinter::PrinterMode mode : {QPrinter::ScreenResolution, QPrinter::HighResolution}) {
+    QPrinter printer(mode);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    tch::ui::UseSheetPageLayout(printer);
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(tch::ui::PaintSheet(printer, sheet), pdfPages);
+  }
+  // A file that cannot be written gives no pages.
+  QCOMPARE(tch::ui::WriteSheetPdf(sheet, dir.filePath(QStringLiteral("no/such/a.pdf"))), 0);
 }
 
 QTEST_MAIN(PlotsWindowTest)

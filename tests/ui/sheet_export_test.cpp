@@ -217,11 +217,16 @@ void SheetExportTest::badCallsExitTwoAndWriteNothing() {
       {{QStringLiteral("--export"), pdf}, "--export needs a route file"},
       {{QStringLiteral("--export")}, "--export needs a file name"},
       {{QStringLiteral("--export"), pdf, dir.filePath(QStringLiteral("none.csv"))}, "none.csv"},
+      // A folder that is not there: the file cannot be written.
+      {{QStringLiteral("--export"), dir.filePath(QStringLiteral("no/such/sheet.pdf")), kRoute},
+       "не записан"},
+      {{QStringLiteral("--export"), dir.filePath(QStringLiteral("no/such/sheet.csv")), kRoute},
+       "не записан"},
   };
   for (const auto& c : cases) {
     const Run run = Desktop(c.args);
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.contains(QLatin1String(c.says)), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QString::fromUtf8(c.says)), qPrintable(run.err));
   }
   QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
