@@ -16,6 +16,7 @@
 
 #include "norms/result_cells.h"
 #include "ui/app_services.h"
+#include "ui/results_clipboard.h"
 #include "ui/route_dialog.h"
 
 namespace tch::ui {
@@ -120,6 +121,8 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   layout->setSpacing(0);
   clientArea_ = new QWidget(this);
   clientArea_->setObjectName(QStringLiteral("ClientArea"));
+  // Shrinking the window would clip the tabs and the buttons: the client
+  // area keeps its size, and the layout gives the window its minimum.
   clientArea_->setMinimumSize(649, 362);
   BuildMenuBar();
   layout->setMenuBar(menuBar_);
@@ -166,6 +169,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   helpKey->setObjectName(QStringLiteral("HelpKey"));
   helpKey->setContext(Qt::WindowShortcut);
   connect(helpKey, &QShortcut::activated, this, Guarded([] { HelpContext(1); }));
+  EnableCopyingResults(this, tabs_);
 
   // The cells show the sheet's texts.
   for (tch::Cell cell : ResultCells())

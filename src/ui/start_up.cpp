@@ -1,6 +1,9 @@
 #include "ui/start_up.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -23,9 +26,23 @@ DataRoot TablesFolder(const StartUpOptions& options) {
 
 }  // namespace
 
+bool InstallRussianQtTexts() {
+  static QPointer<QTranslator> installed;
+  if (installed != nullptr) return true;
+  auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return false;
+  }
+  QCoreApplication::installTranslator(translator.get());
+  installed = translator.release();  // owned by the application object
+  return true;
+}
+
 int RunApplication(const StartUpOptions& options) {
   QString failure;
   try {
+    InstallRussianQtTexts();
     SetHelpFile(QStringLiteral("Помощь.hlp"));
     // The first window created is the main window.
     auto resultsWindow = std::make_unique<ResultsWindow>();

@@ -19,6 +19,13 @@ struct StartUpOptions {
   RouteDialog::Calculation calculation;
 };
 
+// Installs Qt's own texts in Russian (the qtbase_ru catalogue among Qt's
+// translations: context menus of the edit fields, standard buttons) on the
+// application object, once. The whole interface is Russian whatever the
+// desktop's language. Returns false when the catalogue is not installed; Qt's
+// texts then stay English.
+bool InstallRussianQtTexts();
+
 // The application: names the help file, creates the results window and then
 // the route entry dialog, names the folder of the norm tables in the results
 // window and the help page, shows the results window (which opens the dialog

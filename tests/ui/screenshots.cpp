@@ -12,10 +12,10 @@
 
 #include "norms/result_sheet.h"
 #include "ui/plots_window.h"
-#include "ui/sheet_source.h"
-#include "ui/start_up.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
+#include "ui/sheet_source.h"
+#include "ui/start_up.h"
 
 namespace {
 
@@ -55,6 +55,10 @@ void ScreensOfARun(const QString& dir) {
   QTimer::singleShot(300, [dir] {
     SaveScreen(dir, QStringLiteral("screen_1_dialog.png"));
     auto* routeDialog = Shown<tch::ui::RouteDialog>();
+    routeDialog->findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+    SaveScreen(dir, QStringLiteral("screen_1_dialog_help.png"));
+    if (QWidget* viewer = routeDialog->findChild<QWidget*>(QStringLiteral("HelpViewer")))
+      viewer->close();
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     routeDialog->setStationKindIndex(1);
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
@@ -91,6 +95,23 @@ int main(int argc, char* argv[]) {
   Save(&routeDialog, dir, QStringLiteral("form2_next_station.png"));
   routeDialog.setStationKindIndex(1);
   Save(&routeDialog, dir, QStringLiteral("form2_terminal_station.png"));
+  // A few transit stations in the list, then one back.
+  routeDialog.setStationKindIndex(0);
+  auto* transit = routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+  for (int type : {0, 1, 6}) {
+    transit->setCurrentIndex(type);
+    routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->setCurrentIndex(40 + type);
+    routeDialog.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+  }
+  Save(&routeDialog, dir, QStringLiteral("form2_four_stations.png"));
+  routeDialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+  Save(&routeDialog, dir, QStringLiteral("form2_back_one.png"));
+  // The line equipment list open.
+  auto* line = routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+  line->setCurrentIndex(31);  // the longest item
+  line->showPopup();
+  SaveScreen(dir, QStringLiteral("form2_line_list_open.png"));
+  line->hidePopup();
   routeDialog.hide();
 
   // Sample texts of the width the calculators write.
