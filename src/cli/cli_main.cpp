@@ -2,11 +2,8 @@
 // tests and its fuzz target run the same code.
 #include "cli_main.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
@@ -15,6 +12,7 @@
 #include "report.h"
 #include "report/norm_sheet.h"
 #include "report/run_record.h"
+#include "report/sheet_file.h"
 #include "report/sheet_writers.h"
 #include "route/route.h"
 #include "route/route_file.h"
@@ -27,8 +25,8 @@ namespace {
 constexpr std::string_view kProgram = "tch-norms-cli";
 
 constexpr std::string_view kUsage =
-    "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE] [--data-root DIR] "
-    "ROUTE_FILE\n"
+    "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
+    "                     [--data-root DIR] ROUTE_FILE\n"
     "       tch-norms-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -39,7 +37,7 @@ constexpr std::string_view kHelp =
     "  --format text    a report in Russian, laid out as the results window (default)\n"
     "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"},\n"
     "                   and the route, the tables used and the clauses beside them\n"
-    "  --format csv     one row a cell: clause;row;frequency;text;unit (UTF-8 with BOM)\n"
+    "  --format csv     one row a cell (clause;row;frequency;text;unit), UTF-8, BOM\n"
     "  --format html    the norm sheet as one HTML file, the 2.4 and 3.8 masks drawn\n"
     "  --output FILE    write the report to FILE instead of standard output\n"
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
@@ -182,18 +180,6 @@ std::string Report(Format format, const RunOutcome& outcome, const report::NormS
   return {};
 }
 
-// Writes `bytes` to the file at `path`; the reason when it cannot.
-std::optional<std::string> WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return "a directory";
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return std::string(std::strerror(errno));
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) return std::string(std::strerror(errno));
-  return std::nullopt;
-}
-
 int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err) {
   Options options;
   if (const std::optional<int> status = ParseOptions(args, options, out, err)) return *status;
@@ -219,7 +205,7 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
 
   const std::string text = Report(options.format, outcome, normSheet);
   if (options.output) {
-    if (const std::optional<std::string> failure = WriteFile(*options.output, text)) {
+    if (const std::optional<std::string> failure = report::WriteSheetFile(*options.output, text)) {
       err << kProgram << ": " << options.output->string() << ": cannot be written (" << *failure
           << ")\n";
       return kBadCall;

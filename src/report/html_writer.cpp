@@ -23,6 +23,11 @@ p.illustrative { border: 2px solid black; padding: 4pt 6pt; font-weight: bold; }
 p.not-computed, p.error { font-style: italic; }
 div.plot { margin: 6pt 0; page-break-inside: avoid; }
 code { font-family: "Liberation Mono", monospace; }
+p.page-note { display: none; }
+@media print {
+  p.page-note { display: block; position: fixed; bottom: 0; margin: 0; font-size: 8.5pt;
+                font-weight: bold; }
+}
 )";
 
 void Element(std::string& out, std::string_view tag, std::string_view text,
@@ -222,6 +227,11 @@ std::string HtmlReport(const NormSheet& sheet) {
   }
   OutcomeSection(out, sheet);
   TablesSection(out, sheet);
+  // Printed, the illustrative words stand at the foot of every page.
+  if (sheet.tables.illustrative) {
+    Element(out, "p", *sheet.tables.illustrative, " class=\"page-note\"");
+    out += "\n";
+  }
   out += "</body>\n</html>\n";
   return out;
 }

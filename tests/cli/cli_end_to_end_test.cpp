@@ -140,9 +140,9 @@ TEST(CliCall, HelpAndVersion) {
        {std::vector<std::string>{"--help"}, {"route.csv", "--help"}, {"--version", "--help"}}) {
     const ProgramRun run = RunCli(dir.root(), args);
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.starts_with(
-        "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE] [--data-root DIR] "
-        "ROUTE_FILE\n"))
+    EXPECT_TRUE(
+        run.out.starts_with("Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
+                            "                     [--data-root DIR] ROUTE_FILE\n"))
         << run.out;
     EXPECT_NE(run.out.find("--data-root DIR"), std::string::npos);
     EXPECT_EQ(run.err, "");

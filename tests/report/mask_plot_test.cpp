@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -16,6 +17,13 @@ namespace tch {
 namespace {
 
 using report::MaskPoint;
+
+// An SVG number (a point, whatever the process locale).
+double Number(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 report::NormSheet SheetOf(const std::map<Cell, std::string>& texts) {
   ResultSheet cells;
@@ -35,7 +43,7 @@ std::vector<MaskPoint> PathPoints(const std::string& svg, const std::string& id,
   const std::regex pair("([ML]) (-?[0-9.]+),(-?[0-9.]+)");
   for (auto it = std::sregex_iterator(d.begin(), d.end(), pair); it != std::sregex_iterator();
        ++it) {
-    const double x = std::stod((*it)[2]), y = std::stod((*it)[3]);
+    const double x = Number((*it)[2]), y = Number((*it)[3]);
     points.push_back(
         {g.hzMin + (x - g.left) / (g.right - g.left) * (g.hzMax - g.hzMin),
          g.valueMin + (g.bottom - y) / (g.bottom - g.top) * (g.valueMax - g.valueMin)});
@@ -99,8 +107,8 @@ TEST(MaskPlot, FrequencyResponseStepsFallOnTheFiguresAndSkipCellsThatAreNoNumber
   ASSERT_TRUE(std::regex_search(
       svg, reference,
       std::regex("<circle id=\"mask-reference\" cx=\"([0-9.]+)\" cy=\"([0-9.]+)\"")));
-  EXPECT_NEAR(std::stod(reference[1]), g.X(1020), 0.01);
-  EXPECT_NEAR(std::stod(reference[2]), g.Y(0), 0.01);
+  EXPECT_NEAR(Number(reference[1]), g.X(1020), 0.01);
+  EXPECT_NEAR(Number(reference[2]), g.Y(0), 0.01);
 }
 
 TEST(MaskPlot, GroupDelayHasSixteenFrequenciesAndTheDecreaseBelowZero) {

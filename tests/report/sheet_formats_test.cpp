@@ -2,12 +2,19 @@
 // readers: the CSV by python3's csv module against the JSON report, the HTML
 // by html.parser (every element closed) and as XML.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cli/cli_program.h"
 #include "report/python_check.h"
+#include "report/sheet_file.h"
 
 namespace tch {
 namespace {
@@ -149,6 +156,39 @@ TEST(SheetFormats, OutputThatCannotBeWrittenIsABadCall) {
       dir.root(), {"--format=csv", "--data-root", kSource.string(), kMixedExample.string()});
   EXPECT_EQ(stdoutRun.status, 0);
   EXPECT_EQ(test::ReadBytes(file), stdoutRun.out);
+}
+
+TEST(SheetFormats, WritingASheetFileKeepsLinksPermissionsAndSpecialFiles) {
+  test::TempDataDir dir;
+  const fs::path real = dir.root() / "real.csv";
+  const fs::path link = dir.root() / "link.csv";
+  test::WriteBytes(real, "old");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real.csv", link);
+  EXPECT_EQ(report::WriteSheetFile(link, "new;sheet\r\n"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(test::ReadBytes(real), "new;sheet\r\n");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // A pipe is written straight, not replaced by an ordinary file.
+  const fs::path pipe = dir.root() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = test::ReadBytes(pipe); });
+  EXPECT_EQ(report::WriteSheetFile(pipe, "through the pipe"), std::nullopt);
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  // Nothing but the files written is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.root()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"link.csv", "pipe", "real.csv"}));
+  EXPECT_EQ(report::WriteSheetFile(dir.root() / "no" / "such.csv", "x"),
+            std::string(std::strerror(ENOENT)));
 }
 
 }  // namespace
