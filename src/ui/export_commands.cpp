@@ -9,8 +9,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include <filesystem>
 
+#include "report/sheet_file.h"
 #include "report/sheet_writers.h"
 #include "ui/app_services.h"
 #include "ui/plots_window.h"
@@ -30,14 +31,12 @@ class SheetSourceHolder : public QObject {
   SheetSource source;
 };
 
+// HTML and CSV as tch-norms-cli --output writes them: beside the file, then
+// renamed over it.
 QString WriteBytes(const std::string& bytes, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !file.commit()) {
-    return QStringLiteral("Файл %1 не записан: %2").arg(path, file.errorString());
-  }
+  if (const std::optional<std::string> problem =
+          report::WriteSheetFile(std::filesystem::path(path.toStdString()), bytes))
+    return QStringLiteral("Файл %1 не записан: %2").arg(path, QString::fromStdString(*problem));
   return {};
 }
 
