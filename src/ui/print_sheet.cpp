@@ -23,8 +23,16 @@ const QString kTable = QStringLiteral(
     "border='1' cellspacing='0' cellpadding='3' style='border-collapse:collapse; "
     "border-color:black; font-size:12px;'");
 
-QString HeaderCells(const QStringList& texts) {
-  QString row = QStringLiteral("<thead><tr>");
+// The header rows of a table, repeated on every page it runs onto: above the
+// column headers, the table's caption when it has one (a clause label), so
+// that a caption never stands alone at the foot of a page.
+QString HeaderCells(const QStringList& texts, const QString& captionHtml = {}) {
+  QString row = QStringLiteral("<thead>");
+  if (!captionHtml.isEmpty())
+    row += QStringLiteral("<tr><th colspan='%1' align='left' style='font-size:14px;'>%2</th></tr>")
+               .arg(texts.size())
+               .arg(captionHtml);
+  row += QStringLiteral("<tr>");
   for (const QString& text : texts)
     row +=
         QStringLiteral("<th style='background-color:#e8e8e8;'>%1</th>").arg(text.toHtmlEscaped());
@@ -105,13 +113,14 @@ QString StateNote(const report::SheetClause& clause) {
 
 QString FrequencyClause(const report::SheetClause& clause) {
   const report::FrequencyTableText& table = *clause.table;
-  QString html = QStringLiteral("<p style='%1'>%2</p>").arg(kHeading3, Html(clause.label));
+  QString caption = Html(clause.label);
   if (const QString note = StateNote(clause); !note.isEmpty())
-    html += QStringLiteral("<p style='font-size:13px; margin:0 0 4px 0;'>%1</p>").arg(note);
-  html += QStringLiteral("<table %1>").arg(kTable);
-  html += HeaderCells({QString::fromStdString(table.frequencyHeader),
-                       QString::fromStdString(table.excessHeader),
-                       QString::fromStdString(table.decreaseHeader)});
+    caption += QStringLiteral("<br/><span style='font-weight:normal;'>%1</span>").arg(note);
+  QString html = QStringLiteral("<table style='margin-top:12px;' %1>").arg(kTable);
+  html += HeaderCells(
+      {QString::fromStdString(table.frequencyHeader), QString::fromStdString(table.excessHeader),
+       QString::fromStdString(table.decreaseHeader)},
+      caption);
   for (const report::FrequencyLine& line : table.lines)
     html += Row({Html(line.frequency), Html(line.excess), Html(line.decrease)},
                 QStringLiteral("right"));
@@ -119,10 +128,10 @@ QString FrequencyClause(const report::SheetClause& clause) {
 }
 
 QString ValueClauses(const report::NormSheet& sheet) {
-  QString html = QStringLiteral("<p style='%1'>Остальные пункты</p>").arg(kHeading3);
-  html += QStringLiteral("<table width='100%' %1>").arg(kTable);
+  QString html = QStringLiteral("<table width='100%' style='margin-top:12px;' %1>").arg(kTable);
   html +=
-      HeaderCells({QStringLiteral("Пункт"), QStringLiteral("Значение"), QStringLiteral("Единица")});
+      HeaderCells({QStringLiteral("Пункт"), QStringLiteral("Значение"), QStringLiteral("Единица")},
+                  QStringLiteral("Остальные пункты"));
   for (const report::SheetClause& clause : sheet.clauses) {
     if (clause.table) continue;
     QStringList values;

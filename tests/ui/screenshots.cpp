@@ -9,9 +9,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 #include "norms/result_sheet.h"
 #include "ui/plots_window.h"
+#include "ui/print_sheet.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
 #include "ui/sheet_source.h"
@@ -141,6 +144,21 @@ int main(int argc, char* argv[]) {
   plots.show();
   Save(&plots, dir, QStringLiteral("plots_window.png"));
   plots.hide();
+  // The print preview of the norm sheet of these texts.
+  {
+    QPrinter printer;
+    tch::ui::UseSheetPageLayout(printer);
+    QPrintPreviewDialog preview(&printer);
+    const tch::report::NormSheet normSheet = source.Build();
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&normSheet](QPrinter* target) { tch::ui::PaintSheet(*target, normSheet); });
+    preview.resize(900, 1000);
+    QTimer::singleShot(500, [&preview, dir] {
+      Save(&preview, dir, QStringLiteral("print_preview.png"));
+      preview.accept();
+    });
+    preview.exec();
+  }
   resultsWindow.hide();
   ScreensOfARun(dir);
   return 0;
