@@ -131,7 +131,7 @@ void ClauseHtml(std::string& out, const SheetClause& clause, const NormSheet& sh
     const Mask mask =
         clause.id == Clause::k2_4 ? FrequencyResponseMask(sheet) : GroupDelayMask(sheet);
     out += "<div class=\"plot\">\n" + MaskSvg(mask, false) + "</div>\n";
-  } else {
+  } else if (clause.state != ClauseState::kNotComputed) {
     ValuesHtml(out, clause);
   }
 }

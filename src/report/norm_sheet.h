@@ -22,7 +22,7 @@
 namespace tch::report {
 
 // The title every sheet carries.
-inline constexpr std::string_view kSheetTitle = "Расчётные нормы";
+inline constexpr std::string_view kSheetTitle = kResultsWindowCaption;
 
 // What a calculation run left besides the cells: the "not found" messages in
 // order, the error that stopped it and where (its detail), and the norm

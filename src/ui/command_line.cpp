@@ -84,8 +84,7 @@ std::optional<std::string> ReadDesktopArguments(const std::vector<std::string>& 
     }
     if (!optionsEnded && IsOption(arg, "--export")) {
       const std::optional<std::string> value = OptionValue(args, i, "--export");
-      if (!value) return "--export needs a file name";
-      if (value->empty()) return "--export needs a file name";
+      if (!value || value->empty()) return "--export needs a file name";
       if (!IsExportFormat(*value))
         return "--export " + *value + ": the file name must end in .pdf, .html or .csv";
       out.exportFile = *value;

@@ -20,7 +20,8 @@ namespace tch::ui {
 // fonts by pixel size, no pictures).
 QString SheetBodyHtml(const report::NormSheet& sheet);
 
-// The whole printed sheet: header, warning, footer, body, the plots page.
+// The whole printed sheet: header, warning, footer, body, the plots page. The
+// plots page draws from `sheet`, which must outlive the document.
 PagedDocument SheetDocument(const report::NormSheet& sheet);
 
 // Paints the sheet on `device` as it is set up (a printer from the print
