@@ -135,7 +135,10 @@ QString ValueClauses(const report::NormSheet& sheet) {
   for (const report::SheetClause& clause : sheet.clauses) {
     if (clause.table) continue;
     QStringList values;
+    // A clause the run did not reach says so, without empty values.
+    const bool reached = clause.state != report::ClauseState::kNotComputed;
     for (const report::SheetCell& cell : clause.cells) {
+      if (!reached) break;
       const QString text = cell.text.empty() ? QStringLiteral("—") : Html(cell.text);
       values << (cell.rowName.empty() ? text
                                       : QStringLiteral("%1: %2").arg(Html(cell.rowName), text));
