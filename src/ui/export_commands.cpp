@@ -17,7 +17,6 @@
 #include "ui/plots_window.h"
 #include "ui/print_sheet.h"
 #include "ui/results_window.h"
-#include "ui/route_dialog.h"
 #include "ui/sheet_source.h"
 
 namespace tch::ui {
@@ -113,11 +112,9 @@ QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const Q
   return {};
 }
 
-SheetSource& InstallSheetCommands(ResultsWindow& window, RouteDialog& dialog,
-                                  const DataRoot& tablesFolder) {
+SheetSource& InstallSheetCommands(ResultsWindow& window, const DataRoot& tablesFolder) {
   auto* holder = new SheetSourceHolder(&window, window.sheet(), tablesFolder);
   SheetSource& source = holder->source;
-  dialog.setCalculation(source.Recording(dialog.calculation()));
 
   QMenu* file = window.menu(ResultsMenu::kFile);
   const auto add = [&](const char* name, const QString& text, QKeySequence key,

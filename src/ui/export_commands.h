@@ -9,12 +9,11 @@
 
 #include "report/norm_sheet.h"
 #include "tables/data_root.h"
+#include "ui/sheet_source.h"
 
 namespace tch::ui {
 
 class ResultsWindow;
-class RouteDialog;
-class SheetSource;
 
 // The formats of an exported sheet, by the file name's extension.
 enum class ExportFormat { kPdf, kHtml, kCsv };
@@ -27,10 +26,11 @@ std::optional<ExportFormat> ExportFormatOf(const QString& fileName);
 // that could not be written; empty when it was written.
 QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const QString& path);
 
-// Adds the commands to `window`'s menus and records every calculation
-// `dialog` runs (see SheetSource); the tables are read under `tablesFolder`.
-// Returns the sheet source, owned by the window.
-SheetSource& InstallSheetCommands(ResultsWindow& window, RouteDialog& dialog,
-                                  const DataRoot& tablesFolder);
+// Adds the commands to `window`'s menus; the tables are read under
+// `tablesFolder`. Returns the sheet source, owned by the window: whatever
+// computes the window's routes (the route dialog, an opened route file) runs
+// its calculation through SheetSource::Recording, so that the sheet knows the
+// route of the figures shown.
+SheetSource& InstallSheetCommands(ResultsWindow& window, const DataRoot& tablesFolder);
 
 }  // namespace tch::ui

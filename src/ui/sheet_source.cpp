@@ -74,7 +74,7 @@ report::NormSheet SheetSource::Build() const {
   const report::SheetSources sources{cells_,
                                      last_->record,
                                      last_->stations,
-                                     routeFileName_,
+                                     routeFileName_ ? routeFileName_() : std::nullopt,
                                      dataRoot_,
                                      report::SheetDateTime(std::time(nullptr)),
                                      std::string(kVersion)};

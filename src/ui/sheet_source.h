@@ -6,6 +6,7 @@
 // "not found" messages, the error that stopped the run, and the table files
 // it read.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,8 +33,10 @@ class SheetSource {
   // knows the route, the messages, the error and the files read.
   RouteDialog::Calculation Recording(RouteDialog::Calculation calculation);
 
-  // The route file the route came from, when it came from one.
-  void setRouteFileName(std::optional<std::string> name) { routeFileName_ = std::move(name); }
+  // The route file the shown route came from, asked when a sheet is built;
+  // none (the default): a route typed in.
+  using RouteFileName = std::function<std::optional<std::string>()>;
+  void setRouteFileName(RouteFileName name) { routeFileName_ = std::move(name); }
 
   // The sheet of the last run (dated now); of an empty route before any.
   report::NormSheet Build() const;
@@ -46,7 +49,7 @@ class SheetSource {
 
   const ResultSheet& cells_;
   DataRoot dataRoot_;
-  std::optional<std::string> routeFileName_;
+  RouteFileName routeFileName_;
   // Shared with the recording calculation, which may outlive a copy of it.
   std::shared_ptr<Run> last_ = std::make_shared<Run>();
 };

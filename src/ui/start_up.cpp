@@ -51,7 +51,8 @@ int RunApplication(const StartUpOptions& options) {
     ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
-    InstallSheetCommands(*resultsWindow, *routeDialog, tablesFolder);
+    routeDialog->setCalculation(
+        InstallSheetCommands(*resultsWindow, tablesFolder).Recording(routeDialog->calculation()));
     resultsWindow->setRouteDialog(routeDialog.get());
     resultsWindow->show();
     QApplication::exec();

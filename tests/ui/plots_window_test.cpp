@@ -152,7 +152,9 @@ void PlotsWindowTest::commandsStandInTheirMenusAndTheRunIsRecorded() {
   tch::ui::ResultsWindow window;
   tch::ui::RouteDialog dialog(window.sheet(), kSourceDir);
   tch::ui::SheetSource& source =
-      tch::ui::InstallSheetCommands(window, dialog, {kSourceDir, tch::DataRootSource::Option});
+      tch::ui::InstallSheetCommands(window, {kSourceDir, tch::DataRootSource::Option});
+  dialog.setCalculation(source.Recording(dialog.calculation()));
+  source.setRouteFileName([] { return std::optional<std::string>("трасса.csv"); });
 
   // "Файл": the three commands before "Выход"; "Нормы": "Графики".
   QStringList file;
@@ -178,6 +180,8 @@ void PlotsWindowTest::commandsStandInTheirMenusAndTheRunIsRecorded() {
   QCOMPARE(sheet.route.rows.size(), std::size_t(5));
   QCOMPARE(sheet.route.rows[3].number, std::string("30104"));
   QCOMPARE(sheet.route.totalLengthKm, 605);
+  QCOMPARE(sheet.heading.routeFile, std::optional<std::string>("трасса.csv"));
+  QCOMPARE(sheet.heading.routeFile, std::optional<std::string>("трасса.csv"));
   QVERIFY(sheet.complete());
   QVERIFY(sheet.tables.illustrative.has_value());
   QVERIFY(sheet.tables.files.size() >= 3);
