@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "report.h"
+#include "table_check_output.h"
 #include "report/norm_sheet.h"
 #include "report/run_record.h"
 #include "report/sheet_file.h"
@@ -27,6 +28,7 @@ constexpr std::string_view kProgram = "tch-norms-cli";
 constexpr std::string_view kUsage =
     "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
     "                     [--data-root DIR] ROUTE_FILE\n"
+    "       tch-norms-cli --check-tables [--format text|json] [--data-root DIR]\n"
     "       tch-norms-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -43,6 +45,11 @@ constexpr std::string_view kHelp =
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"
     "                   installed ones (share/tch-norms)\n"
+    "  --check-tables   check the norm tables instead of computing a route: every\n"
+    "                   line and field a calculator can read, each problem as\n"
+    "                   PATH:LINE:FIELD: what is wrong, and how many simple\n"
+    "                   sections the set reaches; exit status 0 when complete and\n"
+    "                   readable, 1 when it has problems\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -68,6 +75,7 @@ struct Options {
   std::optional<std::filesystem::path> output;
   std::optional<std::filesystem::path> dataRoot;
   std::optional<std::string> routeFile;
+  bool checkTables = false;
 };
 
 int BadCall(std::ostream& err, const std::string& what) {
@@ -107,6 +115,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
       optionsEnded = true;
       continue;
     }
+    if (!optionsEnded && arg == "--check-tables") {
+      options.checkTables = true;
+      continue;
+    }
     if (!optionsEnded && arg.starts_with("--")) {
       std::string name = arg;
       std::optional<std::string> value;
@@ -139,7 +151,11 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     if (options.routeFile) return BadCall(err, "one route file only, got '" + arg + "' as well");
     options.routeFile = arg;
   }
-  if (!options.routeFile) return BadCall(err, "no route file given");
+  if (options.checkTables && options.routeFile)
+    return BadCall(err, "--check-tables takes no route file");
+  if (options.checkTables && (options.format == Format::kCsv || options.format == Format::kHtml))
+    return BadCall(err, "--check-tables writes --format text or json");
+  if (!options.routeFile && !options.checkTables) return BadCall(err, "no route file given");
   if (options.dataRoot) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*options.dataRoot, ec))
@@ -191,6 +207,8 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
       return BadCall(err, std::string(kDataRootVariable) + "=" + dataRoot.path.string() +
                               ": no such directory");
   }
+
+  if (options.checkTables) return RunTableCheck(dataRoot, options.format == Format::kJson, out, err);
 
   Route route;
   if (const std::optional<int> status = ReadRoute(options, stdinFd, route, err)) return *status;

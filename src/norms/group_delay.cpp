@@ -9,6 +9,7 @@
 #include "norms/calculators.h"
 #include "norms/uniform_mixed.h"
 #include "tables/number_text.h"
+#include "tables/table_layouts.h"
 
 namespace tch {
 namespace {
@@ -19,13 +20,11 @@ constexpr std::array<Cell, kColumns> kExcessCells =
     ResultRow<kColumns>(Clause::k3_8, CellRow::kExcess);
 constexpr std::array<Cell, kColumns> kDecreaseCells =
     ResultRow<kColumns>(Clause::k3_8, CellRow::kDecrease);
-// Uniform tables: lines 0..14 the excess of the columns, line 15 the decrease.
-constexpr long long kDecreaseLine = 15;
-
-constexpr std::array<std::string_view, 4> kUniformTables = {
-    "DATA\\G_V_P\\P1T8.TXT", "DATA\\G_V_P\\P1T9.TXT", "DATA\\G_V_P\\P1T10.TXT",
-    "DATA\\G_V_P\\P1T11.TXT"};
-constexpr MixedTables kMixedTables = {"data\\G_V_P\\p1t12.txt", "data\\G_V_P\\p1t13.txt"};
+// Uniform tables: the excess lines of the columns, then the decrease line.
+constexpr const UniformMixedTables& kTables = kGroupDelayTables;
+constexpr long long kDecreaseLine = kTables.decreaseLine;
+static_assert(kTables.excess.first == 0 && kTables.excess.count() == kColumns &&
+              kDecreaseLine == static_cast<long long>(kColumns));
 
 }  // namespace
 
@@ -35,8 +34,8 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
   std::array<std::string, kColumns> decrease;
 
   if (route.uniform) {
-    const auto read = ReadUniformTexts(context, UniformTablePath(kUniformTables, route.equipment),
-                                       kDecreaseLine + 1, route.sections);
+    const auto read = ReadUniformTexts(context, UniformTablePath(kTables.uniform, route.equipment),
+                                       kDecreaseLine + 1, FieldForSections(route.sections));
     for (std::size_t j = 0; j < kColumns; ++j) {
       excess[j] = read[j];
       decrease[j] = read[kDecreaseLine];
@@ -46,7 +45,7 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (std::size_t j = 0; j < kColumns; ++j) {
       excess[j] = FormatDisplay(
-          ComposeMixedValue(context, kMixedTables, counts, static_cast<long long>(j)));
+          ComposeMixedValue(context, kTables.section, counts, static_cast<long long>(j)));
       decrease[j] = excess[j];
     }
   }

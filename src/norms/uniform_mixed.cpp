@@ -53,22 +53,23 @@ void CheckFitsSingle(float sum) { static_cast<void>(ToSingle(sum)); }
 
 }  // namespace
 
-long double ComposeMixedValue(CalculationContext& context, const MixedTables& paths,
+long double ComposeMixedValue(CalculationContext& context,
+                              const std::array<SectionFigures, 4>& sections,
                               const EquipmentCounts& counts, long long line) {
   float sumOfMeans = 0;       // M
   float sumOfDeviations = 0;  // V
   for (std::size_t k = 0; k < 4; ++k) {
     const std::int64_t count = counts[k];
     if (count <= 0) continue;
-    const NormTable& table = context.LoadNormTable(k < 2 ? paths.forSip : paths.forSac);
-    const long long meanField = (k % 2 == 0) ? 1 : 3;
+    const NormTable& table = context.LoadNormTable(sections[k].path);
+    const long long meanField = sections[k].meanField;
     const double c = static_cast<double>(count);
 
     float m = ReadTableNumber(table, line, meanField);
     m = static_cast<float>(c * m);
     sumOfMeans = m + sumOfMeans;
 
-    float d = ReadTableNumber(table, line, meanField + 1);
+    float d = ReadTableNumber(table, line, sections[k].deviationField);
     d = d * d;
     d = static_cast<float>(c * d);
     sumOfDeviations = d + sumOfDeviations;

@@ -9,6 +9,7 @@
 #include "norms/calculation_context.h"
 #include "norms/simple_sections.h"
 #include "tables/norm_table.h"
+#include "tables/table_layouts.h"
 
 namespace tch {
 
@@ -43,19 +44,13 @@ std::string_view UniformTablePath(const std::array<std::string_view, 4>& paths,
 std::vector<std::string> ReadUniformTexts(CalculationContext& context, std::string_view path,
                                           long long lineCount, long long field);
 
-// The tables of one section's mean and deviation: fields 1, 2 (equipment 0)
-// and 3, 4 (equipment 1) of the first; the same for equipment 2 and 3 of the
-// second.
-struct MixedTables {
-  std::string_view forSip;  // section equipment 0 and 1
-  std::string_view forSac;  // section equipment 2 and 3
-};
-
 // Value of line `line` in the mixed case: 3·√V + M, with M = Σ c[k]·m_k and
 // V = Σ c[k]·d_k² summed in single precision over the equipments present, in
-// the order 0..3, each loading its table. The root is taken in
+// the order 0..3, each loading its per-section table (`sections`, by section
+// equipment). The root is taken in
 // double precision; the product with 3 and the sum with M are extended.
-long double ComposeMixedValue(CalculationContext& context, const MixedTables& paths,
+long double ComposeMixedValue(CalculationContext& context,
+                              const std::array<SectionFigures, 4>& sections,
                               const EquipmentCounts& counts, long long line);
 
 }  // namespace tch

@@ -14,11 +14,11 @@
 #include "norms/psophometric_allowances.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
+#include "tables/table_layouts.h"
 
 namespace tch {
 namespace {
 
-constexpr std::string_view kRadioRelayTable = "DATA\\Psof_M_Shum\\P1T20.TXT";
 constexpr double kUnweightedPerPsophometric = 1.79;
 
 struct LineGroups {
@@ -51,18 +51,6 @@ LineGroups GatherLineSections(const Station* head) {
   return groups;
 }
 
-// Line of the radio-relay table for a total radio-relay length: bands up to
-// 320, 640, 1600, 2500, 5000, 10000 km, and above.
-long long RadioRelayBandLine(std::int64_t lengthKm) {
-  constexpr std::array<std::int64_t, 6> kBandEnds = {320, 640, 1600, 2500, 5000, 10000};
-  long long line = 1;
-  for (const std::int64_t end : kBandEnds) {
-    if (lengthKm <= end) return line;
-    ++line;
-  }
-  return line;
-}
-
 }  // namespace
 
 void CalculateUnweightedNoise(const Station* head, CalculationContext& context) {
@@ -80,8 +68,10 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
     // 7.2 pWO per kilometre, rounded down over the whole length.
     base = static_cast<float>(groups.cableKm * 18000 / 2500);
   } else if (groups.radioRelay) {
-    const NormTable& table = context.LoadNormTable(kRadioRelayTable);
-    base = ReadTableNumber(table, RadioRelayBandLine(groups.radioRelayKm), 1);
+    // By length band: up to 320, 640, 1600, 2500, 5000, 10000 km, and above.
+    const UnweightedNoiseTable& bands = kUnweightedNoiseTable;
+    const NormTable& table = context.LoadNormTable(bands.path);
+    base = ReadTableNumber(table, bands.LineForLength(groups.radioRelayKm), bands.field);
   }
 
   float digital = 0;  // D

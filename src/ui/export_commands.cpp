@@ -26,7 +26,9 @@ namespace {
 class SheetSourceHolder : public QObject {
  public:
   SheetSourceHolder(QObject* parent, const ResultSheet& cells, const DataRoot& tablesFolder)
-      : QObject(parent), source(cells, tablesFolder) {}
+      : QObject(parent), source(cells, tablesFolder) {
+    setObjectName(QStringLiteral("SheetSource"));
+  }
   SheetSource source;
 };
 
@@ -110,6 +112,12 @@ QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const Q
       return WriteBytes(report::CsvReport(sheet), path);
   }
   return {};
+}
+
+SheetSource* FindSheetSource(const ResultsWindow& window) {
+  for (QObject* child : window.children())
+    if (auto* holder = dynamic_cast<SheetSourceHolder*>(child)) return &holder->source;
+  return nullptr;
 }
 
 SheetSource& InstallSheetCommands(ResultsWindow& window, const DataRoot& tablesFolder) {

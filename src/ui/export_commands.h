@@ -33,4 +33,7 @@ QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const Q
 // route of the figures shown.
 SheetSource& InstallSheetCommands(ResultsWindow& window, const DataRoot& tablesFolder);
 
+// The sheet source InstallSheetCommands gave `window`; null before.
+SheetSource* FindSheetSource(const ResultsWindow& window);
+
 }  // namespace tch::ui

@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "norms/calculators.h"
 #include "ui/app_services.h"
 #include "ui/data_root_label.h"
+#include "ui/document_commands.h"
 #include "ui/export_commands.h"
 #include "ui/results_window.h"
+#include "ui/table_check_window.h"
 
 namespace tch::ui {
 namespace {
@@ -49,11 +52,25 @@ int RunApplication(const StartUpOptions& options) {
     const DataRoot tablesFolder = TablesFolder(options);
     SetDataRootNote(DataRootText(tablesFolder));
     ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
+    InstallTableCheckCommand(*resultsWindow, tablesFolder);
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
-    routeDialog->setCalculation(
-        InstallSheetCommands(*resultsWindow, tablesFolder).Recording(routeDialog->calculation()));
     resultsWindow->setRouteDialog(routeDialog.get());
+    // Every route the window computes (typed in, opened, edited) is recorded
+    // for the norm sheet of "Печать…", "Экспорт…" and "Графики".
+    SheetSource& sheets = InstallSheetCommands(*resultsWindow, tablesFolder);
+    const RouteDialog::Calculation calculation =
+        options.calculation ? options.calculation : RouteDialog::Calculation(&RunNormCalculators);
+    DocumentCommands* documents =
+        InstallDocumentCommands(*resultsWindow, *routeDialog,
+                                {options.dataRoot, sheets.Recording(calculation),
+                                 options.settingsFile, options.askAboutUnsavedRoute});
+    sheets.setRouteFileName([documents]() -> std::optional<std::string> {
+      const QString path = documents->document().filePath();
+      if (path.isEmpty()) return std::nullopt;
+      return path.toStdString();
+    });
+    if (!options.routeFile.isEmpty()) documents->OpenAtStartUp(options.routeFile);
     resultsWindow->show();
     QApplication::exec();
   } catch (const std::exception& error) {

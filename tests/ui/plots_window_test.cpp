@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <optional>
 
 #include "report/mask_plot.h"
 #include "report/run_record.h"
@@ -21,6 +23,7 @@
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
 #include "ui/sheet_source.h"
+#include "ui/start_up.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -91,6 +94,7 @@ class PlotsWindowTest : public QObject {
   void commandsStandInTheirMenusAndTheRunIsRecorded();
   void axisNumbersHaveADecimalComma();
   void aPrinterGetsTheSamePagesAsThePdf();
+  void aRouteFileOpenedAtStartUpIsTheSheetsRoute();
 };
 
 void PlotsWindowTest::masksFallWhereTheFiguresSay() {
@@ -224,6 +228,39 @@ void PlotsWindowTest::aPrinterGetsTheSamePagesAsThePdf() {
   }
   // A file that cannot be written gives no pages.
   QCOMPARE(tch::ui::WriteSheetPdf(sheet, dir.filePath(QStringLiteral("no/such/a.pdf"))), 0);
+}
+
+void PlotsWindowTest::aRouteFileOpenedAtStartUpIsTheSheetsRoute() {
+  // The application as started with a route file: the route document
+  // computes it through the sheet's recording, so that the sheet names the
+  // file and lists its stations.
+  tch::ui::test::MessageRecorder messages;
+  QTemporaryDir dir;
+  tch::ui::StartUpOptions options;
+  options.dataRoot = kSourceDir;
+  options.routeFile = QString::fromStdString(kRoute);
+  options.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+  options.askAboutUnsavedRoute = false;
+  std::optional<tch::report::NormSheet> sheet;
+  QTimer::singleShot(300, [&sheet] {
+    auto* window = tch::ui::test::TopLevel<tch::ui::ResultsWindow>();
+    if (window == nullptr) return;
+    if (tch::ui::SheetSource* source = tch::ui::FindSheetSource(*window)) sheet = source->Build();
+    window->close();
+  });
+  QTimer::singleShot(20000, [] {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+  });
+  QCOMPARE(tch::ui::RunApplication(options), 0);
+  QVERIFY(messages.messages.isEmpty());
+  QVERIFY(sheet.has_value());
+  QVERIFY(sheet->heading.routeFile.has_value());
+  QVERIFY(sheet->heading.routeFile->ends_with("examples/mixed_analog_digital.csv"));
+  QCOMPARE(sheet->route.rows.size(), std::size_t(5));
+  QCOMPARE(sheet->route.rows.front().number, std::string("30101"));
+  QVERIFY(sheet->complete());
+  QCOMPARE(sheet->tables.files.size(), ExampleSheet().tables.files.size());
+  QCOMPARE(sheet->cells.GetText(tch::Cell::kResponseExcess300), std::string("2,81"));
 }
 
 QTEST_MAIN(PlotsWindowTest)

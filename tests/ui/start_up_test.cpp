@@ -125,6 +125,8 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
 
   tch::ui::StartUpOptions options;
   options.calculation = &Fill;
+  // "Выход" ends the run without asking about the route entered.
+  options.askAboutUnsavedRoute = false;
   const int status = tch::ui::RunApplication(options);
 
   QVERIFY(!hung);
@@ -204,6 +206,8 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
        });
   tch::ui::StartUpOptions options;
   options.calculation = [](const tch::Station*, tch::CalculationContext&) {};
+  // "Выход" ends the run without asking about the route entered.
+  options.askAboutUnsavedRoute = false;
   QCOMPARE(tch::ui::RunApplication(options), 0);
   QVERIFY(!hung);
   QVERIFY(viewerOwnedByDialog);
