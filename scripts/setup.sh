@@ -8,6 +8,8 @@ tch_install_missing() {
     fonts-liberation2 python3 locales "$@")
   # SHA-256 of the norm table files on the norm sheet: OpenSSL's libcrypto.
   wanted+=(libssl-dev)
+  # The tests read the exported PDF back: pdfinfo, pdftotext, pdffonts.
+  wanted+=(poppler-utils)
   # Clang's runtime holds FuzzedDataProvider.h, which the fuzz targets' replay
   # needs in every build.
   wanted+=(libclang-rt-14-dev)

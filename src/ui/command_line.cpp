@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tch-norms [--data-root DIR] [ROUTE_FILE]\n"
+    "       tch-norms [--data-root DIR] --export FILE.pdf|FILE.html|FILE.csv ROUTE_FILE\n"
     "       tch-norms --help | --version\n";
 
 constexpr const char* kHelp =
@@ -22,13 +23,48 @@ constexpr const char* kHelp =
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"
     "                   installed ones (share/tch-norms)\n"
+    "  --export FILE    write the norm sheet of ROUTE_FILE to FILE and end, with no\n"
+    "                   window: FILE.pdf (A4, as printed), FILE.html or FILE.csv\n"
+    "                   (\";\" separated, decimal comma); exit status 0 the\n"
+    "                   calculation ran in full, 1 it stopped at an error, 2 a bad\n"
+    "                   call or a refused route file\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
     "The folder the tables were read from shows at the foot of the results window\n"
     "and in the help page. Qt's own options (-platform, -style, ...) are accepted.\n";
 
+// The option's name with an optional "=VALUE" after it.
+bool IsOption(const std::string& arg, const std::string& name) {
+  return arg == name || arg.starts_with(name + "=");
+}
+
+// The value of an option at args[i] ("--name VALUE" or "--name=VALUE"),
+// moving i past it; null when it has none.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       const std::string& name) {
+  if (args[i] != name) return args[i].substr(name.size() + 1);
+  if (i + 1 >= args.size()) return std::nullopt;
+  return args[++i];
+}
+
+// The export formats, by the file name's extension (any letter case).
+bool IsExportFormat(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension == ".pdf" || extension == ".html" || extension == ".csv";
+}
+
 }  // namespace
+
+bool ExportRequested(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (IsOption(arg, "--export")) return true;
+  }
+  return false;
+}
 
 std::optional<std::string> InformationRequested(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
@@ -48,14 +84,18 @@ std::optional<std::string> ReadDesktopArguments(const std::vector<std::string>& 
       optionsEnded = true;
       continue;
     }
-    if (!optionsEnded && (arg == "--data-root" || arg.starts_with("--data-root="))) {
-      std::string value;
-      if (arg == "--data-root") {
-        if (i + 1 >= args.size()) return "--data-root needs a value";
-        value = args[++i];
-      } else {
-        value = arg.substr(std::string("--data-root=").size());
-      }
+    if (!optionsEnded && IsOption(arg, "--export")) {
+      const std::optional<std::string> value = OptionValue(args, i, "--export");
+      if (!value || value->empty()) return "--export needs a file name";
+      if (!IsExportFormat(*value))
+        return "--export " + *value + ": the file name must end in .pdf, .html or .csv";
+      out.exportFile = *value;
+      continue;
+    }
+    if (!optionsEnded && IsOption(arg, "--data-root")) {
+      const std::optional<std::string> given = OptionValue(args, i, "--data-root");
+      if (!given) return "--data-root needs a value";
+      const std::string& value = *given;
       if (value.empty()) return "--data-root needs a directory";
       std::error_code ec;
       if (!std::filesystem::is_directory(value, ec))
@@ -67,6 +107,7 @@ std::optional<std::string> ReadDesktopArguments(const std::vector<std::string>& 
     if (out.routeFile) return "one route file only, got '" + arg + "' as well";
     out.routeFile = arg;
   }
+  if (out.exportFile && !out.routeFile) return "--export needs a route file";
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include "tables/data_root.h"
 #include "ui/command_line.h"
+#include "ui/export_main.h"
 #include "ui/start_up.h"
 
 int main(int argc, char* argv[]) {
@@ -14,6 +15,9 @@ int main(int argc, char* argv[]) {
     std::cout << *text;
     return 0;
   }
+  // An export draws no window: the offscreen platform, whatever the display.
+  if (tch::ui::ExportRequested({argv + 1, argv + argc}))
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tch-norms"));
   // QApplication has taken its own options off argv.
@@ -24,6 +28,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const tch::DataRoot dataRoot = tch::FindDataRoot(tch::ProcessDataRootSearch(arguments.dataRoot));
+  if (arguments.exportFile) return tch::ui::RunExport(arguments, dataRoot, std::cerr);
   tch::ui::StartUpOptions options;
   options.dataRoot = dataRoot.path;
   options.dataRootSource = dataRoot.source;

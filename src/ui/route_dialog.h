@@ -45,6 +45,7 @@ class RouteDialog : public QDialog {
                        QWidget* parent = nullptr);
 
   void setCalculation(Calculation calculation) { calculation_ = std::move(calculation); }
+  const Calculation& calculation() const { return calculation_; }
   const Route& route() const { return route_; }
 
   // The station on screen, as AppendStation takes it.

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "norms/calculators.h"
 #include "norms/result_sheet.h"
 #include "ui/app_services.h"
 #include "ui/data_root_label.h"
 #include "ui/document_commands.h"
+#include "ui/export_commands.h"
 #include "ui/protocol_window.h"
 #include "ui/results_window.h"
 #include "ui/table_check_window.h"
@@ -67,10 +69,20 @@ int RunApplication(const StartUpOptions& options) {
     InstallProtocolCommands(*resultsWindow);
     // Its first show waits on the dialog (exec), then shows the results.
     resultsWindow->setRouteDialog(routeDialog.get());
+    // Every route the window computes (typed in, opened, edited) is recorded
+    // for the norm sheet of "Печать…", "Экспорт…" and "Графики".
+    SheetSource& sheets = InstallSheetCommands(*resultsWindow, tablesFolder);
+    const RouteDialog::Calculation calculation =
+        options.calculation ? options.calculation : RouteDialog::Calculation(&RunNormCalculators);
     DocumentCommands* documents =
         InstallDocumentCommands(*resultsWindow, *routeDialog,
-                                {options.dataRoot, options.calculation, options.settingsFile,
-                                 options.askAboutUnsavedRoute});
+                                {options.dataRoot, sheets.Recording(calculation),
+                                 options.settingsFile, options.askAboutUnsavedRoute});
+    sheets.setRouteFileName([documents]() -> std::optional<std::string> {
+      const QString path = documents->document().filePath();
+      if (path.isEmpty()) return std::nullopt;
+      return path.toStdString();
+    });
     if (!options.routeFile.isEmpty()) documents->OpenAtStartUp(options.routeFile);
     resultsWindow->show();
     QApplication::exec();

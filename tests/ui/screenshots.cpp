@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -20,10 +22,13 @@
 
 #include "norms/result_sheet.h"
 #include "ui/document_commands.h"
+#include "ui/plots_window.h"
+#include "ui/print_sheet.h"
 #include "ui/protocol_window.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
 #include "ui/route_table_dialog.h"
+#include "ui/sheet_source.h"
 #include "ui/start_up.h"
 
 namespace {
@@ -205,6 +210,28 @@ int main(int argc, char* argv[]) {
   for (int tab = 0; tab < 3; ++tab) {
     tabs->setCurrentIndex(tab);
     Save(&resultsWindow, dir, QStringLiteral("form1_tab%1.png").arg(tab + 1));
+  }
+  // The plots of the masks of these texts.
+  tch::ui::SheetSource source(resultsWindow.sheet(), {});
+  tch::ui::PlotsWindow plots([&source] { return source.Build(); });
+  plots.refresh();
+  plots.show();
+  Save(&plots, dir, QStringLiteral("plots_window.png"));
+  plots.hide();
+  // The print preview of the norm sheet of these texts.
+  {
+    QPrinter printer;
+    tch::ui::UseSheetPageLayout(printer);
+    QPrintPreviewDialog preview(&printer);
+    const tch::report::NormSheet normSheet = source.Build();
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&normSheet](QPrinter* target) { tch::ui::PaintSheet(*target, normSheet); });
+    preview.resize(900, 1000);
+    QTimer::singleShot(500, [&preview, dir] {
+      Save(&preview, dir, QStringLiteral("print_preview.png"));
+      preview.accept();
+    });
+    preview.exec();
   }
   // The protocol window over the norms of the mixed example route, with its
   // measurements file loaded.

@@ -1,0 +1,39 @@
+#pragma once
+
+// The norm sheet's commands of the results window: "Печать…" (Ctrl+P) and
+// "Предварительный просмотр…" through the print dialog and the print
+// preview, "Экспорт…" to PDF, HTML or CSV in the "Файл" menu, and "Графики"
+// in the "Нормы" menu.
+
+#include <QString>
+
+#include "report/norm_sheet.h"
+#include "tables/data_root.h"
+#include "ui/sheet_source.h"
+
+namespace tch::ui {
+
+class ResultsWindow;
+
+// The formats of an exported sheet, by the file name's extension.
+enum class ExportFormat { kPdf, kHtml, kCsv };
+
+// The format a file name asks for (any letter case); none for another
+// extension.
+std::optional<ExportFormat> ExportFormatOf(const QString& fileName);
+
+// Writes the sheet to `path` in `format`. Returns the message for a file
+// that could not be written; empty when it was written.
+QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const QString& path);
+
+// Adds the commands to `window`'s menus; the tables are read under
+// `tablesFolder`. Returns the sheet source, owned by the window: whatever
+// computes the window's routes (the route dialog, an opened route file) runs
+// its calculation through SheetSource::Recording, so that the sheet knows the
+// route of the figures shown.
+SheetSource& InstallSheetCommands(ResultsWindow& window, const DataRoot& tablesFolder);
+
+// The sheet source InstallSheetCommands gave `window`; null before.
+SheetSource* FindSheetSource(const ResultsWindow& window);
+
+}  // namespace tch::ui

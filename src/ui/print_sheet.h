@@ -1,0 +1,35 @@
+#pragma once
+
+// The norm sheet on paper and in PDF: the heading, the route table, every
+// clause with its label, unit and figures, the norm tables used and their
+// digests, laid out by QTextDocument from HTML made for paging, then one page
+// with the plots of the 2.4 and 3.8 masks drawn with a painter (vector lines
+// and real text in the PDF). When the tables are the shipped illustrative
+// ones their words stand boxed at the top of every page.
+
+#include <QString>
+
+#include "report/norm_sheet.h"
+#include "ui/sheet_pages.h"
+
+class QPagedPaintDevice;
+
+namespace tch::ui {
+
+// The body of the sheet as HTML for QTextDocument (tables with borders,
+// fonts by pixel size, no pictures).
+QString SheetBodyHtml(const report::NormSheet& sheet);
+
+// The whole printed sheet: header, warning, footer, body, the plots page. The
+// plots page draws from `sheet`, which must outlive the document.
+PagedDocument SheetDocument(const report::NormSheet& sheet);
+
+// Paints the sheet on `device` as it is set up (a printer from the print
+// dialog). Returns the number of pages, 0 when nothing could be painted.
+int PaintSheet(QPagedPaintDevice& device, const report::NormSheet& sheet);
+
+// Writes the sheet to a PDF file, A4 portrait, its fonts embedded. Returns
+// the number of pages, 0 when the file could not be written.
+int WriteSheetPdf(const report::NormSheet& sheet, const QString& path);
+
+}  // namespace tch::ui

@@ -1,0 +1,84 @@
+#include "ui/sheet_source.h"
+
+#include <QString>
+#include <ctime>
+#include <exception>
+#include <utility>
+
+#include "norms/calculation_context.h"
+#include "tables/norm_table.h"
+#include "tables/table_cache.h"
+#include "tch_build_config.h"
+#include "text/error.h"
+#include "ui/app_services.h"
+
+namespace tch::ui {
+
+std::vector<StationEntry> StationEntries(const Station* head) {
+  std::vector<StationEntry> entries;
+  for (const Station* station = head; station != nullptr; station = station->next) {
+    StationEntry entry;
+    entry.lengthKm = station->lengthKm;
+    entry.numberText = std::to_string(station->number);
+    entry.transmitEquipment = station->transmitEquipment;
+    entry.receiveEquipment = station->receiveEquipment;
+    entry.lineEquipment = station->lineEquipment;
+    entry.isTerminal = station->isTerminal;
+    entry.transitType = station->transitType;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+SheetSource::SheetSource(const ResultSheet& cells, DataRoot dataRoot)
+    : cells_(cells), dataRoot_(std::move(dataRoot)) {}
+
+RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calculation) {
+  return [calculation = std::move(calculation), last = last_](const Station* head,
+                                                              CalculationContext& context) {
+    auto run = std::make_shared<Run>();
+    run->stations = StationEntries(head);
+    // The tables as the dialog's, their "not found" messages shown as before
+    // and kept for the sheet.
+    const NormTables tables(context.tables.dataRoot(), [run](const std::string& message) {
+      run->record.messages.push_back(message);
+      ShowMessage(QString::fromStdString(message));
+    });
+    CalculationContext recorded{context.sheet, tables};
+    {
+      // A run of the cache around the calculators' own keeps the list of the
+      // files read until they are done or stopped.
+      const TableCache::Run cacheRun(recorded.loaded);
+      try {
+        calculation(head, recorded);
+      } catch (const std::exception& error) {
+        run->record.error = error.what();
+        if (std::string detail = ErrorDetail(error); !detail.empty())
+          run->record.errorDetail = detail;
+        run->record.tablesRead = recorded.loaded.filesRead();
+        *last = std::move(*run);
+        throw;
+      } catch (...) {
+        run->record.error = "unknown error";
+        run->record.tablesRead = recorded.loaded.filesRead();
+        *last = std::move(*run);
+        throw;
+      }
+      run->record.tablesRead = recorded.loaded.filesRead();
+    }
+    *last = std::move(*run);
+  };
+}
+
+report::NormSheet SheetSource::Build() const {
+  const report::SheetSources sources{cells_,
+                                     last_->record,
+                                     last_->stations,
+                                     routeFileName_ ? routeFileName_() : std::nullopt,
+                                     dataRoot_,
+                                     report::SheetDateTime(std::time(nullptr)),
+                                     std::string(kVersion)};
+  return report::BuildNormSheet(sources);
+}
+
+}  // namespace tch::ui

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the desktop application knows of the last calculation, kept for the
+// norm sheet that "Печать…", "Экспорт…" and "Графики" show: the route's
+// stations (the dialog frees its Route once the norms are computed), the
+// "not found" messages, the error that stopped the run, and the table files
+// it read.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "norms/result_sheet.h"
+#include "report/norm_sheet.h"
+#include "route/station.h"
+#include "tables/data_root.h"
+#include "ui/route_dialog.h"
+
+namespace tch::ui {
+
+// The stations of the Route at `head`, as entries (the number as its digits).
+std::vector<StationEntry> StationEntries(const Station* head);
+
+class SheetSource {
+ public:
+  // `cells` are the results window's; the tables are read under `dataRoot`.
+  SheetSource(const ResultSheet& cells, DataRoot dataRoot);
+
+  // `calculation` with the run recorded around it: the same cells, the same
+  // message boxes and the same error thrown on, and afterwards this source
+  // knows the route, the messages, the error and the files read.
+  RouteDialog::Calculation Recording(RouteDialog::Calculation calculation);
+
+  // The route file the shown route came from, asked when a sheet is built;
+  // none (the default): a route typed in.
+  using RouteFileName = std::function<std::optional<std::string>()>;
+  void setRouteFileName(RouteFileName name) { routeFileName_ = std::move(name); }
+
+  // The sheet of the last run (dated now); of an empty route before any.
+  report::NormSheet Build() const;
+
+ private:
+  struct Run {
+    std::vector<StationEntry> stations;
+    report::RunRecord record;
+  };
+
+  const ResultSheet& cells_;
+  DataRoot dataRoot_;
+  RouteFileName routeFileName_;
+  // Shared with the recording calculation, which may outlive a copy of it.
+  std::shared_ptr<Run> last_ = std::make_shared<Run>();
+};
+
+}  // namespace tch::ui
