@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "norms/calculators.h"
 #include "norms/uniform_mixed.h"
@@ -28,27 +29,40 @@ constexpr MixedTables kMixedTables = {"data\\a_ch_h\\p1t6.txt", "data\\a_ch_h\\p
 constexpr std::string_view kMixedDecreaseWithSip60 = "data\\a_ch_h\\p1t2.txt";
 constexpr std::string_view kMixedDecreaseOtherwise = "data\\a_ch_h\\p1t3.txt";
 
+// The cells of the uniform table's lines 0..9, for the explanation.
+std::vector<std::vector<Cell>> CellsByLine() {
+  std::vector<std::vector<Cell>> cells;
+  for (const Cell cell : kExcessCells) cells.push_back({cell});
+  cells.push_back({Cell::kResponseDecrease});
+  return cells;
+}
+
 }  // namespace
 
 void CalculateFrequencyResponse(const Station* head, CalculationContext& context) {
   const RouteClassification route = ClassifyRoute(head);
+  Record(context, {Clause::k2_4});
+  RecordClassification(context, head, route);
   std::array<std::string, 10> texts;
 
   if (route.uniform) {
     const auto read = ReadUniformTexts(context, UniformTablePath(kUniformTables, route.equipment),
                                        kDecreaseLine + 1, route.sections);
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = read[i];
+    Record(context, [](ClauseExplanation& e) { ExplainTableTexts(e, CellsByLine()); });
   } else {
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (long long line = 0; line < kExcessLines; ++line) {
-      const long double value = ComposeMixedValue(context, kMixedTables, counts, line);
+      const long double value =
+          ComposeMixedValue(context, kMixedTables, counts, line, {&kExcessCells[line], 1});
       texts[static_cast<std::size_t>(line)] = FormatNormValue(ToSingle(value));
     }
     // Field n, the number of all simple sections (the sum of the four counts
     // unless a section's equipment was left unchosen).
     const NormTable& table = context.LoadNormTable(counts[kSip60] > 0 ? kMixedDecreaseWithSip60
                                                                       : kMixedDecreaseOtherwise);
-    texts[kDecreaseLine] = ReadTableField(table, kDecreaseLine, route.sections);
+    texts[kDecreaseLine] = context.ReadField(table, kDecreaseLine, route.sections);
+    Record(context, [](ClauseExplanation& e) { ExplainTableTexts(e, {{Cell::kResponseDecrease}}); });
   }
 
   for (std::size_t i = 0; i < kExcessCells.size(); ++i)

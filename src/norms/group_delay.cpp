@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "norms/calculators.h"
 #include "norms/uniform_mixed.h"
@@ -27,10 +28,21 @@ constexpr std::array<std::string_view, 4> kUniformTables = {
     "DATA\\G_V_P\\P1T11.TXT"};
 constexpr MixedTables kMixedTables = {"data\\G_V_P\\p1t12.txt", "data\\G_V_P\\p1t13.txt"};
 
+// The cells of the uniform table's lines 0..15, for the explanation: line 15
+// fills the whole decrease row.
+std::vector<std::vector<Cell>> CellsByLine() {
+  std::vector<std::vector<Cell>> cells;
+  for (const Cell cell : kExcessCells) cells.push_back({cell});
+  cells.emplace_back(kDecreaseCells.begin(), kDecreaseCells.end());
+  return cells;
+}
+
 }  // namespace
 
 void CalculateGroupDelay(const Station* head, CalculationContext& context) {
   const RouteClassification route = ClassifyRoute(head);
+  Record(context, {Clause::k3_8});
+  RecordClassification(context, head, route);
   std::array<std::string, kColumns> excess;
   std::array<std::string, kColumns> decrease;
 
@@ -41,12 +53,14 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
       excess[j] = read[j];
       decrease[j] = read[kDecreaseLine];
     }
+    Record(context, [](ClauseExplanation& e) { ExplainTableTexts(e, CellsByLine()); });
   } else {
     // The decrease row repeats the excess row column by column.
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (std::size_t j = 0; j < kColumns; ++j) {
-      excess[j] = FormatDisplay(
-          ComposeMixedValue(context, kMixedTables, counts, static_cast<long long>(j)));
+      excess[j] = FormatDisplay(ComposeMixedValue(context, kMixedTables, counts,
+                                                  static_cast<long long>(j),
+                                                  std::array{kExcessCells[j], kDecreaseCells[j]}));
       decrease[j] = excess[j];
     }
   }

@@ -3,6 +3,7 @@
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
+#include "norms/route_facts.h"
 #include "route/station_lists.h"
 
 namespace tch {
@@ -14,6 +15,15 @@ void CalculateNonlinearDistortion(const Station* head, CalculationContext& conte
   ForEachStation(head, [&](const Station& s) {
     if (s.lineEquipment < kDigitalLine) nonDigital = true;
     if (s.lineEquipment == kDigitalLine) digital = true;
+  });
+  Record(context, {Clause::k3_5});
+  Record(context, [&](ClauseExplanation& e) {
+    AddLineSectionFacts(e, head);
+    e.Choice(nonDigital ? "есть станция с нецифровой линейной системой (или без неё) — «1,5%» и «1%»"
+                        : "все станции на цифровых системах — суммарный и по 3-й гармонике "
+                          "не меняются");
+    e.Choice(digital ? "есть цифровой линейный участок — по продукту 2 f1 - f2 «3,5%»"
+                     : "цифровых линейных участков нет — по продукту 2 f1 - f2 не меняется");
   });
   if (nonDigital) {
     context.sheet.SetText(Cell::kDistortionTotal, "1,5%");

@@ -6,11 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
 #include "norms/psophometric_allowances.h"
+#include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 
@@ -26,18 +29,51 @@ constexpr std::string_view kRadioRelayTable = "DATA\\Psof_M_Shum\\P1T15a.TXT";
 constexpr IndexRange kP600Lines = {32, 35};
 constexpr long long kRadioRelayTableLineOf36 = 10;
 
-// The running sum: every addition is rounded to single precision.
+// The running sum: every addition is rounded to single precision. With an
+// explanation, every addition is recorded there with its place on the route.
 class NoiseSum {
  public:
-  void Add(float allowance) { sum_ = sum_ + allowance; }
-  // lengthKm × value, the product not rounded on its own.
-  void AddSection(std::int32_t lengthKm, float perKm) {
-    sum_ = static_cast<float>(sum_ + static_cast<double>(lengthKm) * perKm);
+  NoiseSum(const Station* head, ClauseExplanation* explanation)
+      : head_(head), explanation_(explanation) {}
+
+  // `words` tell what the allowance is for; they are joined only when
+  // recorded.
+  void Add(float allowance, const Station& at, std::initializer_list<const char*> words) {
+    sum_ = sum_ + allowance;
+    if (explanation_ != nullptr && allowance != 0)
+      explanation_->Add(StationPlace(head_, at), Joined(words), allowance, Figure(allowance));
+  }
+  // The line section's length × its value per km, the product not rounded on
+  // its own.
+  void AddSection(const Station& section, float perKm) {
+    const double noise = static_cast<double>(section.lengthKm) * perKm;
+    sum_ = static_cast<float>(sum_ + noise);
+    if (explanation_ != nullptr)
+      explanation_->Add(LineSectionPlace(head_, section),
+                        LineEquipmentName(section.lineEquipment) + ", " +
+                            std::to_string(section.lengthKm) + " км × " + Figure(perKm) +
+                            " пВтОп/км",
+                        noise, std::to_string(section.lengthKm) + "·" + Figure(perKm));
+  }
+  // A digital stretch's allowance, at the line section that opens it.
+  void AddStretch(float allowance, const Station& section, const char* what) {
+    sum_ = sum_ + allowance;
+    if (explanation_ != nullptr)
+      explanation_->Add(LineSectionPlace(head_, section), std::string(what), allowance,
+                        Figure(allowance));
   }
   float value() const { return sum_; }
 
  private:
+  static std::string Joined(std::initializer_list<const char*> words) {
+    std::string text;
+    for (const char* word : words) text += word;
+    return text;
+  }
+
   float sum_ = 0;
+  const Station* head_;
+  ClauseExplanation* explanation_;
 };
 
 // Per-kilometre noise of an analog line system 0..57, from its norm table.
@@ -51,7 +87,7 @@ float NoisePerKm(CalculationContext& context, std::int32_t lineEquipment) {
                : lineEquipment - (kP600Lines.last + 1) + kRadioRelayTableLineOf36;
   }
   const NormTable& table = context.LoadNormTable(path);
-  return ReadTableNumber(table, line, 1);
+  return context.ReadNumber(table, line, 1);
 }
 
 // Step 1: the line sections. A digital stretch (58 or nothing chosen) runs on
@@ -63,18 +99,25 @@ void AddLineSections(const Station* head, CalculationContext& context, NoiseSum&
   while (cursor != nullptr && cursor->next != nullptr) {
     const std::int32_t line = cursor->lineEquipment;
     if (kAnalogLines.Contains(line)) {
-      sum.AddSection(cursor->lengthKm, NoisePerKm(context, line));
+      sum.AddSection(*cursor, NoisePerKm(context, line));
       cursor = cursor->next;
       continue;
     }
     if (!openingAdded) {
-      sum.Add(static_cast<float>(kDigitalOpeningAllowance));
+      sum.AddStretch(static_cast<float>(kDigitalOpeningAllowance), *cursor,
+                     "первый цифровой участок трассы");
       openingAdded = true;
     }
-    sum.Add(static_cast<float>(kDigitalStretchAllowance));
+    sum.AddStretch(static_cast<float>(kDigitalStretchAllowance), *cursor,
+                   "цифровой участок до ТЧ-пункта");
     cursor = cursor->next;
     while (cursor->next != nullptr && !IsTchPoint(*cursor)) cursor = cursor->next;
   }
+}
+
+// The item text of a channel equipment, for the explanation.
+const char* EquipmentText(std::int32_t equipment) {
+  return equipment >= kSip60 && equipment <= kSack ? kChannelEquipmentItems[equipment] : "";
 }
 
 float EquipmentAllowance(std::int32_t equipment) {
@@ -167,14 +210,18 @@ void AddEndAllowance(const Station& end, std::int32_t sectionLine, NoiseSum& sum
     if (end.transitType > level.transitType) continue;  // a level below the station's transit
     for (const LineAllowance& row : level.lines) {
       if (!row.AppliesTo(sectionLine)) continue;
-      sum.Add(row.allowance);
+      sum.Add(row.allowance, end,
+              {"групповое оборудование ", kTransitTypeItems[level.transitType], " для ",
+               kLineEquipmentItems[sectionLine]});
       if (row.stops) return;
       break;
     }
-    if (end.transitType == level.transitType) sum.Add(level.transitAllowance);
+    if (end.transitType == level.transitType)
+      sum.Add(level.transitAllowance, end, {"транзит ", kTransitTypeItems[level.transitType]});
   }
   if (IsRadioRelay(sectionLine) && end.lineEquipment == sectionLine)
-    sum.Add(kRadioRelayEndAllowance);
+    sum.Add(kRadioRelayEndAllowance, end,
+            {"радиорелейное оборудование ", kLineEquipmentItems[sectionLine]});
 }
 
 // Step 2: for every station, its channel-forming equipment (at a ТЧ point or
@@ -182,8 +229,9 @@ void AddEndAllowance(const Station& end, std::int32_t sectionLine, NoiseSum& sum
 void AddStationAllowances(const Station* head, NoiseSum& sum) {
   ForEachStation(head, [&](const Station& s) {
     if (s.transitType == kTchTransit || s.transitType == -1) {
-      sum.Add(EquipmentAllowance(s.receiveEquipment));
-      sum.Add(EquipmentAllowance(s.transmitEquipment));
+      sum.Add(EquipmentAllowance(s.receiveEquipment), s, {"приём ", EquipmentText(s.receiveEquipment)});
+      sum.Add(EquipmentAllowance(s.transmitEquipment), s,
+              {"передача ", EquipmentText(s.transmitEquipment)});
     }
     AddEndAllowance(s, s.lineEquipment, sum);
     if (s.next != nullptr) AddEndAllowance(*s.next, s.lineEquipment, sum);
@@ -193,10 +241,17 @@ void AddStationAllowances(const Station* head, NoiseSum& sum) {
 }  // namespace
 
 void CalculatePsophometricNoise(const Station* head, CalculationContext& context) {
-  NoiseSum sum;
+  Record(context, {Clause::k2_5});
+  Record(context, [&](ClauseExplanation& e) { AddLineSectionFacts(e, head); });
+  NoiseSum sum(head, Explanation(context));
   AddLineSections(head, context, sum);
   AddStationAllowances(head, sum);
   const std::string text = FormatDisplay(ToSingle(sum.value()));
+  Record(context, [&](ClauseExplanation& e) {
+    e.Formula({Cell::kPsophometricNoise},
+              "Σ длина·пВтОп/км + надбавки = " + e.ContributionTerms() + " = " + text,
+              static_cast<double>(sum.value()));
+  });
   context.sheet.SetText(Cell::kPsophometricNoise, text);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,20 @@ struct MixedTables {
 // V = Σ c[k]·d_k² summed in single precision over the equipments present, in
 // the order 0..3, each loading its table. The root is taken in
 // double precision; the product with 3 and the sum with M are extended.
+// `cells` are the cells the value fills, for the explanation.
 long double ComposeMixedValue(CalculationContext& context, const MixedTables& paths,
-                              const EquipmentCounts& counts, long long line);
+                              const EquipmentCounts& counts, long long line,
+                              std::span<const Cell> cells = {});
+
+// Records the route facts of clauses 2.4 and 3.8 into the explanation: the
+// simple sections, the counts by section equipment, and whether the route is
+// uniform or mixed and why.
+// Records that cells show table texts as they stand: the cells of line k of
+// the last reads are cellsByLine[k].
+void ExplainTableTexts(ClauseExplanation& explanation,
+                       const std::vector<std::vector<Cell>>& cellsByLine);
+
+void RecordClassification(CalculationContext& context, const Station* head,
+                          const RouteClassification& route);
 
 }  // namespace tch
