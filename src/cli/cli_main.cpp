@@ -33,6 +33,9 @@ constexpr std::string_view kHelp =
     "\n"
     "  --format text    a report in Russian, laid out as the results window (default)\n"
     "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"}\n"
+    "  --explain        how each figure was obtained: the route facts, the norm\n"
+    "                   table fields read, the formulas with their numbers (after\n"
+    "                   each clause, or \"explanations\" in JSON)\n"
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"
     "                   installed ones (share/tch-norms)\n"
@@ -56,6 +59,7 @@ constexpr std::string_view kHelp =
 
 struct Options {
   bool json = false;
+  bool explain = false;
   std::optional<std::filesystem::path> dataRoot;
   std::optional<std::string> routeFile;
 };
@@ -87,6 +91,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     const std::string& arg = args[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && arg == "--explain") {
+      options.explain = true;
       continue;
     }
     if (!optionsEnded && arg.starts_with("--")) {
@@ -163,6 +171,11 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
   const NormTables tables(dataRoot.path,
                           [&](const std::string& message) { outcome.messages.push_back(message); });
   CalculationContext context{sheet, tables};
+  ExplanationTrace trace;
+  if (options.explain) {
+    context.trace = &trace;
+    outcome.explanations = &trace;
+  }
   try {
     RunNormCalculators(route.head(), context);
   } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "explain_report.h"
 #include "norms/result_cells.h"
 #include "text/utf8.h"
 
@@ -112,6 +113,7 @@ std::string JsonReport(const RunOutcome& outcome) {
   report["error_detail"] =
       outcome.errorDetail ? nlohmann::ordered_json(*outcome.errorDetail) : nullptr;
   if (outcome.dataRoot) report["data_root"] = outcome.dataRoot->path.string();
+  if (outcome.explanations) report["explanations"] = ExplanationsJson(*outcome.explanations);
   return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
@@ -181,7 +183,10 @@ std::string TextReport(const RunOutcome& outcome) {
   for (const TabInfo& tab : Tabs()) {
     Heading(out, tab.caption, '-');
     for (const ClauseInfo& clause : Clauses())
-      if (clause.tab == tab.id) ClauseReport(out, outcome.sheet, clause);
+      if (clause.tab == tab.id) {
+        ClauseReport(out, outcome.sheet, clause);
+        if (outcome.explanations) AppendExplanation(out, *outcome.explanations, clause.id);
+      }
   }
 
   if (outcome.dataRoot) {

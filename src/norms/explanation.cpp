@@ -66,6 +66,16 @@ std::string Decimals(double value, int decimals) {
   return text;
 }
 
+std::string Term(double value) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                                       std::chars_format::fixed);
+  if (ec != std::errc()) return "?";
+  std::string text(buffer, end);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
 std::string Figure(double value) {
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
@@ -100,12 +110,19 @@ std::string CellLabel(Cell cell) {
   return label;
 }
 
+// Several cells: of one frequency, "300 Гц"; of one row, "снижение,
+// 300–3400 Гц".
 std::string CellsLabel(const std::vector<Cell>& cells) {
   if (cells.empty()) return {};
-  std::string label = CellLabel(cells.front());
-  if (cells.size() > 1 && !CellLabel(cells.back()).empty())
-    label += " … " + CellLabel(cells.back());
-  return label;
+  if (cells.size() == 1) return CellLabel(cells.front());
+  const CellInfo& first = Info(cells.front());
+  const CellInfo& last = Info(cells.back());
+  if (first.frequencyHz > 0 && first.frequencyHz == last.frequencyHz)
+    return std::to_string(first.frequencyHz) + " Гц";
+  if (first.frequencyHz > 0 && first.row == last.row)
+    return std::string(first.row == CellRow::kDecrease ? "снижение" : "превышение") + ", " +
+           std::to_string(first.frequencyHz) + "–" + std::to_string(last.frequencyHz) + " Гц";
+  return {};
 }
 
 std::string ReadLine(const TableRead& read) {

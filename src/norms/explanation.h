@@ -98,6 +98,8 @@ std::string Decimals(double value, int decimals);
 // A figure read from a table or put into a formula: as short as it stands
 // exactly in single precision, with at least two decimals ("0,50", "0,125").
 std::string Figure(double value);
+// A term of a sum as short as it stands exactly ("320", "0,5").
+std::string Term(double value);
 
 // The explanation for people, in Russian, line by line.
 std::vector<std::string> ExplanationLines(const ClauseExplanation& explanation);

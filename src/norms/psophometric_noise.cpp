@@ -41,7 +41,7 @@ class NoiseSum {
   void Add(float allowance, const Station& at, std::initializer_list<const char*> words) {
     sum_ = sum_ + allowance;
     if (explanation_ != nullptr && allowance != 0)
-      explanation_->Add(StationPlace(head_, at), Joined(words), allowance, Figure(allowance));
+      explanation_->Add(StationPlace(head_, at), Joined(words), allowance, Term(allowance));
   }
   // The line section's length × its value per km, the product not rounded on
   // its own.
@@ -59,8 +59,7 @@ class NoiseSum {
   void AddStretch(float allowance, const Station& section, const char* what) {
     sum_ = sum_ + allowance;
     if (explanation_ != nullptr)
-      explanation_->Add(LineSectionPlace(head_, section), std::string(what), allowance,
-                        Figure(allowance));
+      explanation_->Add(LineSectionPlace(head_, section), std::string(what), allowance, Term(allowance));
   }
   float value() const { return sum_; }
 

@@ -59,8 +59,8 @@ void AddSimpleSectionFacts(ClauseExplanation& explanation, const Station* head) 
 
 void AddLineSectionFacts(ClauseExplanation& explanation, const Station* head) {
   ForEachLineSection(head, [&](const Station& s) {
-    explanation.Fact(LineSectionPlace(head, s) + ": " + StationPlace(head, s) + " (" +
-                     TransitTypeName(s.transitType) + ") → " + StationPlace(head, *s.next) +
+    explanation.Fact(LineSectionPlace(head, s) + ": " + StationPlace(head, s) + ", транзит " +
+                     TransitTypeName(s.transitType) + " → " + StationPlace(head, *s.next) +
                      ", " + LineEquipmentName(s.lineEquipment) + ", " +
                      std::to_string(s.lengthKm) + " км");
   });
