@@ -14,9 +14,9 @@ namespace {
 void ExplainRadioRelay(ClauseExplanation& e, const Station* head, const std::string& text) {
   for (const Station* s = head; s != nullptr; s = s->next) {
     if (!IsRadioRelay(s->lineEquipment)) continue;
-    e.Choice("радиорелейный участок найден: " + LineSectionPlace(head, *s) + " от " +
-             StationPlace(head, *s) + ", " + LineEquipmentName(s->lineEquipment) + " — «" +
-             text + "»");
+    e.Choice("радиорелейный " + LineSectionPlace(head, *s) + " (" +
+             LineEquipmentName(s->lineEquipment) + ") найден у " +
+             StationPlace(head, *s, "станции") + " — «" + text + "»");
     return;
   }
   e.Choice("радиорелейных участков на трассе нет — «" + text + "»");

@@ -20,8 +20,8 @@ std::string ItemName(const char* const (&items)[N], std::int32_t index, const ch
 
 }  // namespace
 
-std::string StationPlace(const Station* head, const Station& station) {
-  return "станция " + std::to_string(PlaceOf(head, station)) + " (" +
+std::string StationPlace(const Station* head, const Station& station, std::string_view word) {
+  return std::string(word) + " " + std::to_string(PlaceOf(head, station)) + " (" +
          std::to_string(station.number) + ")";
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "norms/explanation.h"
 #include "norms/simple_sections.h"
@@ -13,8 +14,10 @@
 
 namespace tch {
 
-// "станция 2 (21154)": the place from 1 along the route, and the number.
-std::string StationPlace(const Station* head, const Station& station);
+// "станция 2 (21154)": the place from 1 along the route, and the number;
+// `word` is the noun in the case the sentence needs ("станции").
+std::string StationPlace(const Station* head, const Station& station,
+                         std::string_view word = "станция");
 // "участок 1–2": the line section leaving the station at that place.
 std::string LineSectionPlace(const Station* head, const Station& station);
 
