@@ -173,8 +173,7 @@ std::vector<std::string> ExplanationLines(const ClauseExplanation& explanation) 
 
 std::string CellExplanation(const ClauseExplanation& explanation, Cell cell) {
   for (const FormulaStep& step : explanation.formulas)
-    if (std::find(step.cells.begin(), step.cells.end(), cell) != step.cells.end())
-      return step.text;
+    if (std::find(step.cells.begin(), step.cells.end(), cell) != step.cells.end()) return step.text;
   for (const FormulaStep& step : explanation.formulas)
     if (step.cells.empty()) return step.text;
   if (!explanation.choices.empty()) return explanation.choices.front();
@@ -191,8 +190,8 @@ nlohmann::ordered_json ExplanationJson(const ClauseExplanation& explanation) {
   json["route"] = explanation.facts;
   Json& reads = json["tables"] = Json::array();
   for (const TableRead& read : explanation.reads) {
-    Json item = {{"path", read.path}, {"line", read.line}, {"field", read.field},
-                 {"text", read.text}};
+    Json item = {
+        {"path", read.path}, {"line", read.line}, {"field", read.field}, {"text", read.text}};
     item["value"] = read.value ? Json(*read.value) : Json(nullptr);
     reads.push_back(std::move(item));
   }
@@ -213,9 +212,8 @@ nlohmann::ordered_json ExplanationJson(const ClauseExplanation& explanation) {
       added.push_back({{"place", c.place}, {"what", c.what}, {"value", c.value}});
     Json& byPlace = json["by_place"] = Json::array();
     for (const Contribution& c : explanation.ContributionsByPlace())
-      byPlace.push_back({{"place", c.place},
-                         {"value", c.value},
-                         {"share", total == 0 ? 0.0 : c.value / total}});
+      byPlace.push_back(
+          {{"place", c.place}, {"value", c.value}, {"share", total == 0 ? 0.0 : c.value / total}});
     json["unit"] = explanation.contributionUnit;
   }
   return json;

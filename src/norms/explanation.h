@@ -25,8 +25,8 @@ struct TableRead {
   std::string path;  // catalogue path, as the calculator names it
   long long line = 0;
   long long field = 0;
-  std::string text;             // the field's text, trimmed
-  std::optional<float> value;   // the number taken from it, for a numeric read
+  std::string text;            // the field's text, trimmed
+  std::optional<float> value;  // the number taken from it, for a numeric read
 };
 
 // The formula of one or more cells with the numbers put in, and the exact
@@ -40,7 +40,7 @@ struct FormulaStep {
 // One addition to a sum (clause 2.5): where it arose, what it is, pWOp.
 struct Contribution {
   std::string place;  // "станция 2 (21154)" or "участок 1–2"
-  std::string what;   // "аппаратура СИП-60, приём", "К-60, 100 км × 0,60 пВтОп/км"
+  std::string what;  // "аппаратура СИП-60, приём", "К-60, 100 км × 0,60 пВтОп/км"
   double value = 0;
   std::string term = {};  // as written in the formula: "100·0,60", "150"
 };
@@ -48,8 +48,8 @@ struct Contribution {
 // The explanation of one calculator's clauses (2.6 and 3.3 share one).
 struct ClauseExplanation {
   std::vector<Clause> clauses;
-  std::vector<std::string> facts;    // the route facts used
-  std::vector<TableRead> reads;      // in the order read
+  std::vector<std::string> facts;  // the route facts used
+  std::vector<TableRead> reads;    // in the order read
   std::vector<FormulaStep> formulas;
   std::vector<std::string> choices;  // fixed texts and what picked them
   std::vector<Contribution> contributions;

@@ -47,12 +47,11 @@ void AddSimpleSectionFacts(ClauseExplanation& explanation, const Station* head) 
   ForEachSimpleSection(head, [&](const Station& start, const Station& end) {
     std::int64_t km = 0;
     for (const Station* s = &start; s != &end; s = s->next) km += s->lengthKm;
-    explanation.Fact("простой участок " + std::to_string(++n) + ": " + StationPlace(head, start) +
-                     " → " + StationPlace(head, end) + ", передача " +
-                     ChannelEquipmentName(start.transmitEquipment) + ", приём " +
-                     ChannelEquipmentName(end.receiveEquipment) + ", аппаратура участка " +
-                     ChannelEquipmentName(SectionEquipment(start, end)) + ", " +
-                     std::to_string(km) + " км");
+    explanation.Fact(
+        "простой участок " + std::to_string(++n) + ": " + StationPlace(head, start) + " → " +
+        StationPlace(head, end) + ", передача " + ChannelEquipmentName(start.transmitEquipment) +
+        ", приём " + ChannelEquipmentName(end.receiveEquipment) + ", аппаратура участка " +
+        ChannelEquipmentName(SectionEquipment(start, end)) + ", " + std::to_string(km) + " км");
   });
   explanation.Fact("простых участков: " + std::to_string(n));
 }
@@ -60,9 +59,9 @@ void AddSimpleSectionFacts(ClauseExplanation& explanation, const Station* head) 
 void AddLineSectionFacts(ClauseExplanation& explanation, const Station* head) {
   ForEachLineSection(head, [&](const Station& s) {
     explanation.Fact(LineSectionPlace(head, s) + ": " + StationPlace(head, s) + ", транзит " +
-                     TransitTypeName(s.transitType) + " → " + StationPlace(head, *s.next) +
-                     ", " + LineEquipmentName(s.lineEquipment) + ", " +
-                     std::to_string(s.lengthKm) + " км");
+                     TransitTypeName(s.transitType) + " → " + StationPlace(head, *s.next) + ", " +
+                     LineEquipmentName(s.lineEquipment) + ", " + std::to_string(s.lengthKm) +
+                     " км");
   });
 }
 

@@ -39,6 +39,8 @@ class RouteDialog : public QDialog {
                        QWidget* parent = nullptr);
 
   void setCalculation(Calculation calculation) { calculation_ = std::move(calculation); }
+  // Where CalculateNorms records the explanations of its run (cleared first).
+  void setTrace(ExplanationTrace* trace) { trace_ = trace; }
   const Route& route() const { return route_; }
 
   // The station on screen, as AppendStation takes it.
@@ -75,6 +77,7 @@ class RouteDialog : public QDialog {
   NormTables tables_;
   Route route_;
   Calculation calculation_;
+  ExplanationTrace* trace_ = nullptr;
 
   // The controls, by role; each keeps its control name as objectName
   // (MaskEdit1, ComboBox1 ... ComboBox4, RadioGroup1, CSpinEdit1, Button1 ...

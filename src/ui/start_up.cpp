@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/app_services.h"
+#include "ui/cell_explanations.h"
 #include "ui/data_root_label.h"
 #include "ui/results_window.h"
 
@@ -34,6 +35,7 @@ int RunApplication(const StartUpOptions& options) {
     auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
     resultsWindow->setRouteDialog(routeDialog.get());
+    InstallCellExplanations(*resultsWindow, *routeDialog);
     resultsWindow->show();
     QApplication::exec();
   } catch (const std::exception& error) {

@@ -105,7 +105,8 @@ TEST(Explanation, EveryCellHasTheHandWorkedFormulaOrChoice) {
        "10·lg(10^(0,1·(23 − lg d)) + 10⁻⁹·X), X = P − 320 − (160·d − 160) = 3" + kNbsp +
            "830,00 − 320 − (160·1 − 160) = 3" + kNbsp +
            "510,00 (P — значение п. 2.5, как показано): 10·lg(10^(0,1·(23 − lg 1)) + "
-           "10⁻⁹·3" + kNbsp + "510,00) = 23,00"},
+           "10⁻⁹·3" +
+           kNbsp + "510,00) = 23,00"},
       {"mixed", Cell::kAmplitudeCharacteristic, "0,5·√a = 0,5·√2 = 0,71"},
       {"mixed", Cell::kParasiticModulationSecond,
        "к обоим добавлено 51 − 10·lg k = 51 − 10·lg 1 = 51,00"},
@@ -114,7 +115,8 @@ TEST(Explanation, EveryCellHasTheHandWorkedFormulaOrChoice) {
       {"mixed", Cell::kPhaseJitter, "1,4·√n = 1,4·√5 = 3,13"},
       {"mixed", Cell::kPsophometricExceedance,
        "радиорелейный участок 5–6 (\"КУРС-4\") найден у станции 5 (21157) — «3 раза»"},
-      {"mixed", Cell::kUnweightedNoise, "U + D = 6" + kNbsp + "855,70 + 0,00 = 6" + kNbsp + "855,70"},
+      {"mixed", Cell::kUnweightedNoise,
+       "U + D = 6" + kNbsp + "855,70 + 0,00 = 6" + kNbsp + "855,70"},
       // Uniform: the texts of P1T2 / P1T8 at field 2, the number of sections.
       {"uniform", Cell::kResponseExcess1200,
        "текст таблицы DATA\\A_CH_H\\P1T2.TXT, строка 3, поле 2: 9"},
@@ -129,14 +131,14 @@ TEST(Explanation, EveryCellHasTheHandWorkedFormulaOrChoice) {
       // on both sides where chosen, ПГ 75 and ВГ 75 at both ends of each section.
       {"uniform", Cell::kPsophometricNoise,
        "Σ длина·пВтОп/км + надбавки = 100·2,00 + 100·2,00 + 150 + 75 + 75 + 75 + 75 + 150 + "
-       "150 + 75 + 75 + 75 + 75 + 150 = 1" + kNbsp + "600,00"},
+       "150 + 75 + 75 + 75 + 75 + 150 = 1" +
+           kNbsp + "600,00"},
       // Digital: one САЦО section.
       {"digital", Cell::kResponseExcess300,
        "текст таблицы DATA\\A_CH_H\\P1T4.TXT, строка 0, поле 1: 0,7"},
       {"digital", Cell::kDelayExcess3400,
        "текст таблицы DATA\\G_V_P\\P1T10.TXT, строка 14, поле 1: 5"},
-      {"digital", Cell::kPsophometricNoise,
-       "Σ длина·пВтОп/км + надбавки = 320 + 160 = 480,00"},
+      {"digital", Cell::kPsophometricNoise, "Σ длина·пВтОп/км + надбавки = 320 + 160 = 480,00"},
       {"digital", Cell::kCrosstalkProtection, "один простой участок, цифровой или СИП-300: 55"},
       {"digital", Cell::kAccompanyingInterference,
        "все простые участки цифровые: 33 − 10·lg d = 33 − 10·lg 1 = 33,00"},
@@ -160,8 +162,7 @@ TEST(Explanation, TablesReadAreListedWithLineFieldTextAndValue) {
   const auto& reads = Of(mixed, Clause::k2_4).reads;
   ASSERT_EQ(reads.size(), 9u * 4 + 1);
   const auto expectRead = [](const TableRead& read, const std::string& path, long long line,
-                             long long field, const std::string& text,
-                             std::optional<float> value) {
+                             long long field, const std::string& text, std::optional<float> value) {
     EXPECT_EQ(read.path, path);
     EXPECT_EQ(read.line, line);
     EXPECT_EQ(read.field, field);
@@ -263,10 +264,12 @@ TEST(Explanation, TextAndJsonRenderings) {
   for (const auto& item : json.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"2.4", "3.8", "2.5", "2.6", "2.7", "2.9", "3.2", "3.3",
                                             "3.4", "3.5", "3.6", "3.7", "3.10", "3.14"}));
-  EXPECT_EQ(json["2.6"]["cells"], nlohmann::ordered_json::parse(R"(["StaticText61","StaticText65"])"));
-  EXPECT_EQ(json["2.4"]["tables"][0],
-            nlohmann::ordered_json::parse(
-                R"({"path":"DATA\\A_CH_H\\P1T4.TXT","line":0,"field":1,"text":"0,7","value":null})"));
+  EXPECT_EQ(json["2.6"]["cells"],
+            nlohmann::ordered_json::parse(R"(["StaticText61","StaticText65"])"));
+  EXPECT_EQ(
+      json["2.4"]["tables"][0],
+      nlohmann::ordered_json::parse(
+          R"({"path":"DATA\\A_CH_H\\P1T4.TXT","line":0,"field":1,"text":"0,7","value":null})"));
   EXPECT_EQ(json["2.5"]["by_place"][0]["share"], 1.0);
   EXPECT_EQ(json["2.5"]["formulas"][0]["value"], 480.0);
 }
@@ -316,7 +319,8 @@ TEST(Explanation, ATraceChangesNoFigureAndTheContributionsAddUpToTheTotal) {
       } catch (const std::exception& e) {
         error = e.what();
       }
-      for (Cell cell : ResultCells()) (attach ? traced : plain).push_back(bench.sheet.GetText(cell));
+      for (Cell cell : ResultCells())
+        (attach ? traced : plain).push_back(bench.sheet.GetText(cell));
     }
     ASSERT_EQ(plain, traced) << "round " << round;
     ASSERT_EQ(plainError, tracedError) << "round " << round;
@@ -327,8 +331,7 @@ TEST(Explanation, ATraceChangesNoFigureAndTheContributionsAddUpToTheTotal) {
     ASSERT_EQ(noise->formulas.size(), 1u);
     const double total = *noise->formulas[0].value;
     // Each addition rounds the running sum to single precision once.
-    const double rounding =
-        static_cast<double>(noise->contributions.size() + 1) * total * 0x1p-24;
+    const double rounding = static_cast<double>(noise->contributions.size() + 1) * total * 0x1p-24;
     EXPECT_NEAR(noise->ContributionTotal(), total, rounding) << "round " << round;
     double byPlace = 0;
     for (const Contribution& c : noise->ContributionsByPlace()) byPlace += c.value;
