@@ -99,8 +99,9 @@ void CalculateCrosstalkProtection(const Station* head, CalculationContext& conte
   });
   // No counted simple section (equipment left unchosen on one side of each):
   // there is no norm to show.
-  const std::string text =
-      counts.total() == 0 ? std::string("-") : FormatDisplay(CrosstalkNorm(context, counts, stations));
+  const std::string text = counts.total() == 0
+                               ? std::string("-")
+                               : FormatDisplay(CrosstalkNorm(context, counts, stations));
   context.sheet.SetText(Cell::kCrosstalkProtection, text);
 }
 

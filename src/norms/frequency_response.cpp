@@ -62,7 +62,8 @@ void CalculateFrequencyResponse(const Station* head, CalculationContext& context
     const NormTable& table = context.LoadNormTable(counts[kSip60] > 0 ? kMixedDecreaseWithSip60
                                                                       : kMixedDecreaseOtherwise);
     texts[kDecreaseLine] = context.ReadField(table, kDecreaseLine, route.sections);
-    Record(context, [](ClauseExplanation& e) { ExplainTableTexts(e, {{Cell::kResponseDecrease}}); });
+    Record(context,
+           [](ClauseExplanation& e) { ExplainTableTexts(e, {{Cell::kResponseDecrease}}); });
   }
 
   for (std::size_t i = 0; i < kExcessCells.size(); ++i)

@@ -58,9 +58,9 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
     // The decrease row repeats the excess row column by column.
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (std::size_t j = 0; j < kColumns; ++j) {
-      excess[j] = FormatDisplay(ComposeMixedValue(context, kMixedTables, counts,
-                                                  static_cast<long long>(j),
-                                                  std::array{kExcessCells[j], kDecreaseCells[j]}));
+      excess[j] =
+          FormatDisplay(ComposeMixedValue(context, kMixedTables, counts, static_cast<long long>(j),
+                                          std::array{kExcessCells[j], kDecreaseCells[j]}));
       decrease[j] = excess[j];
     }
   }

@@ -19,9 +19,10 @@ void CalculateNonlinearDistortion(const Station* head, CalculationContext& conte
   Record(context, {Clause::k3_5});
   Record(context, [&](ClauseExplanation& e) {
     AddLineSectionFacts(e, head);
-    e.Choice(nonDigital ? "есть станция с нецифровой линейной системой (или без неё) — «1,5%» и «1%»"
-                        : "все станции на цифровых системах — суммарный и по 3-й гармонике "
-                          "не меняются");
+    e.Choice(nonDigital
+                 ? "есть станция с нецифровой линейной системой (или без неё) — «1,5%» и «1%»"
+                 : "все станции на цифровых системах — суммарный и по 3-й гармонике "
+                   "не меняются");
     e.Choice(digital ? "есть цифровой линейный участок — по продукту 2 f1 - f2 «3,5%»"
                      : "цифровых линейных участков нет — по продукту 2 f1 - f2 не меняется");
   });

@@ -51,7 +51,8 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
                                      "радиорелейные)"
                                    : "линейные системы только первой группы (нет, К-5400, "
                                      "К-3600) или цифровые") +
-           "; длина их участков " + std::to_string(lengthKm) + " км (цифровые простые участки "
+           "; длина их участков " + std::to_string(lengthKm) +
+           " км (цифровые простые участки "
            "не считаются)");
     e.Fact("цифровых простых участков k = " + std::to_string(digitalSections));
     e.Choice(!secondGroup ? "второй группы нет — «51» и «51»"

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,49 +29,50 @@ constexpr IndexRange kP600Lines = {32, 35};
 constexpr long long kRadioRelayTableLineOf36 = 10;
 
 // The running sum: every addition is rounded to single precision. With an
-// explanation, every addition is recorded there with its place on the route.
+// explanation, every addition is recorded there with its place on the route;
+// what an allowance is for is told by a function called only then.
 class NoiseSum {
  public:
   NoiseSum(const Station* head, ClauseExplanation* explanation)
-      : head_(head), explanation_(explanation) {}
+      : explanation_(explanation), places_(explanation != nullptr ? head : nullptr) {}
 
-  // `words` tell what the allowance is for; they are joined only when
-  // recorded.
-  void Add(float allowance, const Station& at, std::initializer_list<const char*> words) {
+  template <class Describe>
+  void Add(float allowance, const Station& at, Describe describe) {
     sum_ = sum_ + allowance;
-    if (explanation_ != nullptr && allowance != 0)
-      explanation_->Add(StationPlace(head_, at), Joined(words), allowance, Term(allowance));
+    if (explanation_ != nullptr && allowance != 0) [[unlikely]]
+      Record(places_.Of(at), describe(), allowance, Term(allowance));
   }
   // The line section's length × its value per km, the product not rounded on
   // its own.
   void AddSection(const Station& section, float perKm) {
-    const double noise = static_cast<double>(section.lengthKm) * perKm;
-    sum_ = static_cast<float>(sum_ + noise);
-    if (explanation_ != nullptr)
-      explanation_->Add(LineSectionPlace(head_, section),
-                        LineEquipmentName(section.lineEquipment) + ", " +
-                            std::to_string(section.lengthKm) + " км × " + Figure(perKm) +
-                            " пВтОп/км",
-                        noise, std::to_string(section.lengthKm) + "·" + Figure(perKm));
+    sum_ = static_cast<float>(sum_ + static_cast<double>(section.lengthKm) * perKm);
+    if (explanation_ != nullptr) [[unlikely]]
+      RecordSection(section, perKm);
   }
   // A digital stretch's allowance, at the line section that opens it.
   void AddStretch(float allowance, const Station& section, const char* what) {
     sum_ = sum_ + allowance;
-    if (explanation_ != nullptr)
-      explanation_->Add(LineSectionPlace(head_, section), std::string(what), allowance, Term(allowance));
+    if (explanation_ != nullptr) [[unlikely]]
+      Record(places_.SectionOf(section), what, allowance, Term(allowance));
   }
   float value() const { return sum_; }
 
  private:
-  static std::string Joined(std::initializer_list<const char*> words) {
-    std::string text;
-    for (const char* word : words) text += word;
-    return text;
+  [[gnu::noinline]] void Record(std::string place, std::string what, double value,
+                                std::string term) {
+    explanation_->Add(std::move(place), std::move(what), value, std::move(term));
+  }
+  [[gnu::noinline]] void RecordSection(const Station& section, float perKm) {
+    const std::string km = std::to_string(section.lengthKm);
+    Record(places_.SectionOf(section),
+           LineEquipmentName(section.lineEquipment) + ", " + km + " км × " + Figure(perKm) +
+               " пВтОп/км",
+           static_cast<double>(section.lengthKm) * perKm, km + "·" + Figure(perKm));
   }
 
   float sum_ = 0;
-  const Station* head_;
   ClauseExplanation* explanation_;
+  RoutePlaces places_;
 };
 
 // Per-kilometre noise of an analog line system 0..57, from its norm table.
@@ -112,11 +112,6 @@ void AddLineSections(const Station* head, CalculationContext& context, NoiseSum&
     cursor = cursor->next;
     while (cursor->next != nullptr && !IsTchPoint(*cursor)) cursor = cursor->next;
   }
-}
-
-// The item text of a channel equipment, for the explanation.
-const char* EquipmentText(std::int32_t equipment) {
-  return equipment >= kSip60 && equipment <= kSack ? kChannelEquipmentItems[equipment] : "";
 }
 
 float EquipmentAllowance(std::int32_t equipment) {
@@ -209,18 +204,20 @@ void AddEndAllowance(const Station& end, std::int32_t sectionLine, NoiseSum& sum
     if (end.transitType > level.transitType) continue;  // a level below the station's transit
     for (const LineAllowance& row : level.lines) {
       if (!row.AppliesTo(sectionLine)) continue;
-      sum.Add(row.allowance, end,
-              {"групповое оборудование ", kTransitTypeItems[level.transitType], " для ",
-               kLineEquipmentItems[sectionLine]});
+      sum.Add(row.allowance, end, [&] {
+        return "групповое оборудование " + TransitTypeName(level.transitType) + " для " +
+               LineEquipmentName(sectionLine);
+      });
       if (row.stops) return;
       break;
     }
     if (end.transitType == level.transitType)
-      sum.Add(level.transitAllowance, end, {"транзит ", kTransitTypeItems[level.transitType]});
+      sum.Add(level.transitAllowance, end,
+              [&] { return "транзит " + TransitTypeName(level.transitType); });
   }
   if (IsRadioRelay(sectionLine) && end.lineEquipment == sectionLine)
     sum.Add(kRadioRelayEndAllowance, end,
-            {"радиорелейное оборудование ", kLineEquipmentItems[sectionLine]});
+            [&] { return "радиорелейное оборудование " + LineEquipmentName(sectionLine); });
 }
 
 // Step 2: for every station, its channel-forming equipment (at a ТЧ point or
@@ -228,9 +225,10 @@ void AddEndAllowance(const Station& end, std::int32_t sectionLine, NoiseSum& sum
 void AddStationAllowances(const Station* head, NoiseSum& sum) {
   ForEachStation(head, [&](const Station& s) {
     if (s.transitType == kTchTransit || s.transitType == -1) {
-      sum.Add(EquipmentAllowance(s.receiveEquipment), s, {"приём ", EquipmentText(s.receiveEquipment)});
+      sum.Add(EquipmentAllowance(s.receiveEquipment), s,
+              [&] { return "приём " + ChannelEquipmentName(s.receiveEquipment); });
       sum.Add(EquipmentAllowance(s.transmitEquipment), s,
-              {"передача ", EquipmentText(s.transmitEquipment)});
+              [&] { return "передача " + ChannelEquipmentName(s.transmitEquipment); });
     }
     AddEndAllowance(s, s.lineEquipment, sum);
     if (s.next != nullptr) AddEndAllowance(*s.next, s.lineEquipment, sum);

@@ -30,6 +30,23 @@ std::string LineSectionPlace(const Station* head, const Station& station) {
   return "участок " + std::to_string(place) + "–" + std::to_string(place + 1);
 }
 
+RoutePlaces::RoutePlaces(const Station* head) {
+  std::int64_t place = 1;
+  for (const Station* s = head; s != nullptr; s = s->next) place_.emplace(s, place++);
+}
+
+std::string RoutePlaces::Of(const Station& station) const {
+  const auto found = place_.find(&station);
+  return "станция " + std::to_string(found != place_.end() ? found->second : 0) + " (" +
+         std::to_string(station.number) + ")";
+}
+
+std::string RoutePlaces::SectionOf(const Station& station) const {
+  const auto found = place_.find(&station);
+  const std::int64_t place = found != place_.end() ? found->second : 0;
+  return "участок " + std::to_string(place) + "–" + std::to_string(place + 1);
+}
+
 std::string ChannelEquipmentName(std::int32_t equipment) {
   return ItemName(kChannelEquipmentItems, equipment, "не выбрана");
 }
@@ -43,13 +60,14 @@ std::string TransitTypeName(std::int32_t transitType) {
 }
 
 void AddSimpleSectionFacts(ClauseExplanation& explanation, const Station* head) {
+  const RoutePlaces places(head);
   int n = 0;
   ForEachSimpleSection(head, [&](const Station& start, const Station& end) {
     std::int64_t km = 0;
     for (const Station* s = &start; s != &end; s = s->next) km += s->lengthKm;
     explanation.Fact(
-        "простой участок " + std::to_string(++n) + ": " + StationPlace(head, start) + " → " +
-        StationPlace(head, end) + ", передача " + ChannelEquipmentName(start.transmitEquipment) +
+        "простой участок " + std::to_string(++n) + ": " + places.Of(start) + " → " +
+        places.Of(end) + ", передача " + ChannelEquipmentName(start.transmitEquipment) +
         ", приём " + ChannelEquipmentName(end.receiveEquipment) + ", аппаратура участка " +
         ChannelEquipmentName(SectionEquipment(start, end)) + ", " + std::to_string(km) + " км");
   });
@@ -57,9 +75,10 @@ void AddSimpleSectionFacts(ClauseExplanation& explanation, const Station* head) 
 }
 
 void AddLineSectionFacts(ClauseExplanation& explanation, const Station* head) {
+  const RoutePlaces places(head);
   ForEachLineSection(head, [&](const Station& s) {
-    explanation.Fact(LineSectionPlace(head, s) + ": " + StationPlace(head, s) + ", транзит " +
-                     TransitTypeName(s.transitType) + " → " + StationPlace(head, *s.next) + ", " +
+    explanation.Fact(places.SectionOf(s) + ": " + places.Of(s) + ", транзит " +
+                     TransitTypeName(s.transitType) + " → " + places.Of(*s.next) + ", " +
                      LineEquipmentName(s.lineEquipment) + ", " + std::to_string(s.lengthKm) +
                      " км");
   });

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "norms/explanation.h"
 #include "norms/simple_sections.h"
@@ -20,6 +21,18 @@ std::string StationPlace(const Station* head, const Station& station,
                          std::string_view word = "станция");
 // "участок 1–2": the line section leaving the station at that place.
 std::string LineSectionPlace(const Station* head, const Station& station);
+
+// The places of a route's stations, found at once however long the route:
+// StationPlace and LineSectionPlace walk the route from its head.
+class RoutePlaces {
+ public:
+  explicit RoutePlaces(const Station* head);            // null: no places
+  std::string Of(const Station& station) const;         // as StationPlace
+  std::string SectionOf(const Station& station) const;  // as LineSectionPlace
+
+ private:
+  std::unordered_map<const Station*, std::int64_t> place_;
+};
 
 std::string ChannelEquipmentName(std::int32_t equipment);  // "не выбрана" for -1
 std::string LineEquipmentName(std::int32_t equipment);     // "нет" for -1

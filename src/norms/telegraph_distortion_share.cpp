@@ -19,8 +19,8 @@ void CalculateTelegraphDistortionShare(const Station* head, CalculationContext& 
     AddLineSectionFacts(e, head);
     e.Fact("длина трассы L = " + std::to_string(lengthKm) + " км");
     e.Formula({Cell::kTelegraphDistortionShare},
-              "15·L / 12500, нацело = 15·" + std::to_string(lengthKm) + " / 12500 = " +
-                  std::to_string(percent),
+              "15·L / 12500, нацело = 15·" + std::to_string(lengthKm) +
+                  " / 12500 = " + std::to_string(percent),
               static_cast<double>(percent));
   });
   context.sheet.SetText(Cell::kTelegraphDistortionShare,

@@ -75,8 +75,7 @@ void ExplainGroups(ClauseExplanation& e, const Station* head, const LineGroups& 
 
 // U from the clause 2.5 value as shown, and the contributions of clause 2.5
 // scaled by the same factor.
-void ExplainFromPsophometric(ClauseExplanation& e, const CalculationContext& context,
-                             float base) {
+void ExplainFromPsophometric(ClauseExplanation& e, const CalculationContext& context, float base) {
   const std::string shown = context.sheet.GetText(Cell::kPsophometricNoise);
   e.Choice("несколько групп линейных систем или воздушные: U = P·1,79, P — значение п. 2.5 = " +
            shown + "; U = " + Shown(base));
@@ -134,8 +133,8 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
       e.Choice("цифровых участков от ТЧ-пунктов g = " + std::to_string(groups.digitalFromTch) +
                ": D = (160·g + 160)·1,79 = (160·" + std::to_string(groups.digitalFromTch) +
                " + 160)·1,79 = " + Shown(digital));
-    e.Formula({Cell::kUnweightedNoise}, "U + D = " + Shown(base) + " + " + Shown(digital) +
-                                            " = " + text,
+    e.Formula({Cell::kUnweightedNoise},
+              "U + D = " + Shown(base) + " + " + Shown(digital) + " = " + text,
               static_cast<double>(base + digital));
   });
   context.sheet.SetText(Cell::kUnweightedNoise, text);
