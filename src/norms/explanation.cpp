@@ -115,6 +115,11 @@ std::string CellLabel(Cell cell) {
 std::string CellsLabel(const std::vector<Cell>& cells) {
   if (cells.empty()) return {};
   if (cells.size() == 1) return CellLabel(cells.front());
+  if (!Info(cells.front()).caption.empty()) {
+    std::string captions;
+    for (Cell cell : cells) captions += (captions.empty() ? "" : ", ") + CellLabel(cell);
+    return captions;
+  }
   const CellInfo& first = Info(cells.front());
   const CellInfo& last = Info(cells.back());
   if (first.frequencyHz > 0 && first.frequencyHz == last.frequencyHz)

@@ -19,12 +19,13 @@ void CalculateNonlinearDistortion(const Station* head, CalculationContext& conte
   Record(context, {Clause::k3_5});
   Record(context, [&](ClauseExplanation& e) {
     AddLineSectionFacts(e, head);
-    e.Choice(nonDigital
-                 ? "есть станция с нецифровой линейной системой (или без неё) — «1,5%» и «1%»"
-                 : "все станции на цифровых системах — суммарный и по 3-й гармонике "
-                   "не меняются");
-    e.Choice(digital ? "есть цифровой линейный участок — по продукту 2 f1 - f2 «3,5%»"
-                     : "цифровых линейных участков нет — по продукту 2 f1 - f2 не меняется");
+    e.Formula({Cell::kDistortionTotal, Cell::kDistortionThirdHarmonic},
+              nonDigital ? "есть станция с нецифровой линейной системой (или без неё) — «1,5%» "
+                           "и «1%»"
+                         : "все станции на цифровых системах — тексты не меняются");
+    e.Formula({Cell::kDistortionProduct},
+              digital ? "есть цифровой линейный участок — «3,5%»"
+                      : "цифровых линейных участков нет — текст не меняется");
   });
   if (nonDigital) {
     context.sheet.SetText(Cell::kDistortionTotal, "1,5%");
