@@ -39,8 +39,9 @@ struct CalculationContext {
   }
 
  private:
-  void RecordRead(const NormTable& table, long long line, long long field, std::string text,
-                  std::optional<float> value) {
+  [[gnu::cold, gnu::noinline]] void RecordRead(const NormTable& table, long long line,
+                                               long long field, std::string text,
+                                               std::optional<float> value) {
     if (ClauseExplanation* e = trace->current())
       e->reads.push_back({table.catalogPath, line, field, std::move(text), value});
   }

@@ -28,50 +28,55 @@ constexpr std::string_view kRadioRelayTable = "DATA\\Psof_M_Shum\\P1T15a.TXT";
 constexpr IndexRange kP600Lines = {32, 35};
 constexpr long long kRadioRelayTableLineOf36 = 10;
 
-// The running sum: every addition is rounded to single precision. With an
-// explanation, every addition is recorded there with its place on the route;
-// what an allowance is for is told by a function called only then.
+// The running sum: every addition is rounded to single precision. What an
+// allowance is for (`describe`) is told only to RecordedNoiseSum.
 class NoiseSum {
  public:
-  NoiseSum(const Station* head, ClauseExplanation* explanation)
-      : explanation_(explanation), places_(explanation != nullptr ? head : nullptr) {}
-
   template <class Describe>
-  void Add(float allowance, const Station& at, Describe describe) {
+  void Add(float allowance, const Station&, Describe) {
     sum_ = sum_ + allowance;
-    if (explanation_ != nullptr && allowance != 0) [[unlikely]]
-      Record(places_.Of(at), describe(), allowance, Term(allowance));
   }
   // The line section's length × its value per km, the product not rounded on
   // its own.
   void AddSection(const Station& section, float perKm) {
     sum_ = static_cast<float>(sum_ + static_cast<double>(section.lengthKm) * perKm);
-    if (explanation_ != nullptr) [[unlikely]]
-      RecordSection(section, perKm);
   }
   // A digital stretch's allowance, at the line section that opens it.
-  void AddStretch(float allowance, const Station& section, const char* what) {
-    sum_ = sum_ + allowance;
-    if (explanation_ != nullptr) [[unlikely]]
-      Record(places_.SectionOf(section), what, allowance, Term(allowance));
-  }
+  void AddStretch(float allowance, const Station&, const char*) { sum_ = sum_ + allowance; }
   float value() const { return sum_; }
 
  private:
-  [[gnu::noinline]] void Record(std::string place, std::string what, double value,
-                                std::string term) {
-    explanation_->Add(std::move(place), std::move(what), value, std::move(term));
+  float sum_ = 0;
+};
+
+// The same sum, every addition recorded in the explanation with its place on
+// the route. The walks below are templates over the two, so the sum without
+// an explanation is computed by exactly the code it always was.
+class RecordedNoiseSum : public NoiseSum {
+ public:
+  RecordedNoiseSum(const Station* head, ClauseExplanation& explanation)
+      : explanation_(explanation), places_(head) {}
+
+  template <class Describe>
+  void Add(float allowance, const Station& at, Describe describe) {
+    NoiseSum::Add(allowance, at, describe);
+    if (allowance != 0) explanation_.Add(places_.Of(at), describe(), allowance, Term(allowance));
   }
-  [[gnu::noinline]] void RecordSection(const Station& section, float perKm) {
+  void AddSection(const Station& section, float perKm) {
+    NoiseSum::AddSection(section, perKm);
     const std::string km = std::to_string(section.lengthKm);
-    Record(places_.SectionOf(section),
-           LineEquipmentName(section.lineEquipment) + ", " + km + " км × " + Figure(perKm) +
-               " пВтОп/км",
-           static_cast<double>(section.lengthKm) * perKm, km + "·" + Figure(perKm));
+    explanation_.Add(places_.SectionOf(section),
+                     LineEquipmentName(section.lineEquipment) + ", " + km + " км × " +
+                         Figure(perKm) + " пВтОп/км",
+                     static_cast<double>(section.lengthKm) * perKm, km + "·" + Figure(perKm));
+  }
+  void AddStretch(float allowance, const Station& section, const char* what) {
+    NoiseSum::AddStretch(allowance, section, what);
+    explanation_.Add(places_.SectionOf(section), what, allowance, Term(allowance));
   }
 
-  float sum_ = 0;
-  ClauseExplanation* explanation_;
+ private:
+  ClauseExplanation& explanation_;
   RoutePlaces places_;
 };
 
@@ -92,7 +97,8 @@ float NoisePerKm(CalculationContext& context, std::int32_t lineEquipment) {
 // Step 1: the line sections. A digital stretch (58 or nothing chosen) runs on
 // to the next ТЧ point; the sections it passes over add nothing here. Walked
 // by hand because a stretch is stepped over whole.
-void AddLineSections(const Station* head, CalculationContext& context, NoiseSum& sum) {
+template <class Sum>
+void AddLineSections(const Station* head, CalculationContext& context, Sum& sum) {
   bool openingAdded = false;
   const Station* cursor = head;
   while (cursor != nullptr && cursor->next != nullptr) {
@@ -199,7 +205,8 @@ consteval bool RowsDisjoint() {
 }
 static_assert(RowsDisjoint());
 
-void AddEndAllowance(const Station& end, std::int32_t sectionLine, NoiseSum& sum) {
+template <class Sum>
+void AddEndAllowance(const Station& end, std::int32_t sectionLine, Sum& sum) {
   for (const GroupLevel& level : kGroupLevels) {
     if (end.transitType > level.transitType) continue;  // a level below the station's transit
     for (const LineAllowance& row : level.lines) {
@@ -222,7 +229,8 @@ void AddEndAllowance(const Station& end, std::int32_t sectionLine, NoiseSum& sum
 
 // Step 2: for every station, its channel-forming equipment (at a ТЧ point or
 // an unchosen transit), then both ends of the line section that leaves it.
-void AddStationAllowances(const Station* head, NoiseSum& sum) {
+template <class Sum>
+void AddStationAllowances(const Station* head, Sum& sum) {
   ForEachStation(head, [&](const Station& s) {
     if (s.transitType == kTchTransit || s.transitType == -1) {
       sum.Add(EquipmentAllowance(s.receiveEquipment), s,
@@ -235,19 +243,31 @@ void AddStationAllowances(const Station* head, NoiseSum& sum) {
   });
 }
 
+template <class Sum>
+float SumOfAllowances(const Station* head, CalculationContext& context, Sum& sum) {
+  AddLineSections(head, context, sum);
+  AddStationAllowances(head, sum);
+  return sum.value();
+}
+
 }  // namespace
 
 void CalculatePsophometricNoise(const Station* head, CalculationContext& context) {
   Record(context, {Clause::k2_5});
   Record(context, [&](ClauseExplanation& e) { AddLineSectionFacts(e, head); });
-  NoiseSum sum(head, Explanation(context));
-  AddLineSections(head, context, sum);
-  AddStationAllowances(head, sum);
-  const std::string text = FormatDisplay(ToSingle(sum.value()));
+  float noise = 0;
+  if (ClauseExplanation* explanation = Explanation(context)) {
+    RecordedNoiseSum sum(head, *explanation);
+    noise = SumOfAllowances(head, context, sum);
+  } else {
+    NoiseSum sum;
+    noise = SumOfAllowances(head, context, sum);
+  }
+  const std::string text = FormatDisplay(ToSingle(noise));
   Record(context, [&](ClauseExplanation& e) {
     e.Formula({Cell::kPsophometricNoise},
               "Σ длина·пВтОп/км + надбавки = " + e.ContributionTerms() + " = " + text,
-              static_cast<double>(sum.value()));
+              static_cast<double>(noise));
   });
   context.sheet.SetText(Cell::kPsophometricNoise, text);
 }
