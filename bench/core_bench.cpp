@@ -9,11 +9,13 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "norms/calculators.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "tables/number_text.h"
+#include "tables/table_store.h"
 
 namespace {
 
@@ -39,13 +41,13 @@ std::string AnalogRouteFile(int count) {
   return text;
 }
 
-// One calculation run as the CLI makes it: a fresh sheet, tables and context.
-void RunOnce(const tch::Route& route) {
+// One calculation run as the CLI makes it: a fresh sheet, tables and context;
+// with `store`, the tables kept over the runs of a batch.
+void RunOnce(const tch::Route& route, tch::TableStore* store = nullptr) {
   tch::ResultSheet sheet;
-  const tch::NormTables tables(kSourceDir, [](const std::string& message) {
-    throw std::runtime_error(message);
-  });
-  tch::CalculationContext context{sheet, tables};
+  const tch::NormTables tables(
+      kSourceDir, [](const std::string& message) { throw std::runtime_error(message); });
+  tch::CalculationContext context{sheet, tables, store};
   tch::RunNormCalculators(route.head(), context);
   benchmark::DoNotOptimize(sheet.GetText("StaticText60"));
 }
@@ -61,6 +63,36 @@ void BM_MixedRoute(benchmark::State& state) {
   RunRoute(state, ReadBytes(kSourceDir / "examples/mixed_analog_digital.csv"));
 }
 BENCHMARK(BM_MixedRoute)->Unit(benchmark::kMicrosecond);
+
+// The mixed route again and again in one process, as a batch runs it: the
+// tables kept, each checked against its file at every run.
+void BM_MixedRouteInBatch(benchmark::State& state) {
+  tch::Route route;
+  tch::ReadRouteFile(ReadBytes(kSourceDir / "examples/mixed_analog_digital.csv"), "bench.csv",
+                     route);
+  tch::TableStore store;
+  for (auto _ : state) RunOnce(route, &store);
+}
+BENCHMARK(BM_MixedRouteInBatch)->Unit(benchmark::kMicrosecond);
+
+// Every example route in turn, read from its bytes and computed, as a batch
+// does in process: routes a second.
+void BM_ExampleRoutesInBatch(benchmark::State& state) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(kSourceDir / "examples"))
+    if (entry.path().extension() == ".csv") files.push_back(ReadBytes(entry.path()));
+  tch::TableStore store;
+  for (auto _ : state) {
+    for (const std::string& bytes : files) {
+      tch::Route route;
+      tch::ReadRouteFile(bytes, "bench.csv", route);
+      RunOnce(route, &store);
+    }
+  }
+  state.counters["routes"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * files.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ExampleRoutesInBatch)->Unit(benchmark::kMicrosecond);
 
 void BM_UniformRoute(benchmark::State& state) {
   RunRoute(state, ReadBytes(kSourceDir / "examples/two_stations_cable.csv"));

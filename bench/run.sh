@@ -31,6 +31,25 @@ for name, r in (("noop", noop), ("tch-norms-cli", cli)):
 print(f"{'ratio':>14}: {cli['median'] / noop['median']:.2f}")
 PY
 
+echo "== a batch through tch-norms-cli: 20 000 routes (copies of examples/*.csv) in one call"
+: >"$work/list"
+for _ in $(seq 5000); do printf '%s\n' examples/*.csv >>"$work/list"; done
+routes=$(wc -l <"$work/list")
+# One call for the whole list (xargs would split it at 128 KiB of arguments).
+batch=(xargs -a "$work/list" -d '\n' -s 1900000 "$cli" --format json)
+"${batch[@]}" >/dev/null 2>&1
+/usr/bin/time -f "%e %U %S" -o "$work/time.txt" "${batch[@]}" >"$work/batch.jsonl" 2>/dev/null
+read -r seconds user system <"$work/time.txt"
+[ "$(wc -l <"$work/batch.jsonl")" -eq "$routes" ] || { echo "the batch lost routes" >&2; exit 1; }
+python3 - "$routes" "$seconds" "$user" "$system" <<'PY'
+import sys
+routes, wall, user, system = int(sys.argv[1]), *map(float, sys.argv[2:])
+cpu = user + system
+print(f"{routes:>14} routes: {wall:.2f} s wall, {cpu:.2f} s of one core's time "
+      f"({user:.2f} user, {system:.2f} system): {routes / cpu:.0f} routes a second of CPU, "
+      f"{routes / wall:.0f} of wall time")
+PY
+
 echo "== analog routes through tch-norms-cli: wall time and peak memory"
 for stations in 100000 500000 1000000; do
   python3 bench/analog_route.py "$stations" "$work/analog.csv"

@@ -15,6 +15,7 @@
 #include "fuzz_locale.h"
 #include "route/route.h"
 #include "route/route_file.h"
+#include "route/route_file_writer.h"
 #include "route/station_lists.h"
 #include "text/code_page.h"
 #include "text/error.h"
@@ -117,6 +118,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < stations.size(); ++i)
     if (!SameEntry(stations[i].entry, again[i].entry))
       Fail("written back, station " + std::to_string(i) + " differs");
+
+  std::vector<tch::StationEntry> entries;
+  for (const tch::RouteFileStation& s : stations) entries.push_back(s.entry);
+  const std::vector<tch::RouteFileStation> saved =
+      tch::ParseRouteFile(tch::WriteRouteFile(entries), kName);
+  if (saved.size() != stations.size()) Fail("saved, a different number of stations");
+  for (std::size_t i = 0; i < stations.size(); ++i)
+    if (!SameEntry(stations[i].entry, saved[i].entry))
+      Fail("saved, station " + std::to_string(i) + " differs");
 
   tch::Route route;
   tch::ReadRouteFile(bytes, kName, route);

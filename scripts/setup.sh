@@ -2,7 +2,12 @@
 # Installs what building and testing need on Debian 12, only what is missing.
 # Sourced by ./test and ./run.
 tch_install_missing() {
-  local wanted=(cmake g++ make libgtest-dev nlohmann-json3-dev qt6-base-dev xvfb xauth fonts-liberation2 python3 locales "$@")
+  # qt6-translations-l10n: Qt's own texts (context menus, standard buttons)
+  # in Russian for the desktop application.
+  local wanted=(cmake g++ make libgtest-dev nlohmann-json3-dev qt6-base-dev qt6-translations-l10n xvfb xauth
+    fonts-liberation2 python3 locales "$@")
+  # SHA-256 of the norm table files on the norm sheet: OpenSSL's libcrypto.
+  wanted+=(libssl-dev)
   # Clang's runtime holds FuzzedDataProvider.h, which the fuzz targets' replay
   # needs in every build.
   wanted+=(libclang-rt-14-dev)

@@ -2,20 +2,29 @@
 // tests and its fuzz target run the same code.
 #include "cli_main.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "norms/calculators.h"
+#include "batch.h"
+#include "explain_report.h"
 #include "report.h"
+#include "report/norm_sheet.h"
+#include "report/run_record.h"
+#include "report/sheet_file.h"
+#include "report/sheet_writers.h"
 #include "route/route.h"
 #include "route/route_file.h"
+#include "table_check_output.h"
 #include "tables/data_root.h"
-#include "tables/norm_table.h"
 #include "tch_build_config.h"
-#include "text/error.h"
 
 namespace tch::cli {
 namespace {
@@ -23,7 +32,9 @@ namespace {
 constexpr std::string_view kProgram = "tch-norms-cli";
 
 constexpr std::string_view kUsage =
-    "Usage: tch-norms-cli [--format text|json] [--data-root DIR] ROUTE_FILE\n"
+    "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
+    "                     [--data-root DIR] ROUTE_FILE...\n"
+    "       tch-norms-cli --check-tables [--format text|json] [--data-root DIR]\n"
     "       tch-norms-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -31,14 +42,31 @@ constexpr std::string_view kHelp =
     "Computes the norms of one composite ТЧ channel for the route in ROUTE_FILE\n"
     "(- reads it from standard input) and prints them.\n"
     "\n"
+    "With several route files, each route is computed in turn, in the order given:\n"
+    "--format json writes one JSON object a line (JSON Lines), each with the\n"
+    "\"route_file\" it came from (and a \"refusal\" in place of the report for a route\n"
+    "file that is refused); text writes one report after another, each under the\n"
+    "heading ==> ROUTE_FILE <==. A refused or failing route does not stop the others;\n"
+    "the exit status is the worst of the routes'. A norm table edited between two\n"
+    "routes takes effect from the next.\n"
+    "\n"
     "  --format text    a report in Russian, laid out as the results window (default)\n"
-    "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"}\n"
+    "  --format json    {\"cells\": {...}, \"messages\": [...], \"error\": null | \"...\"},\n"
+    "                   and the route, the tables used and the clauses beside them\n"
+    "  --format csv     one row a cell (clause;row;frequency;text;unit), UTF-8, BOM\n"
+    "  --format html    the norm sheet as one HTML file, the 2.4 and 3.8 masks drawn\n"
+    "  --output FILE    write the report to FILE instead of standard output\n"
     "  --explain        how each figure was obtained: the route facts, the norm\n"
     "                   table fields read, the formulas with their numbers (after\n"
     "                   each clause, or \"explanations\" in JSON)\n"
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"
     "                   installed ones (share/tch-norms)\n"
+    "  --check-tables   check the norm tables instead of computing a route: every\n"
+    "                   line and field a calculator can read, each problem as\n"
+    "                   PATH:LINE:FIELD: what is wrong, and how many simple\n"
+    "                   sections the set reaches; exit status 0 when complete and\n"
+    "                   readable, 1 when it has problems\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -57,17 +85,29 @@ constexpr std::string_view kHelp =
     "Exit status: 0 the calculation ran in full; 1 it stopped at an error;\n"
     "2 a bad call or a refused route file.\n";
 
+enum class Format { kText, kJson, kCsv, kHtml };
+
 struct Options {
-  bool json = false;
+  Format format = Format::kText;
+  std::optional<std::filesystem::path> output;
   bool explain = false;
   std::optional<std::filesystem::path> dataRoot;
-  std::optional<std::string> routeFile;
+  std::vector<std::string> routeFiles;
+  bool checkTables = false;
 };
 
 int BadCall(std::ostream& err, const std::string& what) {
   err << kProgram << ": " << what << '\n'
       << kUsage << "Try '" << kProgram << " --help' for more.\n";
   return kBadCall;
+}
+
+std::optional<Format> FormatNamed(std::string_view name) {
+  if (name == "text") return Format::kText;
+  if (name == "json") return Format::kJson;
+  if (name == "csv") return Format::kCsv;
+  if (name == "html") return Format::kHtml;
+  return std::nullopt;
 }
 
 // Parses the arguments; returns an exit status when the program ends here.
@@ -97,6 +137,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
       options.explain = true;
       continue;
     }
+    if (!optionsEnded && arg == "--check-tables") {
+      options.checkTables = true;
+      continue;
+    }
     if (!optionsEnded && arg.starts_with("--")) {
       std::string name = arg;
       std::optional<std::string> value;
@@ -104,15 +148,20 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
         name = arg.substr(0, eq);
         value = arg.substr(eq + 1);
       }
-      if (name != "--format" && name != "--data-root") return BadCall(err, "unknown option " + arg);
+      if (name != "--format" && name != "--data-root" && name != "--output")
+        return BadCall(err, "unknown option " + arg);
       if (!value) {
         if (i + 1 >= args.size()) return BadCall(err, name + " needs a value");
         value = args[++i];
       }
       if (name == "--format") {
-        if (*value != "text" && *value != "json")
-          return BadCall(err, "--format takes text or json, not '" + *value + "'");
-        options.json = *value == "json";
+        const std::optional<Format> format = FormatNamed(*value);
+        if (!format)
+          return BadCall(err, "--format takes text, json, csv or html, not '" + *value + "'");
+        options.format = *format;
+      } else if (name == "--output") {
+        if (value->empty()) return BadCall(err, "--output needs a file name");
+        options.output = *value;
       } else {
         if (value->empty()) return BadCall(err, "--data-root needs a directory");
         options.dataRoot = *value;
@@ -121,10 +170,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     }
     if (!optionsEnded && arg.size() > 1 && arg.front() == '-')
       return BadCall(err, "unknown option " + arg);
-    if (options.routeFile) return BadCall(err, "one route file only, got '" + arg + "' as well");
-    options.routeFile = arg;
+    if (arg == "-" && std::ranges::count(options.routeFiles, "-") > 0)
+      return BadCall(err, "standard input (-) can be read once only");
+    options.routeFiles.push_back(arg);
   }
-  if (!options.routeFile) return BadCall(err, "no route file given");
+  if (options.checkTables && !options.routeFiles.empty())
+    return BadCall(err, "--check-tables takes no route file");
+  if (options.checkTables && (options.format == Format::kCsv || options.format == Format::kHtml))
+    return BadCall(err, "--check-tables writes --format text or json");
+  if (options.routeFiles.empty() && !options.checkTables)
+    return BadCall(err, "no route file given");
+  if (options.routeFiles.size() > 1 && options.output)
+    return BadCall(err, "--output takes one route file");
   if (options.dataRoot) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*options.dataRoot, ec))
@@ -135,20 +192,37 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
 
 // Reads the route file, or refuses it with the message on `err`.
 std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route, std::ostream& err) {
+  const std::string& routeFile = options.routeFiles.front();
   try {
-    if (*options.routeFile == "-") {
+    if (routeFile == "-") {
       ReadRouteFile(ReadRouteBytes(stdinFd, "<stdin>"), "<stdin>", route);
     } else {
-      LoadRouteFile(*options.routeFile, route, *options.routeFile);
+      LoadRouteFile(routeFile, route, routeFile);
     }
   } catch (const RouteFileError& refusal) {
     err << refusal.what() << '\n';
     return kBadCall;
   } catch (const std::bad_alloc&) {
-    err << kProgram << ": " << *options.routeFile << ": too large to hold in memory\n";
+    err << kProgram << ": " << routeFile << ": too large to hold in memory\n";
     return kBadCall;
   }
   return std::nullopt;
+}
+
+std::string Report(Format format, const RunOutcome& outcome, const report::NormSheet& sheet) {
+  switch (format) {
+    case Format::kText:
+      return TextReport(outcome) + "\n" + report::TextSections(sheet);
+    case Format::kJson:
+      if (outcome.explanations)
+        return WithExplanations(report::JsonReport(sheet), *outcome.explanations);
+      return report::JsonReport(sheet);
+    case Format::kCsv:
+      return report::CsvReport(sheet);
+    case Format::kHtml:
+      return report::HtmlReport(sheet);
+  }
+  return {};
 }
 
 int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err) {
@@ -163,31 +237,46 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
                               ": no such directory");
   }
 
+  if (options.checkTables)
+    return RunTableCheck(dataRoot, options.format == Format::kJson, out, err);
+
+  if (options.routeFiles.size() > 1) {
+    BatchCall batch{options.routeFiles, stdinFd, dataRoot, options.format == Format::kJson};
+    batch.report = [format = options.format](const RunOutcome& outcome,
+                                             const report::NormSheet& sheet) {
+      return Report(format, outcome, sheet);
+    };
+    batch.progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    return RunBatch(batch, out, err);
+  }
+
   Route route;
   if (const std::optional<int> status = ReadRoute(options, stdinFd, route, err)) return *status;
 
   ResultSheet sheet;
-  RunOutcome outcome{sheet, {}, std::nullopt, std::nullopt, dataRoot};
-  const NormTables tables(dataRoot.path,
-                          [&](const std::string& message) { outcome.messages.push_back(message); });
-  CalculationContext context{sheet, tables};
   ExplanationTrace trace;
-  if (options.explain) {
-    context.trace = &trace;
-    outcome.explanations = &trace;
-  }
-  try {
-    RunNormCalculators(route.head(), context);
-  } catch (const std::exception& error) {
-    outcome.error = error.what();
-    if (std::string detail = ErrorDetail(error); !detail.empty()) outcome.errorDetail = detail;
-  } catch (...) {
-    outcome.error = "unknown error";
-  }
+  const report::RunRecord record = report::RunAndRecord(route.head(), dataRoot.path, sheet, nullptr,
+                                                        options.explain ? &trace : nullptr);
+  RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail, dataRoot};
+  if (options.explain) outcome.explanations = &trace;
+  const report::NormSheet normSheet = report::BuildNormSheet(
+      {sheet, record, report::StationEntries(route.head()),
+       options.routeFiles.front() == "-" ? std::nullopt
+                                         : std::optional<std::string>(options.routeFiles.front()),
+       dataRoot, report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
 
-  out << (options.json ? JsonReport(outcome) : TextReport(outcome));
-  out.flush();
-  if (!out) err << kProgram << ": the report could not be written\n";
+  const std::string text = Report(options.format, outcome, normSheet);
+  if (options.output) {
+    if (const std::optional<std::string> failure = report::WriteSheetFile(*options.output, text)) {
+      err << kProgram << ": " << options.output->string() << ": cannot be written (" << *failure
+          << ")\n";
+      return kBadCall;
+    }
+  } else {
+    out << text;
+    out.flush();
+    if (!out) err << kProgram << ": the report could not be written\n";
+  }
   if (!outcome.error) return out ? kCompleted : kStoppedAtError;
   for (const std::string& message : outcome.messages) err << kProgram << ": " << message << '\n';
   err << kProgram << ": " << *outcome.error << '\n';

@@ -1,5 +1,6 @@
 #include "explain_report.h"
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "report.h"
@@ -50,6 +51,12 @@ void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause c
   for (const std::string& line : ExplanationLines(*explanation))
     AppendWrapped(out, std::string(kIndent) + "  ", line);
   out += '\n';
+}
+
+std::string WithExplanations(const std::string& jsonReport, const ExplanationTrace& trace) {
+  nlohmann::ordered_json report = nlohmann::ordered_json::parse(jsonReport);
+  report["explanations"] = ExplanationsJson(trace);
+  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace tch::cli

@@ -11,4 +11,8 @@ namespace tch::cli {
 // blank line. Nothing when the trace holds none for the clause.
 void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause clause);
 
+// A JSON report with the "explanations" object (keyed by clause number) added
+// after its members.
+std::string WithExplanations(const std::string& jsonReport, const ExplanationTrace& trace);
+
 }  // namespace tch::cli

@@ -104,6 +104,12 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string JsonReport(const RunOutcome& outcome) {
+  return JsonReportObject(outcome).dump(2, ' ', false,
+                                        nlohmann::ordered_json::error_handler_t::replace) +
+         "\n";
+}
+
+nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome) {
   nlohmann::ordered_json report;
   nlohmann::ordered_json& cells = report["cells"] = nlohmann::ordered_json::object();
   for (Cell cell : ResultCells())
@@ -114,7 +120,7 @@ std::string JsonReport(const RunOutcome& outcome) {
       outcome.errorDetail ? nlohmann::ordered_json(*outcome.errorDetail) : nullptr;
   if (outcome.dataRoot) report["data_root"] = outcome.dataRoot->path.string();
   if (outcome.explanations) report["explanations"] = ExplanationsJson(*outcome.explanations);
-  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  return report;
 }
 
 namespace {

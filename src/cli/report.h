@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ std::string JsonString(std::string_view text);
 // outcome names it, and "explanations" (keyed by clause number) only when it
 // holds them. Indented by two blanks and ending with a line end.
 std::string JsonReport(const RunOutcome& outcome);
+// The same object, not yet written out.
+nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome);
 
 // The report for people, in Russian, laid out as the three tabs of the
 // results window, with each clause's explanation after it when the outcome

@@ -17,8 +17,11 @@ namespace tch {
 struct CalculationContext {
   ResultSheet& sheet;
   const NormTables& tables;
+  // Tables kept over many runs (a batch of routes), checked against their
+  // files at every run; none: each run reads its tables afresh.
+  TableStore* store = nullptr;
   // The tables read in the current run (RunNormCalculators opens the run).
-  TableCache loaded{tables};
+  TableCache loaded{tables, store};
   // Where the calculators record how they obtain their figures; null: they
   // record nothing.
   ExplanationTrace* trace = nullptr;

@@ -10,24 +10,19 @@
 #include "norms/calculators.h"
 #include "norms/uniform_mixed.h"
 #include "tables/number_text.h"
+#include "tables/table_layouts.h"
 
 namespace tch {
 namespace {
 
-// Excess cells in frequency order (table lines 0..8), then the decrease cell
-// (line 9).
+constexpr const UniformMixedTables& kTables = kFrequencyResponseTables;
+// Excess cells in frequency order (the table's excess lines), then the
+// decrease cell (the line after them).
 constexpr std::array<Cell, 9> kExcessCells = ResultRow<9>(Clause::k2_4, CellRow::kExcess);
 constexpr long long kExcessLines = kExcessCells.size();
-constexpr long long kDecreaseLine = 9;
-
-constexpr std::array<std::string_view, 4> kUniformTables = {
-    "DATA\\A_CH_H\\P1T2.TXT", "DATA\\A_CH_H\\P1T3.TXT", "DATA\\A_CH_H\\P1T4.TXT",
-    "DATA\\A_CH_H\\P1T5.TXT"};
-constexpr MixedTables kMixedTables = {"data\\a_ch_h\\p1t6.txt", "data\\a_ch_h\\p1t7.txt"};
-// The decrease of the mixed case: line 9 of the uniform tables of
-// equipment 0 and 1, spelled as the mixed case spells them.
-constexpr std::string_view kMixedDecreaseWithSip60 = "data\\a_ch_h\\p1t2.txt";
-constexpr std::string_view kMixedDecreaseOtherwise = "data\\a_ch_h\\p1t3.txt";
+constexpr long long kDecreaseLine = kTables.decreaseLine;
+static_assert(kTables.excess.first == 0 && kTables.excess.count() == kExcessLines &&
+              kDecreaseLine == kExcessLines);
 
 // The cells of the uniform table's lines 0..9, for the explanation.
 std::vector<std::vector<Cell>> CellsByLine() {
@@ -46,22 +41,23 @@ void CalculateFrequencyResponse(const Station* head, CalculationContext& context
   std::array<std::string, 10> texts;
 
   if (route.uniform) {
-    const auto read = ReadUniformTexts(context, UniformTablePath(kUniformTables, route.equipment),
-                                       kDecreaseLine + 1, route.sections);
+    const auto read = ReadUniformTexts(context, UniformTablePath(kTables.uniform, route.equipment),
+                                       kDecreaseLine + 1, FieldForSections(route.sections));
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = read[i];
     Record(context, [](ClauseExplanation& e) { ExplainTableTexts(e, CellsByLine()); });
   } else {
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (long long line = 0; line < kExcessLines; ++line) {
       const long double value =
-          ComposeMixedValue(context, kMixedTables, counts, line, {&kExcessCells[line], 1});
+          ComposeMixedValue(context, kTables.section, counts, line, {&kExcessCells[line], 1});
       texts[static_cast<std::size_t>(line)] = FormatNormValue(ToSingle(value));
     }
     // Field n, the number of all simple sections (the sum of the four counts
     // unless a section's equipment was left unchosen).
-    const NormTable& table = context.LoadNormTable(counts[kSip60] > 0 ? kMixedDecreaseWithSip60
-                                                                      : kMixedDecreaseOtherwise);
-    texts[kDecreaseLine] = context.ReadField(table, kDecreaseLine, route.sections);
+    const NormTable& table = context.LoadNormTable(
+        counts[kSip60] > 0 ? kTables.mixedDecreaseWithSip60 : kTables.mixedDecreaseOtherwise);
+    texts[kDecreaseLine] =
+        context.ReadField(table, kDecreaseLine, FieldForSections(route.sections));
     Record(context,
            [](ClauseExplanation& e) { ExplainTableTexts(e, {{Cell::kResponseDecrease}}); });
   }

@@ -10,6 +10,7 @@
 #include "norms/calculators.h"
 #include "norms/uniform_mixed.h"
 #include "tables/number_text.h"
+#include "tables/table_layouts.h"
 
 namespace tch {
 namespace {
@@ -20,13 +21,11 @@ constexpr std::array<Cell, kColumns> kExcessCells =
     ResultRow<kColumns>(Clause::k3_8, CellRow::kExcess);
 constexpr std::array<Cell, kColumns> kDecreaseCells =
     ResultRow<kColumns>(Clause::k3_8, CellRow::kDecrease);
-// Uniform tables: lines 0..14 the excess of the columns, line 15 the decrease.
-constexpr long long kDecreaseLine = 15;
-
-constexpr std::array<std::string_view, 4> kUniformTables = {
-    "DATA\\G_V_P\\P1T8.TXT", "DATA\\G_V_P\\P1T9.TXT", "DATA\\G_V_P\\P1T10.TXT",
-    "DATA\\G_V_P\\P1T11.TXT"};
-constexpr MixedTables kMixedTables = {"data\\G_V_P\\p1t12.txt", "data\\G_V_P\\p1t13.txt"};
+// Uniform tables: the excess lines of the columns, then the decrease line.
+constexpr const UniformMixedTables& kTables = kGroupDelayTables;
+constexpr long long kDecreaseLine = kTables.decreaseLine;
+static_assert(kTables.excess.first == 0 && kTables.excess.count() == kColumns &&
+              kDecreaseLine == static_cast<long long>(kColumns));
 
 // The cells of the uniform table's lines 0..15, for the explanation: line 15
 // fills the whole decrease row.
@@ -47,8 +46,8 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
   std::array<std::string, kColumns> decrease;
 
   if (route.uniform) {
-    const auto read = ReadUniformTexts(context, UniformTablePath(kUniformTables, route.equipment),
-                                       kDecreaseLine + 1, route.sections);
+    const auto read = ReadUniformTexts(context, UniformTablePath(kTables.uniform, route.equipment),
+                                       kDecreaseLine + 1, FieldForSections(route.sections));
     for (std::size_t j = 0; j < kColumns; ++j) {
       excess[j] = read[j];
       decrease[j] = read[kDecreaseLine];
@@ -58,9 +57,9 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
     // The decrease row repeats the excess row column by column.
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (std::size_t j = 0; j < kColumns; ++j) {
-      excess[j] =
-          FormatDisplay(ComposeMixedValue(context, kMixedTables, counts, static_cast<long long>(j),
-                                          std::array{kExcessCells[j], kDecreaseCells[j]}));
+      excess[j] = FormatDisplay(ComposeMixedValue(context, kTables.section, counts,
+                                                  static_cast<long long>(j),
+                                                  std::array{kExcessCells[j], kDecreaseCells[j]}));
       decrease[j] = excess[j];
     }
   }

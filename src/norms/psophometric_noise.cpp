@@ -15,18 +15,18 @@
 #include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
+#include "tables/table_layouts.h"
 
 namespace tch {
 namespace {
 
-constexpr std::string_view kCableTable = "DATA\\Psof_M_Shum\\P1T14.TXT";
-constexpr std::string_view kRadioRelayTable = "DATA\\Psof_M_Shum\\P1T15a.TXT";
-
-// The radio-relay table holds "Р-600" and "Р-600М" (32..35) on its lines 0..3
-// and the other radio-relay systems (36..57) on its lines 10..31; lines 4..9
-// are unused.
-constexpr IndexRange kP600Lines = {32, 35};
-constexpr long long kRadioRelayTableLineOf36 = 10;
+// Every analog line system has its per-kilometre noise in a table.
+consteval bool EveryAnalogLineHasItsNoise() {
+  for (std::int32_t line = kAnalogLines.first; line <= kAnalogLines.last; ++line)
+    if (NoisePerKmPlace(line).path.empty()) return false;
+  return NoisePerKmPlace(kDigitalLine).path.empty();
+}
+static_assert(EveryAnalogLineHasItsNoise());
 
 // The running sum: every addition is rounded to single precision. What an
 // allowance is for (`describe`) is told only to RecordedNoiseSum.
@@ -82,16 +82,9 @@ class RecordedNoiseSum : public NoiseSum {
 
 // Per-kilometre noise of an analog line system 0..57, from its norm table.
 float NoisePerKm(CalculationContext& context, std::int32_t lineEquipment) {
-  std::string_view path = kCableTable;
-  long long line = lineEquipment;
-  if (IsRadioRelay(lineEquipment)) {
-    path = kRadioRelayTable;
-    line = kP600Lines.Contains(lineEquipment)
-               ? lineEquipment - kP600Lines.first
-               : lineEquipment - (kP600Lines.last + 1) + kRadioRelayTableLineOf36;
-  }
-  const NormTable& table = context.LoadNormTable(path);
-  return context.ReadNumber(table, line, 1);
+  const TablePlace place = NoisePerKmPlace(lineEquipment);
+  const NormTable& table = context.LoadNormTable(place.path);
+  return context.ReadNumber(table, place.line, place.field);
 }
 
 // Step 1: the line sections. A digital stretch (58 or nothing chosen) runs on

@@ -77,7 +77,8 @@ std::string MixedFormula(const ClauseExplanation& e, const EquipmentCounts& coun
 
 }  // namespace
 
-long double ComposeMixedValue(CalculationContext& context, const MixedTables& paths,
+long double ComposeMixedValue(CalculationContext& context,
+                              const std::array<SectionFigures, 4>& sections,
                               const EquipmentCounts& counts, long long line,
                               std::span<const Cell> cells) {
   float sumOfMeans = 0;       // M
@@ -85,15 +86,15 @@ long double ComposeMixedValue(CalculationContext& context, const MixedTables& pa
   for (std::size_t k = 0; k < 4; ++k) {
     const std::int64_t count = counts[k];
     if (count <= 0) continue;
-    const NormTable& table = context.LoadNormTable(k < 2 ? paths.forSip : paths.forSac);
-    const long long meanField = (k % 2 == 0) ? 1 : 3;
+    const NormTable& table = context.LoadNormTable(sections[k].path);
+    const long long meanField = sections[k].meanField;
     const double c = static_cast<double>(count);
 
     float m = context.ReadNumber(table, line, meanField);
     m = static_cast<float>(c * m);
     sumOfMeans = m + sumOfMeans;
 
-    float d = context.ReadNumber(table, line, meanField + 1);
+    float d = context.ReadNumber(table, line, sections[k].deviationField);
     d = d * d;
     d = static_cast<float>(c * d);
     sumOfDeviations = d + sumOfDeviations;

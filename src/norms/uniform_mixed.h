@@ -10,6 +10,7 @@
 #include "norms/calculation_context.h"
 #include "norms/simple_sections.h"
 #include "tables/norm_table.h"
+#include "tables/table_layouts.h"
 
 namespace tch {
 
@@ -44,31 +45,25 @@ std::string_view UniformTablePath(const std::array<std::string_view, 4>& paths,
 std::vector<std::string> ReadUniformTexts(CalculationContext& context, std::string_view path,
                                           long long lineCount, long long field);
 
-// The tables of one section's mean and deviation: fields 1, 2 (equipment 0)
-// and 3, 4 (equipment 1) of the first; the same for equipment 2 and 3 of the
-// second.
-struct MixedTables {
-  std::string_view forSip;  // section equipment 0 and 1
-  std::string_view forSac;  // section equipment 2 and 3
-};
-
 // Value of line `line` in the mixed case: 3·√V + M, with M = Σ c[k]·m_k and
 // V = Σ c[k]·d_k² summed in single precision over the equipments present, in
-// the order 0..3, each loading its table. The root is taken in
+// the order 0..3, each loading its per-section table (`sections`, by section
+// equipment). The root is taken in
 // double precision; the product with 3 and the sum with M are extended.
 // `cells` are the cells the value fills, for the explanation.
-long double ComposeMixedValue(CalculationContext& context, const MixedTables& paths,
+long double ComposeMixedValue(CalculationContext& context,
+                              const std::array<SectionFigures, 4>& sections,
                               const EquipmentCounts& counts, long long line,
                               std::span<const Cell> cells = {});
 
-// Records the route facts of clauses 2.4 and 3.8 into the explanation: the
-// simple sections, the counts by section equipment, and whether the route is
-// uniform or mixed and why.
 // Records that cells show table texts as they stand: the cells of line k of
 // the last reads are cellsByLine[k].
 void ExplainTableTexts(ClauseExplanation& explanation,
                        const std::vector<std::vector<Cell>>& cellsByLine);
 
+// Records the route facts of clauses 2.4 and 3.8 into the explanation: the
+// simple sections, the counts by section equipment, and whether the route is
+// uniform or mixed and why.
 void RecordClassification(CalculationContext& context, const Station* head,
                           const RouteClassification& route);
 

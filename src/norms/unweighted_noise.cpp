@@ -15,11 +15,11 @@
 #include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
+#include "tables/table_layouts.h"
 
 namespace tch {
 namespace {
 
-constexpr std::string_view kRadioRelayTable = "DATA\\Psof_M_Shum\\P1T20.TXT";
 constexpr double kUnweightedPerPsophometric = 1.79;
 
 struct LineGroups {
@@ -50,18 +50,6 @@ LineGroups GatherLineSections(const Station* head) {
     }
   });
   return groups;
-}
-
-// Line of the radio-relay table for a total radio-relay length: bands up to
-// 320, 640, 1600, 2500, 5000, 10000 km, and above.
-long long RadioRelayBandLine(std::int64_t lengthKm) {
-  constexpr std::array<std::int64_t, 6> kBandEnds = {320, 640, 1600, 2500, 5000, 10000};
-  long long line = 1;
-  for (const std::int64_t end : kBandEnds) {
-    if (lengthKm <= end) return line;
-    ++line;
-  }
-  return line;
 }
 
 void ExplainGroups(ClauseExplanation& e, const Station* head, const LineGroups& groups) {
@@ -111,11 +99,13 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
                std::to_string(groups.cableKm) + "·18000 / 2500 = " + Shown(base));
     });
   } else if (groups.radioRelay) {
-    const NormTable& table = context.LoadNormTable(kRadioRelayTable);
-    base = context.ReadNumber(table, RadioRelayBandLine(groups.radioRelayKm), 1);
+    // By length band: up to 320, 640, 1600, 2500, 5000, 10000 km, and above.
+    const UnweightedNoiseTable& bands = kUnweightedNoiseTable;
+    const NormTable& table = context.LoadNormTable(bands.path);
+    base = context.ReadNumber(table, bands.LineForLength(groups.radioRelayKm), bands.field);
     Record(context, [&](ClauseExplanation& e) {
       e.Choice("только радиорелейные системы, " + std::to_string(groups.radioRelayKm) +
-               " км: U по строке " + std::to_string(RadioRelayBandLine(groups.radioRelayKm)) +
+               " км: U по строке " + std::to_string(bands.LineForLength(groups.radioRelayKm)) +
                " таблицы = " + Shown(base));
     });
   }

@@ -28,6 +28,21 @@ Station* Route::AppendStation(const StationEntry& entry) {
   return head_;
 }
 
+Station* Route::RemoveLastStation() {
+  if (head_ == nullptr) return nullptr;
+  Station* before = nullptr;
+  for (Station* station = head_; station != tail_; station = station->next) before = station;
+  delete tail_;
+  tail_ = before;
+  if (before == nullptr) {
+    head_ = nullptr;
+  } else {
+    before->next = nullptr;
+  }
+  --size_;
+  return head_;
+}
+
 void Route::FreeRoute() {
   Station* station = head_;
   while (station != nullptr) {

@@ -8,7 +8,7 @@ namespace tch {
 
 // The Route: a singly linked list of Stations owned by this object. Appending
 // is constant time (the tail is kept), releasing walks the list without
-// recursion.
+// recursion; taking the last Station off walks to the one before it.
 class Route {
  public:
   Route() = default;
@@ -21,6 +21,12 @@ class Route {
   // before otherwise. The number is converted first: when it fails, nothing
   // is appended and the error propagates.
   Station* AppendStation(const StationEntry& entry);
+
+  // Takes the last Station off and releases it, so that the station can be
+  // entered again; the one before it becomes the last. Returns the head,
+  // null when the Route is empty afterwards. Nothing happens for an empty
+  // Route.
+  Station* RemoveLastStation();
 
   // Releases every Station; the Route is empty afterwards. Nothing happens
   // for an empty Route.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "route/route.h"
@@ -20,6 +21,23 @@ namespace tch {
 class RouteFileError : public std::runtime_error {
  public:
   explicit RouteFileError(const std::string& message) : std::runtime_error(message) {}
+  // A refusal of one line (and field), with the parts of its message, so that
+  // a route table can name the row and the column in its own words.
+  RouteFileError(const std::string& message, std::size_t line, std::optional<std::size_t> field,
+                 std::string reason)
+      : std::runtime_error(message), line_(line), field_(field), reason_(std::move(reason)) {}
+
+  // The line (from 1) the refusal names; 0 when it names none.
+  std::size_t line() const { return line_; }
+  // The field (from 0, number to length) it names, if one.
+  std::optional<std::size_t> field() const { return field_; }
+  // What is wrong, without the file, line and field.
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::size_t line_ = 0;
+  std::optional<std::size_t> field_;
+  std::string reason_;
 };
 
 // One station of a route file and the line (from 1) it was read from.

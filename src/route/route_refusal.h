@@ -19,14 +19,16 @@ enum Field : std::size_t { kNumber, kKind, kTransit, kReceive, kTransmit, kLine,
 // "<file>:<line>: <what>"
 [[noreturn]] inline void Refuse(std::string_view fileName, std::size_t line,
                                 const std::string& what) {
-  throw RouteFileError(std::string(fileName) + ":" + std::to_string(line) + ": " + what);
+  throw RouteFileError(std::string(fileName) + ":" + std::to_string(line) + ": " + what, line,
+                       std::nullopt, what);
 }
 
 // "<file>:<line>: field <n> (<name>): <what>"
 [[noreturn]] inline void Refuse(std::string_view fileName, std::size_t line, std::size_t field,
                                 const std::string& what) {
-  Refuse(fileName, line,
-         "field " + std::to_string(field + 1) + " (" + kFieldNames[field] + "): " + what);
+  throw RouteFileError(std::string(fileName) + ":" + std::to_string(line) + ": field " +
+                           std::to_string(field + 1) + " (" + kFieldNames[field] + "): " + what,
+                       line, field, what);
 }
 
 }  // namespace tch::route_file

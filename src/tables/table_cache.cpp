@@ -17,12 +17,27 @@ void TableCache::Clear() {
   byCatalogPath_.clear();
   byFile_.clear();
   lookups_ = {};
+  stamps_.clear();
 }
 
 const TableCache::FileLines& TableCache::ReadFile(const fs::path& path) {
   auto it = byFile_.find(path);
-  if (it == byFile_.end()) it = byFile_.emplace(path, ReadNormTableLines(path)).first;
+  if (it == byFile_.end()) {
+    FileLines lines;
+    if (store_ != nullptr) {
+      lines = store_->Read(path, stamps_);
+    } else if (std::optional<std::vector<std::string>> read = ReadNormTableLines(path)) {
+      lines = std::make_shared<const std::vector<std::string>>(std::move(*read));
+    }
+    it = byFile_.emplace(path, std::move(lines)).first;
+  }
   return it->second;
+}
+
+fs::path TableCache::Resolve(std::string_view catalogPath) {
+  if (store_ != nullptr)
+    return store_->Resolve(tables_.dataRoot(), catalogPath, stamps_, &lookups_);
+  return ResolveTablePath(tables_.dataRoot(), catalogPath, &lookups_);
 }
 
 const NormTable& TableCache::Load(std::string_view catalogPath) {
@@ -34,7 +49,7 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
   if (it == byCatalogPath_.end()) {
     Loaded loaded;
     loaded.table.catalogPath = std::string(catalogPath);
-    const fs::path path = ResolveTablePath(tables_.dataRoot(), catalogPath, &lookups_);
+    const fs::path path = Resolve(catalogPath);
     if (!path.empty()) {
       const FileLines& lines = ReadFile(path);
       if (lines) {

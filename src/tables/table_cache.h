@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tables/norm_table.h"
+#include "tables/table_store.h"
 
 namespace tch {
 
@@ -19,9 +20,13 @@ namespace tch {
 // between two runs takes effect on the next.
 //
 // Outside a run each load is a fresh LoadNormTable, as before any caching.
+//
+// Given a TableStore (a batch of runs), a run takes its tables from the store,
+// which checks each against its file at the run's first load of it.
 class TableCache {
  public:
-  explicit TableCache(const NormTables& tables) : tables_(tables) {}
+  explicit TableCache(const NormTables& tables, TableStore* store = nullptr)
+      : tables_(tables), store_(store) {}
   TableCache(const TableCache&) = delete;
   TableCache& operator=(const TableCache&) = delete;
 
@@ -50,17 +55,20 @@ class TableCache {
     NormTable table;
     bool found = false;
   };
-  using FileLines = std::optional<std::vector<std::string>>;
+  using FileLines = std::shared_ptr<const std::vector<std::string>>;  // null: unreadable
 
   const FileLines& ReadFile(const std::filesystem::path& path);
+  std::filesystem::path Resolve(std::string_view catalogPath);
   void Clear();
 
   const NormTables& tables_;
+  TableStore* store_;
   int openRuns_ = 0;
   std::optional<NormTable> outsideRun_;
   std::map<std::string, Loaded, std::less<>> byCatalogPath_;
   std::map<std::filesystem::path, FileLines> byFile_;
   DirectoryLookups lookups_;
+  TableStore::RunStamps stamps_;
 };
 
 }  // namespace tch

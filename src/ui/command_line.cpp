@@ -16,6 +16,8 @@ constexpr const char* kHelp =
     "Расчётные нормы: the desktop calculator of the normative limits of one\n"
     "composite ТЧ channel. The route is entered station by station in the dialog\n"
     "\"Ввод трассы\"; the norms show in the window \"Расчётные нормы\".\n"
+    "With ROUTE_FILE (a route file as tch-norms-cli reads it) the route is opened\n"
+    "and computed at start-up, and the results show without the dialog.\n"
     "\n"
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"

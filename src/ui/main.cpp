@@ -27,5 +27,6 @@ int main(int argc, char* argv[]) {
   tch::ui::StartUpOptions options;
   options.dataRoot = dataRoot.path;
   options.dataRootSource = dataRoot.source;
+  if (arguments.routeFile) options.routeFile = QString::fromLocal8Bit(*arguments.routeFile);
   return tch::ui::RunApplication(options);
 }

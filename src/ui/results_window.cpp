@@ -16,6 +16,7 @@
 
 #include "norms/result_cells.h"
 #include "ui/app_services.h"
+#include "ui/results_clipboard.h"
 #include "ui/route_dialog.h"
 
 namespace tch::ui {
@@ -108,7 +109,9 @@ const ValueGeometry& GeometryOf(Cell cell) {
 
 }  // namespace
 
-ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
+ResultsWindow::ResultsWindow(QWidget* parent) : ResultsWindow(ownSheet_, parent) {}
+
+ResultsWindow::ResultsWindow(ResultSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FromUtf8(kResultsWindowCaption));
   setFont(SansSerifFont(11));
@@ -120,6 +123,8 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   layout->setSpacing(0);
   clientArea_ = new QWidget(this);
   clientArea_->setObjectName(QStringLiteral("ClientArea"));
+  // Shrinking the window would clip the tabs and the buttons: the client
+  // area keeps its size, and the layout gives the window its minimum.
   clientArea_->setMinimumSize(649, 362);
   BuildMenuBar();
   layout->setMenuBar(menuBar_);
@@ -166,6 +171,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
   helpKey->setObjectName(QStringLiteral("HelpKey"));
   helpKey->setContext(Qt::WindowShortcut);
   connect(helpKey, &QShortcut::activated, this, Guarded([] { HelpContext(1); }));
+  EnableCopyingResults(this, tabs_);
 
   // The cells show the sheet's texts.
   for (tch::Cell cell : ResultCells())

@@ -33,6 +33,10 @@ class ResultsWindow : public QWidget {
 
  public:
   explicit ResultsWindow(QWidget* parent = nullptr);
+  // A window showing `sheet`, which outlives it (the application makes the
+  // sheet first, so that the route entry dialog can come up before the
+  // window is built); the texts already in it show at once.
+  explicit ResultsWindow(ResultSheet& sheet, QWidget* parent = nullptr);
   ~ResultsWindow() override;
 
   ResultSheet& sheet() { return sheet_; }
@@ -77,7 +81,8 @@ class ResultsWindow : public QWidget {
   void CentreOnDesktop();
   void BuildMenuBar();
 
-  ResultSheet sheet_;
+  ResultSheet ownSheet_;  // unless the sheet is given
+  ResultSheet& sheet_;
   QHash<QString, QLabel*> cells_;
   std::function<void()> showReaction_;
   bool shown_ = false;

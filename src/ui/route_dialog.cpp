@@ -1,5 +1,6 @@
 #include "ui/route_dialog.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,42 +11,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
 #include "norms/calculators.h"
-#include "route/station_lists.h"
 #include "ui/app_services.h"
 #include "ui/spin_edit.h"
+#include "ui/station_list_view.h"
 
 namespace tch::ui {
 
 namespace {
 
-template <std::size_t N>
-QStringList ItemList(const char* const (&items)[N]) {
-  QStringList list;
-  for (const char* item : items) list << QString::fromUtf8(item);
-  return list;
-}
-
-}  // namespace
-
-// The three lists are the core's, so the dialog and route files agree.
-const QStringList& TransitTypeItems() {
-  static const QStringList items = ItemList(tch::kTransitTypeItems);
-  return items;
-}
-
-const QStringList& ChannelEquipmentItems() {
-  static const QStringList items = ItemList(tch::kChannelEquipmentItems);
-  return items;
-}
-
-const QStringList& LineEquipmentItems() {
-  static const QStringList items = ItemList(tch::kLineEquipmentItems);
-  return items;
-}
-
-namespace {
+// The client area: the controls' 543 × 470, and under the buttons the count
+// and list of the stations entered.
+constexpr int kDialogWidth = 543;
+constexpr int kControlsHeight = 470;
+constexpr QRect kStationListArea{8, kControlsHeight + 4, kDialogWidth - 16, 148};
+constexpr int kDialogHeight = kControlsHeight + 4 + 148 + 8;
 
 QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int left, int top,
                     int width, int height, const QString& hint) {
@@ -76,7 +58,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWidget* parent)
     : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),  // no close box
+              // A title bar only: no system menu, no minimise, maximise or close box.
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       sheet_(sheet),
       tables_(std::move(dataRoot),
               [](const std::string& message) { ShowMessage(QString::fromUtf8(message)); }),
@@ -84,7 +67,7 @@ RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWi
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Ввод трассы"));
   setFont(SansSerifFont(11));
-  setFixedSize(543, 470);
+  setFixedSize(kDialogWidth, kDialogHeight);
   setModal(true);
   BuildControls();
   ConnectReactions();
@@ -92,7 +75,7 @@ RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWi
 }
 
 QLabel* RouteDialog::MakeLabel(const char* name, const QString& text, int left, int top, int width,
-                          int height, const QFont& font) {
+                               int height, const QFont& font) {
   auto* label = new QLabel(text, this);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(left, top, width, height);
@@ -141,6 +124,16 @@ void RouteDialog::BuildControls() {
 
   lineEquipment_ = MakeList(this, "ComboBox4", LineEquipmentItems(), 216, 344, 209, 21,
                             QStringLiteral("Выиберите  из  списка  тип  линейного  оборудования"));
+  // The style's own popup of a drop-down list holds every item, and the 59
+  // line systems then fill the screen: a plain list popup shows 15 of them
+  // with a scroll bar.
+  lineEquipment_->setMaxVisibleItems(15);
+  lineEquipment_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  // The popup is as wide as the longest line system, the list as laid out.
+  QAbstractItemView* popup = lineEquipment_->view();
+  popup->setMinimumWidth(popup->sizeHintForColumn(0) +
+                         popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                         2 * popup->frameWidth() + 4);
 
   lengthSpin_ = new SpinEdit(this);
   lengthSpin_->setObjectName(QStringLiteral("CSpinEdit1"));
@@ -172,6 +165,9 @@ void RouteDialog::BuildControls() {
   lineEquipmentLabel_ =
       MakeLabel("Label7", QStringLiteral("Линейное оборудование"), 32, 344, 168, 19, caption);
   lengthLabel_ = MakeLabel("Label8", QStringLiteral("Длина, км"), 120, 384, 72, 19, caption);
+
+  stationList_ = new StationListView(this);
+  stationList_->setGeometry(kStationListArea);
 }
 
 void RouteDialog::ConnectReactions() {
@@ -186,6 +182,7 @@ void RouteDialog::ConnectReactions() {
     if (checked) RunGuarded([this] { onStationKindClicked(); });
   });
   connect(nextButton_, &QPushButton::clicked, this, Guarded([this] { onNextClicked(); }));
+  connect(backButton_, &QPushButton::clicked, this, Guarded([this] { onBackClicked(); }));
   connect(helpButton_, &QPushButton::clicked, this, Guarded([this] { onHelpClicked(); }));
 }
 
@@ -207,6 +204,42 @@ StationEntry RouteDialog::CurrentEntry() const {
   entry.isTerminal = stationKindIndex() != 0;
   entry.transitType = transitType_->currentIndex();
   return entry;
+}
+
+std::vector<QWidget*> RouteDialog::SwitchedControls() const {
+  return {stationKind_,      transitType_,        transitTypeLabelTop_, transitTypeLabelBottom_,
+          receiveEquipment_, receiveLabel_,       transmitEquipment_,   transmitLabel_,
+          lineEquipment_,    lineEquipmentLabel_, lengthSpin_,          lengthLabel_};
+}
+
+void RouteDialog::AppendCurrentStation() {
+  const StationEntry entry = CurrentEntry();
+  EnteredStation station{entry, stationNumberEdit_->displayText(), {}};
+  for (const QWidget* control : SwitchedControls()) station.enabled.push_back(control->isEnabled());
+  // The number is converted first: when it fails, nothing is kept.
+  route_.AppendStation(entry);
+  entered_.push_back(std::move(station));
+  RouteChanged();
+}
+
+void RouteDialog::ShowEnteredStation(const EnteredStation& station) {
+  const StationEntry& entry = station.entry;
+  // The station type reaction may run here; every value and enabled state it
+  // touches is set again below.
+  setStationKindIndex(entry.isTerminal ? 1 : 0);
+  stationNumberEdit_->setText(station.numberText);
+  transitType_->setCurrentIndex(entry.transitType);
+  receiveEquipment_->setCurrentIndex(entry.receiveEquipment);
+  transmitEquipment_->setCurrentIndex(entry.transmitEquipment);
+  lineEquipment_->setCurrentIndex(entry.lineEquipment);
+  lengthSpin_->setValue(entry.lengthKm);
+  const std::vector<QWidget*> controls = SwitchedControls();
+  for (std::size_t i = 0; i < controls.size(); ++i) controls[i]->setEnabled(station.enabled[i]);
+}
+
+void RouteDialog::RouteChanged() {
+  backButton_->setEnabled(!route_.empty());
+  stationList_->ShowRoute(route_);
 }
 
 void RouteDialog::onCreated() {
@@ -269,7 +302,7 @@ void RouteDialog::onNextClicked() {
     return;
   }
   // The number is converted first: when it fails, nothing below runs.
-  route_.AppendStation(CurrentEntry());
+  AppendCurrentStation();
   setStationKindIndex(1);
   for (QComboBox* list : {receiveEquipment_, transitType_, transmitEquipment_, lineEquipment_})
     list->setCurrentIndex(-1);
@@ -284,16 +317,48 @@ void RouteDialog::onNextClicked() {
   stationKind_->setEnabled(true);
 }
 
+void RouteDialog::onBackClicked() {
+  if (route_.empty()) return;
+  const EnteredStation station = std::move(entered_.back());
+  entered_.pop_back();
+  route_.RemoveLastStation();
+  ShowEnteredStation(station);
+  RouteChanged();
+}
+
 void RouteDialog::onHelpClicked() { HelpContext(1); }
 
 void RouteDialog::CalculateNorms() {
-  route_.AppendStation(CurrentEntry());
+  AppendCurrentStation();
   CalculationContext context{sheet_, tables_};
   if (trace_ != nullptr) trace_->Clear();
   context.trace = trace_;
   calculation_(route_.head(), context);
   route_.FreeRoute();
+  entered_.clear();
+  RouteChanged();
   done(QDialog::Accepted);
+}
+
+void RouteDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  // While a route is entered the dialog is the application's only window:
+  // a window manager that offers minimising or maximising in spite of the
+  // title bar without buttons must not hide it or stretch it.
+  static constexpr Qt::WindowStates kRefused =
+      Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (!(windowState() & kRefused)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        setWindowState(windowState() & ~kRefused);
+        if (isVisible()) {
+          raise();
+          activateWindow();
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void RouteDialog::keyPressEvent(QKeyEvent* event) {

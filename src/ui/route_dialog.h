@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "norms/calculation_context.h"
 #include "norms/result_sheet.h"
 #include "route/route.h"
 #include "tables/norm_table.h"
+#include "ui/station_items.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -20,11 +23,14 @@ class QRadioButton;
 namespace tch::ui {
 
 class SpinEdit;
+class StationListView;
 
 // The route entry dialog "Ввод трассы". It owns the Route: each press of
 // "Дальше ->" appends the station on screen, and the press that enters the far
 // terminal station runs CalculateNorms, which fills the result cells and
-// closes the dialog.
+// closes the dialog. "<- Назад" takes the last station off the Route and puts
+// it back on screen as it was entered; the list under the buttons shows the
+// stations entered so far.
 class RouteDialog : public QDialog {
   Q_OBJECT
 
@@ -54,28 +60,47 @@ class RouteDialog : public QDialog {
 
   // The reactions: set up for the first station at creation; the station
   // type group; the user's choice in the receive equipment and transit type
-  // lists; "Дальше ->"; "Справка".
+  // lists; "Дальше ->"; "<- Назад"; "Справка".
   void onCreated();
   void onStationKindClicked();
   void onReceiveEquipmentChosen();
   void onTransitTypeChosen();
   void onNextClicked();
+  void onBackClicked();
   void onHelpClicked();
   void CalculateNorms();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
+  // A station as it was on screen when "Дальше ->" appended it: its values
+  // and which of the controls were enabled, so that "<- Назад" can show it
+  // again exactly as the user left it.
+  struct EnteredStation {
+    StationEntry entry;
+    QString numberText;         // the number field as shown, unfilled positions "_"
+    std::vector<bool> enabled;  // by the order of SwitchedControls()
+  };
+
   void BuildControls();
   void ConnectReactions();
+  // The controls the reactions enable and disable.
+  std::vector<QWidget*> SwitchedControls() const;
+  // Appends the station on screen to the Route and keeps it for going back.
+  void AppendCurrentStation();
+  void ShowEnteredStation(const EnteredStation& station);
+  // The list of entered stations and "<- Назад" follow the Route.
+  void RouteChanged();
   QLabel* MakeLabel(const char* name, const QString& text, int left, int top, int width, int height,
                     const QFont& font);
 
   ResultSheet& sheet_;
   NormTables tables_;
   Route route_;
+  std::vector<EnteredStation> entered_;  // one for each Station of route_
   Calculation calculation_;
   ExplanationTrace* trace_ = nullptr;
 
@@ -102,11 +127,8 @@ class RouteDialog : public QDialog {
   QLabel* linePathHeading_ = nullptr;
   QLabel* lineEquipmentLabel_ = nullptr;
   QLabel* lengthLabel_ = nullptr;
+  // Under the buttons: the count and the list of the stations entered.
+  StationListView* stationList_ = nullptr;
 };
-
-// The transit type, channel equipment and line equipment lists.
-const QStringList& TransitTypeItems();
-const QStringList& ChannelEquipmentItems();
-const QStringList& LineEquipmentItems();
 
 }  // namespace tch::ui

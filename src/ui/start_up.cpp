@@ -1,14 +1,20 @@
 #include "ui/start_up.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 #include <exception>
 #include <filesystem>
 #include <memory>
 
+#include "norms/result_sheet.h"
 #include "ui/app_services.h"
 #include "ui/cell_explanations.h"
 #include "ui/data_root_label.h"
+#include "ui/document_commands.h"
 #include "ui/results_window.h"
+#include "ui/table_check_window.h"
 
 namespace tch::ui {
 namespace {
@@ -23,19 +29,49 @@ DataRoot TablesFolder(const StartUpOptions& options) {
 
 }  // namespace
 
+bool InstallRussianQtTexts() {
+  static QPointer<QTranslator> installed;
+  if (installed != nullptr) return true;
+  auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return false;
+  }
+  QCoreApplication::installTranslator(translator.get());
+  installed = translator.release();  // owned by the application object
+  return true;
+}
+
 int RunApplication(const StartUpOptions& options) {
   QString failure;
   try {
+    InstallRussianQtTexts();
     SetHelpFile(QStringLiteral("Помощь.hlp"));
-    // The first window created is the main window.
-    auto resultsWindow = std::make_unique<ResultsWindow>();
     const DataRoot tablesFolder = TablesFolder(options);
     SetDataRootNote(DataRootText(tablesFolder));
-    ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
-    auto routeDialog = std::make_unique<RouteDialog>(resultsWindow->sheet(), options.dataRoot);
+    // The route entry dialog comes up first, modal, and the results window
+    // is built while it is up: no event is handled in between, so by the
+    // time the dialog answers anything the window exists, hidden. The
+    // calculations write into the sheet the window shows. A route file
+    // given at start-up is opened instead, and the dialog waits.
+    ResultSheet sheet;
+    auto routeDialog = std::make_unique<RouteDialog>(sheet, options.dataRoot);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
+    if (options.routeFile.isEmpty()) {
+      routeDialog->setWindowModality(Qt::ApplicationModal);
+      routeDialog->show();
+    }
+    auto resultsWindow = std::make_unique<ResultsWindow>(sheet);
+    ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
+    InstallTableCheckCommand(*resultsWindow, tablesFolder);
+    // Its first show waits on the dialog (exec), then shows the results.
     resultsWindow->setRouteDialog(routeDialog.get());
     InstallCellExplanations(*resultsWindow, *routeDialog);
+    DocumentCommands* documents =
+        InstallDocumentCommands(*resultsWindow, *routeDialog,
+                                {options.dataRoot, options.calculation, options.settingsFile,
+                                 options.askAboutUnsavedRoute});
+    if (!options.routeFile.isEmpty()) documents->OpenAtStartUp(options.routeFile);
     resultsWindow->show();
     QApplication::exec();
   } catch (const std::exception& error) {

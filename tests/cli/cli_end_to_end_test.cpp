@@ -51,7 +51,9 @@ constexpr const char* kReadBack = R"(
 import json, sys
 with open(sys.argv[1], encoding='utf-8') as f:
     d = json.load(f)
-assert list(d) == ['cells', 'messages', 'error', 'error_detail', 'data_root'], list(d)
+# The report's first members, then the norm sheet's beside them.
+assert list(d) == ['cells', 'messages', 'error', 'error_detail', 'data_root',
+                   'heading', 'route', 'tables', 'clauses'], list(d)
 assert isinstance(d['data_root'], str)
 assert all(isinstance(k, str) and isinstance(v, str) for k, v in d['cells'].items())
 assert all(isinstance(m, str) for m in d['messages'])
@@ -112,6 +114,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The text report up to the sections of the norm sheet that follow the
+// figures (heading, route, tables); the whole text when there are none.
+std::string FiguresPart(const std::string& text) {
+  const std::size_t sections = text.find("\n\nСведения о расчёте\n");
+  return sections == std::string::npos ? text : text.substr(0, sections + 1);
+}
+
 const std::string kTwoStations =
     "# number;kind;transit;receive;transmit;line;length\n"
     "21153;Оконечная;ТЧ;;СИП-60;К-60;250\n"
@@ -131,8 +140,9 @@ TEST(CliCall, HelpAndVersion) {
        {std::vector<std::string>{"--help"}, {"route.csv", "--help"}, {"--version", "--help"}}) {
     const ProgramRun run = RunCli(dir.root(), args);
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.starts_with(
-        "Usage: tch-norms-cli [--format text|json] [--data-root DIR] ROUTE_FILE\n"))
+    EXPECT_TRUE(
+        run.out.starts_with("Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
+                            "                     [--data-root DIR] ROUTE_FILE...\n"))
         << run.out;
     EXPECT_NE(run.out.find("--data-root DIR"), std::string::npos);
     EXPECT_EQ(run.err, "");
@@ -152,15 +162,15 @@ TEST(CliCall, BadCallsExitWithTwoAndPrintNothing) {
   } calls[] = {
       {{}, "no route file given"},
       {{"--format"}, "--format needs a value"},
-      {{"--format", "xml", "route.csv"}, "--format takes text or json, not 'xml'"},
-      {{"--format=yaml", "route.csv"}, "--format takes text or json, not 'yaml'"},
+      {{"--format", "xml", "route.csv"}, "--format takes text, json, csv or html, not 'xml'"},
+      {{"--format=yaml", "route.csv"}, "--format takes text, json, csv or html, not 'yaml'"},
       {{"--data-root"}, "--data-root needs a value"},
       {{"--data-root=", "route.csv"}, "--data-root needs a directory"},
       {{"--data-root", "no/such/dir", "route.csv"}, "--data-root no/such/dir: no such directory"},
       {{"--data-root", "route.csv", "route.csv"}, "no such directory"},
       {{"--bogus", "route.csv"}, "unknown option --bogus"},
       {{"-x", "route.csv"}, "unknown option -x"},
-      {{"route.csv", "other.csv"}, "one route file only, got 'other.csv' as well"},
+      {{"-", "route.csv", "-"}, "standard input (-) can be read once only"},
       {{"--", "--help"}, ""},  // a route file named --help, which does not exist
   };
   for (const auto& call : calls) {
@@ -228,7 +238,7 @@ TEST(CliRun, MissingTableEndsTheRunWithItsMessageAndTheError) {
   // at its end.
   const ProgramRun text = RunCli(dir.root(), {"--data-root", empty.root(), "route.csv"});
   EXPECT_EQ(text.status, 1);
-  const std::vector<std::string> lines = Lines(text.out);
+  const std::vector<std::string> lines = Lines(FiguresPart(text.out));
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines.front(), "Расчётные нормы");
   EXPECT_EQ(lines[lines.size() - 4], "Сообщения:");
@@ -281,7 +291,12 @@ TEST_F(CliFrequencyResponseTable, JsonHoldsTheCellsSetBeforeTheError) {
   data.Write("route.csv", kTwoStations);
   const ProgramRun here = RunCli(data.root(), {"--format", "json", "route.csv"});
   EXPECT_EQ(here.status, 1);
-  EXPECT_EQ(here.out, run.out);
+  const std::optional<Parsed> parsedHere = ReadJson(here.out);
+  ASSERT_TRUE(parsedHere) << here.out;
+  EXPECT_EQ(parsedHere->cells, parsed->cells);
+  EXPECT_EQ(parsedHere->messages, parsed->messages);
+  EXPECT_EQ(parsedHere->error, parsed->error);
+  EXPECT_EQ(parsedHere->dataRoot, parsed->dataRoot);
 }
 
 TEST_F(CliFrequencyResponseTable, TextReportShowsTheTableAsAlignedColumns) {
@@ -289,6 +304,7 @@ TEST_F(CliFrequencyResponseTable, TextReportShowsTheTableAsAlignedColumns) {
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> lines = Lines(run.out);
   for (const std::string& line : lines) EXPECT_LE(cli::DisplayWidth(line), 80u) << line;
+  EXPECT_EQ(Lines(FiguresPart(run.out)).back(), "Расчёт прерван ошибкой: " + kListIndex);
   const auto find = [&](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
@@ -306,7 +322,6 @@ TEST_F(CliFrequencyResponseTable, TextReportShowsTheTableAsAlignedColumns) {
   EXPECT_TRUE(find("2.5  Среднеминутное значение псофометрической мощности шума, пВтОп"));
   EXPECT_TRUE(find("3.14  Дрожание фазы"));
   EXPECT_TRUE(find("  " + kP1T8Missing));
-  EXPECT_EQ(lines.back(), "Расчёт прерван ошибкой: " + kListIndex);
 }
 
 std::vector<fs::path> Examples() {

@@ -5,6 +5,8 @@
 // print what the core computes in-process; the norms that follow from the
 // counts and lengths alone are checked against their definitions.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -154,7 +156,12 @@ void ComputeBothWays(const std::string& routeText, const fs::path& dataRoot, Res
   CalculationContext context{sheet, tables};
   RunNormCalculators(route.head(), context);
   EXPECT_TRUE(outcome.messages.empty());
-  EXPECT_TRUE(run.program.out == cli::JsonReport(outcome)) << "the program printed other cells";
+  // The report's own members as the in-process report has them; the norm
+  // sheet's members follow them.
+  const auto printed = nlohmann::ordered_json::parse(run.program.out);
+  const auto expected = nlohmann::ordered_json::parse(cli::JsonReport(outcome));
+  for (const auto& [key, value] : expected.items())
+    EXPECT_TRUE(printed.at(key) == value) << "the program printed another " << key;
 }
 
 // The norms that follow from counts and lengths alone.

@@ -27,12 +27,16 @@ for file in bin/tch-norms bin/tch-norms-cli \
 done
 [ -e "$work/prefix/share/tch-norms/DATA/README.md" ] && fail "DATA/README.md belongs under share/doc"
 
-# The JSON without its data_root member, and that member alone.
+# The JSON without its data_root member and the sheet's members that name
+# the route file, the folder and the time, and the data_root member alone.
 strip_root() {
   python3 -c '
 import json, sys
 d = json.load(open(sys.argv[1], encoding="utf-8"))
 root = d.pop("data_root", None)
+d.pop("heading", None)
+d.get("route", {}).pop("file", None)
+d.get("tables", {}).pop("folder", None)
 open(sys.argv[2], "w", encoding="utf-8").write(json.dumps(d, ensure_ascii=False, indent=1))
 print(root)' "$1" "$2"
 }

@@ -75,6 +75,38 @@ TEST(Route, AFailedNumberAppendsNothing) {
   EXPECT_EQ(head->next, nullptr);
 }
 
+TEST(Route, RemoveLastStationTakesOffTheTailOnly) {
+  Route route;
+  EXPECT_EQ(route.RemoveLastStation(), nullptr);  // an empty Route: nothing happens
+  EXPECT_TRUE(route.empty());
+  Station* head = route.AppendStation(Entry("1"));
+  route.AppendStation(Entry("2"));
+  route.AppendStation(Entry("3"));
+  EXPECT_EQ(route.RemoveLastStation(), head);
+  ASSERT_EQ(route.size(), 2u);
+  EXPECT_EQ(head->next->number, 2);
+  EXPECT_EQ(head->next->next, nullptr);
+  // The new last Station is the tail again: an append links behind it.
+  route.AppendStation(Entry("4"));
+  ASSERT_EQ(route.size(), 3u);
+  EXPECT_EQ(head->next->next->number, 4);
+  EXPECT_EQ(head->next->next->next, nullptr);
+  EXPECT_EQ(route.RemoveLastStation(), head);
+  EXPECT_EQ(route.RemoveLastStation(), head);
+  EXPECT_EQ(head->next, nullptr);
+  ASSERT_EQ(route.size(), 1u);
+  // Taking off the only Station empties the Route; the next append makes a
+  // new head.
+  EXPECT_EQ(route.RemoveLastStation(), nullptr);
+  EXPECT_TRUE(route.empty());
+  EXPECT_EQ(route.size(), 0u);
+  Station* again = route.AppendStation(Entry("5"));
+  EXPECT_EQ(route.head(), again);
+  EXPECT_EQ(again->number, 5);
+  EXPECT_EQ(route.AppendStation(Entry("6")), again);
+  EXPECT_EQ(again->next->number, 6);
+}
+
 TEST(Route, FreesAMillionStationsWithoutRecursion) {
   Route route;
   for (int i = 0; i < 1'000'000; ++i) route.AppendStation(Entry("1"));

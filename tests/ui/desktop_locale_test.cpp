@@ -168,6 +168,8 @@ void DesktopLocaleTest::mixedRouteShowsTheTextsOfTheCliReport() {
        });
   tch::ui::StartUpOptions options;
   options.dataRoot = TCH_SOURCE_DIR;
+  // "Выход" ends the run without asking about the route entered.
+  options.askAboutUnsavedRoute = false;
   QCOMPARE(tch::ui::RunApplication(options), 0);
   QVERIFY(!hung);
   QVERIFY(routeEntered);

@@ -102,9 +102,10 @@ void CheckConfiguration(const Dialog& d, const Configuration& c, const char* whe
   check(d.lengthText() == QLatin1String(c.length), "CSpinEdit1 text");
   check(d.length()->isEnabled() == c.lengthEnabled, "CSpinEdit1 enabled");
   check(d.label(8)->isEnabled() == c.lengthEnabled, "Label8 enabled");
-  // Always: the number field enabled, "<- Назад" disabled.
+  // Always: the number field enabled; "<- Назад" from the second station on.
   check(d.number()->isEnabled(), "MaskEdit1 enabled");
-  check(!d.button(1)->isEnabled(), "Button1 disabled");
+  check(d.button(1)->isEnabled() == !d.form.route().empty(),
+        "Button1 enabled from the second station on");
 }
 
 // The stations of a route, copied when the calculation starts.
@@ -192,7 +193,8 @@ class RouteDialogTest : public QObject {
 void RouteDialogTest::controlsAsLaidOut() {
   Dialog d;
   QCOMPARE(d.form.windowTitle(), QStringLiteral("Ввод трассы"));
-  QCOMPARE(d.form.size(), QSize(543, 470));
+  // The controls' 543 × 470 and, under them, the list of entered stations.
+  QCOMPARE(d.form.size(), QSize(543, 630));
   struct Control {
     const char* name;
     QRect geometry;

@@ -4,16 +4,26 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "norms/result_sheet.h"
-#include "ui/start_up.h"
+#include "ui/document_commands.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
+#include "ui/route_table_dialog.h"
+#include "ui/start_up.h"
 
 namespace {
 
@@ -53,6 +63,10 @@ void ScreensOfARun(const QString& dir) {
   QTimer::singleShot(300, [dir] {
     SaveScreen(dir, QStringLiteral("screen_1_dialog.png"));
     auto* routeDialog = Shown<tch::ui::RouteDialog>();
+    routeDialog->findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+    SaveScreen(dir, QStringLiteral("screen_1_dialog_help.png"));
+    if (QWidget* viewer = routeDialog->findChild<QWidget*>(QStringLiteral("HelpViewer")))
+      viewer->close();
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     routeDialog->setStationKindIndex(1);
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
@@ -67,7 +81,70 @@ void ScreensOfARun(const QString& dir) {
   });
   tch::ui::StartUpOptions options;
   options.calculation = &SampleTexts;
+  // "Выход" ends the run without asking about the route entered.
+  options.askAboutUnsavedRoute = false;
   tch::ui::RunApplication(options);
+}
+
+// The route as a document: the "Файл" menu, the route table with a
+// refusal, the question before a changed route is lost.
+void DocumentWindows(const QString& dir) {
+  QStandardPaths::setTestModeEnabled(true);
+  QTemporaryDir folder;
+  const QString route = folder.filePath(QStringLiteral("radio_relay.csv"));
+  QFile file(route);
+  file.open(QIODevice::WriteOnly);
+  file.write(
+      "40201;Оконечная;ТЧ;;СИП-60;\"Р-600 (АППАРАТУРА НАВЕРХУ)\";340\n"
+      "40202;Транзитная;ВГ;;;\"Р-600 (АППАРАТУРА НАВЕРХУ)\";260\n"
+      "40203;Транзитная;ТЧ;СИП-60;СИП-60;\"\"\"ВОСХОД\"\"\";410\n"
+      "40204;Транзитная;ВГ;;;\"\"\"ВОСХОД\"\"\";380\n"
+      "40205;Оконечная;ТЧ;СИП-60;;;0\n");
+  file.close();
+  tch::ui::ResultsWindow window;
+  window.setShowReaction({});
+  tch::ui::RouteDialog startDialog(window.sheet());
+  tch::ui::DocumentSetup setup;
+  setup.calculation = &SampleTexts;
+  setup.settingsFile = folder.filePath(QStringLiteral("settings.ini"));
+  tch::ui::DocumentCommands* commands =
+      tch::ui::InstallDocumentCommands(window, startDialog, setup);
+  window.show();
+  commands->OpenFile(route);
+  Save(&window, dir, QStringLiteral("document_opened.png"));
+  QMenu* fileMenu = window.menu(tch::ui::ResultsMenu::kFile);
+  fileMenu->popup(window.mapToGlobal(QPoint(0, window.findChild<QMenuBar*>()->height())));
+  SaveScreen(dir, QStringLiteral("document_file_menu.png"));
+  fileMenu->hide();
+
+  QTimer::singleShot(300, [dir] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* table = qobject_cast<tch::ui::RouteTableDialog*>(top);
+      if (table == nullptr || !table->isVisible()) continue;
+      Save(table, dir, QStringLiteral("route_table.png"));
+      qobject_cast<QComboBox*>(table->table()->cellWidget(2, tch::ui::RouteTableDialog::kKind))
+          ->setCurrentIndex(1);
+      table->Apply();
+      Save(table, dir, QStringLiteral("route_table_refused.png"));
+      qobject_cast<QComboBox*>(table->table()->cellWidget(2, tch::ui::RouteTableDialog::kKind))
+          ->setCurrentIndex(0);
+      qobject_cast<QSpinBox*>(table->table()->cellWidget(1, tch::ui::RouteTableDialog::kLength))
+          ->setValue(300);
+      table->Apply();
+    }
+  });
+  commands->EditRoute();
+  QTimer::singleShot(300, [dir] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (box == nullptr || !box->isVisible()) continue;
+      SaveScreen(dir, QStringLiteral("document_unsaved_question.png"));
+      box->button(QMessageBox::Cancel)->click();
+    }
+  });
+  commands->MayDiscardRoute();
+  Save(&window, dir, QStringLiteral("document_edited.png"));
+  window.hide();
 }
 
 }  // namespace
@@ -89,6 +166,23 @@ int main(int argc, char* argv[]) {
   Save(&routeDialog, dir, QStringLiteral("form2_next_station.png"));
   routeDialog.setStationKindIndex(1);
   Save(&routeDialog, dir, QStringLiteral("form2_terminal_station.png"));
+  // A few transit stations in the list, then one back.
+  routeDialog.setStationKindIndex(0);
+  auto* transit = routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+  for (int type : {0, 1, 6}) {
+    transit->setCurrentIndex(type);
+    routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->setCurrentIndex(40 + type);
+    routeDialog.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+  }
+  Save(&routeDialog, dir, QStringLiteral("form2_four_stations.png"));
+  routeDialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+  Save(&routeDialog, dir, QStringLiteral("form2_back_one.png"));
+  // The line equipment list open.
+  auto* line = routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+  line->setCurrentIndex(31);  // the longest item
+  line->showPopup();
+  SaveScreen(dir, QStringLiteral("form2_line_list_open.png"));
+  line->hidePopup();
   routeDialog.hide();
 
   // Sample texts of the width the calculators write.
@@ -112,6 +206,7 @@ int main(int argc, char* argv[]) {
     Save(&resultsWindow, dir, QStringLiteral("form1_tab%1.png").arg(tab + 1));
   }
   resultsWindow.hide();
+  DocumentWindows(dir);
   ScreensOfARun(dir);
   return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -13,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
@@ -72,6 +75,7 @@ class StartUpTest : public QObject {
   void dialogFirstThenResultsOnTheThirdTab();
   void dialogClosedByTheWindowSystem();
   void helpViewerShowsTheHelpPageAndExitStillEnds();
+  void qtOwnTextsInRussian();
 };
 
 void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
@@ -121,6 +125,8 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
 
   tch::ui::StartUpOptions options;
   options.calculation = &Fill;
+  // "Выход" ends the run without asking about the route entered.
+  options.askAboutUnsavedRoute = false;
   const int status = tch::ui::RunApplication(options);
 
   QVERIFY(!hung);
@@ -200,6 +206,8 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
        });
   tch::ui::StartUpOptions options;
   options.calculation = [](const tch::Station*, tch::CalculationContext&) {};
+  // "Выход" ends the run without asking about the route entered.
+  options.askAboutUnsavedRoute = false;
   QCOMPARE(tch::ui::RunApplication(options), 0);
   QVERIFY(!hung);
   QVERIFY(viewerOwnedByDialog);
@@ -215,6 +223,34 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
   for (const char* topic : topics) {
     QVERIFY2(pageText.contains(QString::fromUtf8(topic)), topic);
   }
+  QVERIFY(messages.messages.isEmpty());
+}
+
+// The context menu of an edit field, Qt's own, reads Russian whatever the
+// desktop's language.
+void StartUpTest::qtOwnTextsInRussian() {
+  MessageRecorder messages;
+  bool hung = false;
+  Watchdog(hung);
+  QStringList actions;
+  When([] { return RunningRouteDialog() != nullptr && RunningRouteDialog()->isVisible(); },
+       [&] {
+         const std::unique_ptr<QMenu> menu(
+             Child<QLineEdit>(RunningRouteDialog(), "MaskEdit1")->createStandardContextMenu());
+         for (const QAction* action : menu->actions()) {
+           if (!action->isSeparator()) actions << action->text().section(u'\t', 0, 0);
+         }
+         RunningRouteDialog()->close();
+       });
+  When([] { return RunningResultsWindow() != nullptr && RunningResultsWindow()->isVisible(); },
+       [] { RunningResultsWindow()->close(); });
+  QCOMPARE(tch::ui::RunApplication(), 0);
+  QVERIFY(!hung);
+  QCOMPARE(actions, (QStringList{QStringLiteral("&Отменить действие"),
+                                 QStringLiteral("&Повторить действие"), QStringLiteral("&Вырезать"),
+                                 QStringLiteral("&Копировать"), QStringLiteral("В&ставить"),
+                                 QStringLiteral("Удалить"), QStringLiteral("Выделить всё")}));
+  QVERIFY(tch::ui::InstallRussianQtTexts());  // once: a second call adds nothing
   QVERIFY(messages.messages.isEmpty());
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "report.h"
+#include "report/norm_sheet.h"
+#include "tables/data_root.h"
+
+namespace tch::cli {
+
+// Many routes in one call of tch-norms-cli, in the order given, each computed
+// as a call with that route alone would compute it; the norm tables are kept
+// over the routes and checked against their files before each (TableStore).
+struct BatchCall {
+  std::vector<std::string> routeFiles;  // "-" (standard input) once at most
+  int stdinFd = 0;
+  DataRoot dataRoot;
+  // JSON Lines: one object a line, {"route_file": ..., then the members of
+  // the single route's report}, or {"route_file": ..., "refusal": "..."}.
+  // Otherwise one report after another, each under a heading naming its file,
+  // written by `report` (the text report by default).
+  bool jsonLines = false;
+  std::function<std::string(const RunOutcome&, const report::NormSheet&)> report =
+      [](const RunOutcome& outcome, const report::NormSheet&) { return TextReport(outcome); };
+  // Whether standard error is a terminal: a progress line when there are
+  // more than kProgressFrom routes.
+  bool progress = false;
+};
+
+inline constexpr std::size_t kProgressFrom = 300;
+
+// The heading of one route's report in a batch:  ==> FILE <==
+std::string BatchHeading(const std::string& routeFile);
+
+// Runs the batch; returns the worst exit status of its routes (2 a refused
+// route, over 1 a calculation stopped at an error, over 0).
+int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err);
+
+}  // namespace tch::cli

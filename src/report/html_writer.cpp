@@ -1,0 +1,239 @@
+// The HTML sheet: one file that opens anywhere and prints on A4, with no
+// outside resources; XHTML-style markup (every element closed) so that any
+// XML or HTML parser reads it.
+#include "report/mask_plot.h"
+#include "report/sheet_writers.h"
+
+namespace tch::report {
+namespace {
+
+constexpr std::string_view kStyle = R"(
+body { font-family: "Liberation Sans", Arial, Helvetica, sans-serif; font-size: 10.5pt;
+       color: black; background: white; max-width: 190mm; margin: 8mm auto; }
+h1 { font-size: 16pt; margin: 0 0 4pt 0; }
+h2 { font-size: 13pt; margin: 14pt 0 4pt 0; border-bottom: 1px solid black; white-space: pre-wrap; }
+h3 { font-size: 11.5pt; margin: 10pt 0 4pt 0; }
+p.clause { font-weight: bold; margin: 8pt 0 2pt 0; white-space: pre-wrap; }
+table { border-collapse: collapse; margin: 2pt 0 6pt 0; }
+th, td { border: 1px solid #555; padding: 1pt 5pt; vertical-align: top; }
+th { background: #eee; text-align: left; }
+td.number { text-align: right; white-space: nowrap; }
+table.heading td, table.heading th { border: none; padding: 0 8pt 0 0; background: none; }
+p.illustrative { border: 2px solid black; padding: 4pt 6pt; font-weight: bold; }
+p.not-computed, p.error { font-style: italic; }
+div.plot { margin: 6pt 0; page-break-inside: avoid; }
+code { font-family: "Liberation Mono", monospace; }
+p.page-note { display: none; }
+@media print {
+  p.page-note { display: block; position: fixed; bottom: 0; margin: 0; font-size: 8.5pt;
+                font-weight: bold; }
+}
+)";
+
+void Element(std::string& out, std::string_view tag, std::string_view text,
+             std::string_view attributes = {}) {
+  out += "<" + std::string(tag) + std::string(attributes) + ">" + EscapeMarkup(text) + "</" +
+         std::string(tag) + ">";
+}
+
+void Illustrative(std::string& out, const NormSheet& sheet) {
+  if (!sheet.tables.illustrative) return;
+  Element(out, "p", *sheet.tables.illustrative, " class=\"illustrative\"");
+  out += "\n";
+}
+
+void Heading(std::string& out, const NormSheet& sheet) {
+  Element(out, "h1", sheet.heading.title);
+  out += "\n";
+  Illustrative(out, sheet);
+  out += "<table class=\"heading\">\n";
+  const auto row = [&](std::string_view name, std::string_view value) {
+    out += "<tr>";
+    Element(out, "th", name);
+    Element(out, "td", value);
+    out += "</tr>\n";
+  };
+  row("Файл трассы", sheet.heading.routeFile ? *sheet.heading.routeFile : "не задан");
+  row("Дата и время", sheet.heading.dateTime);
+  row("Версия программы", sheet.heading.version);
+  out += "</table>\n";
+}
+
+void RouteSection(std::string& out, const NormSheet& sheet) {
+  Element(out, "h2", "Трасса");
+  out += "\n<table class=\"route\">\n<tr>";
+  for (std::string_view header :
+       {"№", "Номер", "Вид", "Транзит", "Приём", "Передача", "Линия", "Длина, км"})
+    Element(out, "th", header);
+  out += "</tr>\n";
+  std::size_t n = 0;
+  for (const RouteRow& row : sheet.route.rows) {
+    out += "<tr>";
+    Element(out, "td", std::to_string(++n), " class=\"number\"");
+    Element(out, "td", row.number);
+    Element(out, "td", row.kind);
+    Element(out, "td", row.transit);
+    Element(out, "td", row.receive);
+    Element(out, "td", row.transmit);
+    Element(out, "td", row.line);
+    Element(out, "td", row.length, " class=\"number\"");
+    out += "</tr>\n";
+  }
+  out += "</table>\n";
+  Element(out, "p",
+          "Простых участков: " + std::to_string(sheet.route.simpleSections) +
+              "; общая длина: " + std::to_string(sheet.route.totalLengthKm) + " км");
+  out += "\n";
+}
+
+void FrequencyTableHtml(std::string& out, const FrequencyTableText& table) {
+  out += "<table class=\"frequency\">\n<tr>";
+  Element(out, "th", table.frequencyHeader);
+  Element(out, "th", table.excessHeader);
+  Element(out, "th", table.decreaseHeader);
+  out += "</tr>\n";
+  for (const FrequencyLine& line : table.lines) {
+    out += "<tr>";
+    Element(out, "td", line.frequency, " class=\"number\"");
+    Element(out, "td", line.excess, " class=\"number\"");
+    Element(out, "td", line.decrease, " class=\"number\"");
+    out += "</tr>\n";
+  }
+  out += "</table>\n";
+}
+
+void ValuesHtml(std::string& out, const SheetClause& clause) {
+  out += "<table class=\"values\">\n";
+  for (const SheetCell& cell : clause.cells) {
+    out += "<tr>";
+    if (!cell.rowName.empty()) Element(out, "td", cell.rowName);
+    Element(out, "td", cell.text, " class=\"number\"");
+    Element(out, "td", clause.unitText);
+    out += "</tr>\n";
+  }
+  out += "</table>\n";
+}
+
+void ClauseHtml(std::string& out, const SheetClause& clause, const NormSheet& sheet) {
+  Element(out, "p", clause.label, " class=\"clause\"");
+  out += "\n";
+  if (clause.state == ClauseState::kNotComputed) {
+    Element(out, "p", "Пункт " + clause.number + " " + std::string(kNotComputedText) + ".",
+            " class=\"not-computed\"");
+    out += "\n";
+  } else if (clause.state == ClauseState::kPartlyComputed) {
+    Element(out, "p", "Пункт " + clause.number + " " + std::string(kPartlyComputedText) + ".",
+            " class=\"not-computed\"");
+    out += "\n";
+  }
+  if (clause.table) {
+    FrequencyTableHtml(out, *clause.table);
+    const Mask mask =
+        clause.id == Clause::k2_4 ? FrequencyResponseMask(sheet) : GroupDelayMask(sheet);
+    out += "<div class=\"plot\">\n" + MaskSvg(mask, false) + "</div>\n";
+  } else if (clause.state != ClauseState::kNotComputed) {
+    ValuesHtml(out, clause);
+  }
+}
+
+void TablesSection(std::string& out, const NormSheet& sheet) {
+  Element(out, "h2", "Нормативные таблицы");
+  out += "\n";
+  Element(out, "p", "Папка: " + sheet.tables.folder);
+  out += "\n";
+  Illustrative(out, sheet);
+  if (sheet.tables.files.empty()) {
+    Element(out, "p", "Ни один файл таблиц не прочитан.");
+    out += "\n";
+    return;
+  }
+  out += "<table class=\"tables\">\n<tr>";
+  Element(out, "th", "Файл");
+  Element(out, "th", "SHA-256 (первые 12 цифр)");
+  out += "</tr>\n";
+  for (const TableDigest& file : sheet.tables.files) {
+    out += "<tr><td><code>" + EscapeMarkup(file.path) + "</code></td><td><code>" +
+           EscapeMarkup(file.sha256.empty() ? "не прочитан" : file.sha256) + "</code></td></tr>\n";
+  }
+  out += "</table>\n";
+}
+
+void OutcomeSection(std::string& out, const NormSheet& sheet) {
+  if (!sheet.messages.empty()) {
+    Element(out, "h2", "Сообщения");
+    out += "\n<ul>\n";
+    for (const std::string& message : sheet.messages) {
+      Element(out, "li", message);
+      out += "\n";
+    }
+    out += "</ul>\n";
+  }
+  if (sheet.error) {
+    Element(out, "p", "Расчёт прерван ошибкой: " + *sheet.error, " class=\"error\"");
+    out += "\n";
+    if (sheet.errorDetail) {
+      Element(out, "p", *sheet.errorDetail, " class=\"error\"");
+      out += "\n";
+    }
+  } else {
+    Element(out, "p", "Расчёт выполнен полностью.");
+    out += "\n";
+  }
+}
+
+}  // namespace
+
+std::string EscapeMarkup(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string HtmlReport(const NormSheet& sheet) {
+  std::string out =
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\">\n<head>\n"
+      "<meta charset=\"utf-8\"/>\n<title>";
+  out += EscapeMarkup(sheet.heading.title);
+  if (sheet.heading.routeFile) out += " — " + EscapeMarkup(*sheet.heading.routeFile);
+  out += "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  Heading(out, sheet);
+  RouteSection(out, sheet);
+  for (const TabInfo& tab : Tabs()) {
+    Element(out, "h2", tab.caption);
+    out += "\n";
+    for (const SheetClause& clause : sheet.clauses)
+      if (clause.tab == tab.id) ClauseHtml(out, clause, sheet);
+  }
+  OutcomeSection(out, sheet);
+  TablesSection(out, sheet);
+  // Printed, the illustrative words stand at the foot of every page.
+  if (sheet.tables.illustrative) {
+    Element(out, "p", *sheet.tables.illustrative, " class=\"page-note\"");
+    out += "\n";
+  }
+  out += "</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace tch::report

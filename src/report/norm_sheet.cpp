@@ -1,0 +1,199 @@
+#include "report/norm_sheet.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "norms/simple_sections.h"
+#include "report/table_digest.h"
+#include "route/station_lists.h"
+
+namespace tch::report {
+namespace {
+
+std::string ItemText(const char* const* items, std::size_t count, std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= count) return {};
+  return items[index];
+}
+
+// The station number as entered, without the unfilled positions at its start.
+std::string NumberText(const std::string& field) {
+  const std::size_t first = field.find_first_not_of(" _");
+  if (first == std::string::npos) return {};
+  std::string number = field.substr(first);
+  while (!number.empty() && number.back() == ' ') number.pop_back();
+  return number;
+}
+
+RouteTable BuildRouteTable(const std::vector<StationEntry>& stations) {
+  RouteTable table;
+  // The stations linked as a Route links them, for the core's count of
+  // simple sections; the number is not needed for it.
+  std::vector<Station> linked(stations.size());
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    const StationEntry& entry = stations[i];
+    Station& station = linked[i];
+    station.isTerminal = entry.isTerminal;
+    station.transitType = entry.transitType;
+    station.receiveEquipment = entry.receiveEquipment;
+    station.transmitEquipment = entry.transmitEquipment;
+    station.lineEquipment = entry.lineEquipment;
+    station.lengthKm = entry.lengthKm;
+    if (i > 0) linked[i - 1].next = &station;
+    table.totalLengthKm += entry.lengthKm;
+    table.rows.push_back(
+        {NumberText(entry.numberText), entry.isTerminal ? "Оконечная" : "Транзитная",
+         ItemText(kTransitTypeItems, kTransitTypeCount, entry.transitType),
+         ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.receiveEquipment),
+         ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.transmitEquipment),
+         ItemText(kLineEquipmentItems, kLineEquipmentCount, entry.lineEquipment),
+         std::to_string(entry.lengthKm)});
+  }
+  if (!linked.empty()) table.simpleSections = CountSimpleSections(&linked.front());
+  return table;
+}
+
+const FrequencyTable* FrequencyTableOf(Clause clause) {
+  for (const FrequencyTable* table :
+       {&catalogue::kFrequencyResponseTable, &catalogue::kGroupDelayTable}) {
+    if (table->clause == clause) return table;
+  }
+  return nullptr;
+}
+
+// "Превышение, дБ" -> "Превышение": the row header without its unit.
+std::string RowName(std::string_view header) {
+  return std::string(header.substr(0, header.find(',')));
+}
+
+SheetCell BuildCell(const ResultSheet& sheet, Cell cell, const FrequencyTable* table) {
+  const CellInfo& info = Info(cell);
+  SheetCell out{cell, std::string(info.name), info.row,         {}, info.frequencyHz,
+                {},   sheet.GetText(cell),    IsFixedCell(cell)};
+  if (table != nullptr) {
+    out.rowName = RowName(info.row == CellRow::kExcess ? table->excessHeader.text
+                                                       : table->decreaseHeader.text);
+    out.frequencyText = info.frequencyHz != 0
+                            ? std::to_string(info.frequencyHz)
+                            : std::string(table->columns.front().header.text) + "–" +
+                                  std::string(table->columns.back().header.text);
+  } else {
+    out.rowName = std::string(info.caption);
+  }
+  return out;
+}
+
+FrequencyTableText BuildFrequencyTable(const ResultSheet& sheet, const FrequencyTable& table) {
+  FrequencyTableText text{std::string(table.frequencyHeader.text),
+                          std::string(table.excessHeader.text),
+                          std::string(table.decreaseHeader.text),
+                          {}};
+  const auto cellText = [&](CellRow row, int hz) {
+    const std::optional<Cell> cell = CellAt(table.clause, row, hz);
+    return cell ? sheet.GetText(*cell) : std::string();
+  };
+  for (const FrequencyColumn& column : table.columns) {
+    text.lines.push_back({column.hz, std::string(column.header.text),
+                          cellText(CellRow::kExcess, column.hz),
+                          cellText(CellRow::kDecrease, column.hz)});
+  }
+  if (const std::optional<Cell> band = CellAt(table.clause, CellRow::kDecrease, 0)) {
+    text.lines.push_back({0,
+                          std::string(table.columns.front().header.text) + "–" +
+                              std::string(table.columns.back().header.text),
+                          {},
+                          sheet.GetText(*band)});
+  }
+  return text;
+}
+
+ClauseState StateOf(const SheetClause& clause, bool runStopped) {
+  if (!runStopped) return ClauseState::kComputed;
+  std::size_t results = 0, empty = 0;
+  for (const SheetCell& cell : clause.cells) {
+    if (cell.fixed) continue;
+    ++results;
+    empty += cell.text.empty();
+  }
+  if (empty == 0) return ClauseState::kComputed;
+  return empty == results ? ClauseState::kNotComputed : ClauseState::kPartlyComputed;
+}
+
+SheetClause BuildClause(const ResultSheet& sheet, const ClauseInfo& info, bool runStopped) {
+  const FrequencyTable* table = FrequencyTableOf(info.id);
+  SheetClause clause{info.id,
+                     std::string(info.number),
+                     std::string(info.label.text),
+                     info.tab,
+                     info.unit,
+                     std::string(UnitText(info.unit)),
+                     {},
+                     {},
+                     std::nullopt};
+  for (Cell cell : info.cells) clause.cells.push_back(BuildCell(sheet, cell, table));
+  if (table != nullptr) clause.table = BuildFrequencyTable(sheet, *table);
+  clause.state = StateOf(clause, runStopped);
+  return clause;
+}
+
+}  // namespace
+
+std::vector<StationEntry> StationEntries(const Station* head) {
+  std::vector<StationEntry> entries;
+  for (const Station* s = head; s != nullptr; s = s->next) {
+    entries.push_back({s->lengthKm, std::to_string(s->number), s->transmitEquipment,
+                       s->receiveEquipment, s->lineEquipment, s->isTerminal, s->transitType});
+  }
+  return entries;
+}
+
+std::string_view UnitText(Unit unit) {
+  switch (unit) {
+    case Unit::kNone:
+      return "";
+    case Unit::kDecibel:
+      return "дБ";
+    case Unit::kMillisecond:
+      return "мс";
+    case Unit::kPicowattPsophometric:
+      return "пВтОп";
+    case Unit::kPicowatt:
+      return "пВтО";
+    case Unit::kPercent:
+      return "%";
+    case Unit::kHertz:
+      return "Гц";
+    case Unit::kDegree:
+      return "град";
+  }
+  return "";
+}
+
+std::string SheetDateTime(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1,
+                local.tm_year + 1900, local.tm_hour, local.tm_min);
+  return text;
+}
+
+NormSheet BuildNormSheet(const SheetSources& sources) {
+  NormSheet sheet;
+  sheet.heading = {std::string(kSheetTitle), sources.routeFileName, sources.dateTime,
+                   sources.version};
+  sheet.route = BuildRouteTable(sources.stations);
+  const bool runStopped = sources.run.error.has_value();
+  for (const ClauseInfo& clause : Clauses())
+    sheet.clauses.push_back(BuildClause(sources.sheet, clause, runStopped));
+  sheet.tables.root = sources.dataRoot.path;
+  sheet.tables.folder = DescribeDataRoot(sources.dataRoot);
+  sheet.tables.files = DigestTables(sources.dataRoot.path, sources.run.tablesRead);
+  sheet.tables.illustrative = IllustrativeWords(sources.dataRoot.path);
+  sheet.messages = sources.run.messages;
+  sheet.error = sources.run.error;
+  sheet.errorDetail = sources.run.errorDetail;
+  for (Cell cell : ResultCells()) sheet.cells.SetText(cell, sources.sheet.GetText(cell));
+  return sheet;
+}
+
+}  // namespace tch::report

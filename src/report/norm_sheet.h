@@ -1,0 +1,195 @@
+#pragma once
+
+// The norm sheet: everything a printed or exported report of one calculation
+// shows, as plain data built once from what the run left. The writers (text,
+// JSON, CSV, HTML, see sheet_writers.h), the plots of the two masks
+// (mask_plot.h) and the desktop application's print and PDF output all read
+// this one structure, so that every format shows the same figures.
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "norms/result_cells.h"
+#include "norms/result_sheet.h"
+#include "route/station.h"
+#include "tables/data_root.h"
+
+namespace tch::report {
+
+// The title every sheet carries.
+inline constexpr std::string_view kSheetTitle = kResultsWindowCaption;
+
+// What a calculation run left besides the cells: the "not found" messages in
+// order, the error that stopped it and where (its detail), and the norm
+// table files it read (resolved paths; see run_record.h).
+struct RunRecord {
+  std::vector<std::string> messages;
+  std::optional<std::string> error;
+  std::optional<std::string> errorDetail;
+  std::vector<std::filesystem::path> tablesRead;
+};
+
+// What the sheet is built from.
+struct SheetSources {
+  const ResultSheet& sheet;
+  const RunRecord& run;
+  // The route's stations in order, as the route dialog or the route file
+  // holds them.
+  std::vector<StationEntry> stations;
+  // The route file's name as the user gave it; none for a route typed in.
+  std::optional<std::string> routeFileName;
+  // The folder the tables were looked up under.
+  DataRoot dataRoot;
+  // "18.12.2026 16:53", see SheetDateTime.
+  std::string dateTime;
+  // The program's version; tch::kVersion unless a test pins another.
+  std::string version;
+};
+
+struct SheetHeading {
+  std::string title;                     // kSheetTitle
+  std::optional<std::string> routeFile;  // the route file's name, if any
+  std::string dateTime;
+  std::string version;
+};
+
+// One station of the route table, every field as text: the number as
+// entered (unfilled positions dropped), the kind ("Оконечная" or
+// "Транзитная"), the list items' texts (empty where nothing was chosen) and
+// the length in km.
+struct RouteRow {
+  std::string number;
+  std::string kind;
+  std::string transit;
+  std::string receive;
+  std::string transmit;
+  std::string line;
+  std::string length;
+};
+
+struct RouteTable {
+  std::vector<RouteRow> rows;
+  std::int64_t simpleSections = 0;  // from one ТЧ point to the next
+  std::int64_t totalLengthKm = 0;
+};
+
+// Whether a clause's cells were computed. A run that stopped at an error
+// leaves the cells of the clauses after it empty.
+enum class ClauseState : std::uint8_t {
+  kComputed,        // every result cell has its text
+  kNotComputed,     // the run stopped at an error before any of its cells
+  kPartlyComputed,  // the run stopped at an error among its cells
+};
+
+// One cell of the sheet, in the clause's display order: what the window
+// shows in it and where it stands.
+struct SheetCell {
+  Cell cell;
+  std::string name;  // control name, the key of the JSON report
+  CellRow row;
+  // The row's name: "Превышение" or "Cнижение" (Latin C, as the window's
+  // header) for a frequency table, the caption of a 3.5 value, else empty.
+  std::string rowName;
+  int frequencyHz = 0;  // 0 for none (and for the 2.4 decrease over the band)
+  // The frequency as the sheet writes it: "300", "300–3400" for the 2.4
+  // decrease over the whole band, empty for a clause without frequencies.
+  std::string frequencyText;
+  std::string text;    // the cell's text; "0" for a fixed cell
+  bool fixed = false;  // one of the three cells that always show "0"
+};
+
+// One line of a frequency table (2.4, 3.8): a frequency with its excess and
+// decrease; a missing cell shows as an empty text.
+struct FrequencyLine {
+  int frequencyHz = 0;
+  std::string frequency;
+  std::string excess;
+  std::string decrease;
+};
+
+struct FrequencyTableText {
+  std::string frequencyHeader;  // "Частота, Гц"
+  std::string excessHeader;     // "Превышение, дБ"
+  std::string decreaseHeader;   // "Cнижение, дБ"
+  std::vector<FrequencyLine> lines;
+};
+
+struct SheetClause {
+  Clause id;
+  std::string number;  // "2.4"
+  std::string label;   // as the window shows it, the number first
+  Tab tab;
+  Unit unit;
+  std::string unitText;  // "дБ"; empty for a clause without a unit
+  ClauseState state = ClauseState::kComputed;
+  // The result and fixed cells in display order.
+  std::vector<SheetCell> cells;
+  // For 2.4 and 3.8: the table as the window lays it out, the 2.4 decrease
+  // over the whole band its last line.
+  std::optional<FrequencyTableText> table;
+};
+
+// One norm table file the run read, with the first 12 hex digits of the
+// SHA-256 of its bytes ("" when the file could no longer be read).
+struct TableDigest {
+  std::string path;    // relative to the data root, '/' between names: DATA/A_CH_H/P1T2.TXT
+  std::string sha256;  // 12 lower-case hex digits
+};
+
+struct SheetTables {
+  std::filesystem::path root;  // the data root
+  std::string folder;          // DescribeDataRoot: the folder and where it came from
+  std::vector<TableDigest> files;
+  // The words of DATA/ILLUSTRATIVE when the data root holds that marker:
+  // the tables are the shipped illustrative ones. Every format prints them,
+  // on every page of a paged one.
+  std::optional<std::string> illustrative;
+};
+
+struct NormSheet {
+  SheetHeading heading;
+  RouteTable route;
+  std::vector<SheetClause> clauses;  // the results window's order
+  SheetTables tables;
+  std::vector<std::string> messages;
+  std::optional<std::string> error;
+  std::optional<std::string> errorDetail;
+  // The texts of every cell by Cell, as the result sheet held them.
+  ResultSheet cells;
+
+  bool complete() const { return !error.has_value(); }
+};
+
+// Builds the sheet. Reads the table files again for their digests and the
+// marker DATA/ILLUSTRATIVE under the data root; never throws for a file that
+// is missing or unreadable.
+NormSheet BuildNormSheet(const SheetSources& sources);
+
+// The stations of a Route as entries for SheetSources, the number written
+// back as its decimal text.
+std::vector<StationEntry> StationEntries(const Station* head);
+
+// The unit of a clause as the sheet writes it: "дБ", "мс", "пВтОп", "пВтО",
+// "%", "Гц", "град"; empty for none.
+std::string_view UnitText(Unit unit);
+
+// How a sheet dates itself: "18.12.2026 16:53", local time, whatever the
+// process locale.
+std::string SheetDateTime(std::time_t when);
+
+// What a sheet says of a clause that was not computed, and of one computed
+// only in part ("Пункт 3.8 не рассчитан: расчёт прерван ошибкой."), and the
+// headings of the lists of such clauses.
+inline constexpr std::string_view kNotComputedText = "не рассчитан: расчёт прерван ошибкой";
+inline constexpr std::string_view kPartlyComputedText =
+    "рассчитан не полностью: расчёт прерван ошибкой";
+inline constexpr std::string_view kNotComputedList = "Не рассчитаны (расчёт прерван ошибкой)";
+inline constexpr std::string_view kPartlyComputedList =
+    "Рассчитаны не полностью (расчёт прерван ошибкой)";
+
+}  // namespace tch::report

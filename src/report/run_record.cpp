@@ -1,0 +1,38 @@
+#include "report/run_record.h"
+
+#include <exception>
+
+#include "norms/calculators.h"
+#include "tables/norm_table.h"
+#include "tables/table_cache.h"
+#include "text/error.h"
+
+namespace tch::report {
+
+RunRecord RunAndRecord(const Station* head, const std::filesystem::path& dataRoot,
+                       ResultSheet& sheet, TableStore* store, ExplanationTrace* trace) {
+  RunRecord record;
+  try {
+    const NormTables tables(
+        dataRoot, [&](const std::string& message) { record.messages.push_back(message); });
+    CalculationContext context{sheet, tables, store};
+    context.trace = trace;
+    // A run of the cache around the calculators' own, so that the files read
+    // are still known when the calculators are done or stopped.
+    const TableCache::Run run(context.loaded);
+    try {
+      RunNormCalculators(head, context);
+    } catch (const std::exception& error) {
+      record.error = error.what();
+      if (std::string detail = ErrorDetail(error); !detail.empty()) record.errorDetail = detail;
+    } catch (...) {
+      record.error = "unknown error";
+    }
+    record.tablesRead = context.loaded.filesRead();
+  } catch (const std::exception& error) {
+    if (!record.error) record.error = error.what();
+  }
+  return record;
+}
+
+}  // namespace tch::report

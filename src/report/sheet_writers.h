@@ -1,0 +1,45 @@
+#pragma once
+
+// The writers of the norm sheet. None needs Qt; the CLI and the desktop
+// application call the same functions.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/norm_sheet.h"
+
+namespace tch::report {
+
+// The sections the text report of tch-norms-cli adds after the figures: the
+// heading, the route table, the clauses not computed, the tables used with
+// their digests and the illustrative words. UTF-8, at most 80 columns where
+// the texts allow.
+std::string TextSections(const NormSheet& sheet);
+
+// The JSON report: the members of tch-norms-cli's JSON report as they were
+// ("cells" keyed by control name in catalogue order, "messages", "error",
+// "error_detail", "data_root"), then "heading", "route", "tables" and
+// "clauses" (number, label, unit, state, cells with name, row, frequency
+// and text). Indented by two blanks, ending with a line end.
+std::string JsonReport(const NormSheet& sheet);
+
+// The CSV sheet: UTF-8 with a byte-order mark, ';' between fields, CR LF
+// line ends, fields quoted where they hold ';', '"' or a line end. A header
+// row, then one row a result cell in display order:
+//   Пункт;Строка;Частота, Гц;Значение;Единица
+// The texts are the cells' own (decimal comma).
+std::string CsvReport(const NormSheet& sheet);
+
+// The header row of the CSV sheet.
+inline constexpr std::string_view kCsvHeader[] = {"Пункт", "Строка", "Частота, Гц", "Значение",
+                                                  "Единица"};
+
+// The HTML sheet: one self-contained XHTML-style document (every element
+// closed, no outside resources), the two masks as inline SVG.
+std::string HtmlReport(const NormSheet& sheet);
+
+// Text escaped for HTML and SVG: & < > " '.
+std::string EscapeMarkup(std::string_view text);
+
+}  // namespace tch::report

@@ -1,0 +1,147 @@
+// The sections the CLI's text report adds after the figures.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "report/sheet_writers.h"
+
+namespace tch::report {
+namespace {
+
+constexpr std::size_t kWidth = 80;
+
+std::size_t Columns(std::string_view text) {
+  std::size_t columns = 0;
+  for (unsigned char c : text) columns += (c & 0xC0) != 0x80;
+  return columns;
+}
+
+void Heading(std::string& out, std::string_view text) {
+  out += std::string(text) + "\n" + std::string(Columns(text), '-') + "\n\n";
+}
+
+// `text` wrapped at blanks into lines of at most kWidth columns, the lines
+// after the first indented by `indent` blanks; a longer word stays whole.
+void Wrapped(std::string& out, std::string_view text, std::size_t indent) {
+  std::string line;
+  std::size_t lineColumns = 0;
+  bool lineHasWord = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    const std::size_t wordColumns = Columns(word);
+    if (lineHasWord && lineColumns + 1 + wordColumns > kWidth) {
+      out += line + "\n";
+      line = std::string(indent, ' ');
+      lineColumns = indent;
+      lineHasWord = false;
+    }
+    if (lineHasWord) {
+      line += ' ';
+      ++lineColumns;
+    }
+    line += word;
+    lineColumns += wordColumns;
+    lineHasWord = true;
+  }
+  out += line + "\n";
+}
+
+// `pieces` joined by "; ", wrapped between pieces only, so that a list item
+// ("СИП-300, VKM-300/600, СМК и АКП") or "210 км" stays on one line.
+void WrappedPieces(std::string& out, const std::vector<std::string>& pieces, std::size_t indent) {
+  std::string line;
+  std::size_t lineColumns = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string piece = pieces[i] + (i + 1 < pieces.size() ? ";" : "");
+    const std::size_t columns = Columns(piece);
+    if (i > 0 && lineColumns + 1 + columns > kWidth) {
+      out += line + "\n";
+      line = std::string(indent, ' ');
+      lineColumns = indent;
+    } else if (i > 0) {
+      line += ' ';
+      ++lineColumns;
+    }
+    line += piece;
+    lineColumns += columns;
+  }
+  out += line + "\n";
+}
+
+std::string OrDash(const std::string& text) { return text.empty() ? "—" : text; }
+
+void RouteSection(std::string& out, const NormSheet& sheet) {
+  Heading(out, "Трасса");
+  std::size_t n = 0;
+  for (const RouteRow& row : sheet.route.rows) {
+    WrappedPieces(
+        out,
+        {std::to_string(++n) + ". " + OrDash(row.number) + ", " + row.kind,
+         "транзит " + OrDash(row.transit), "приём " + OrDash(row.receive),
+         "передача " + OrDash(row.transmit), "линия " + OrDash(row.line), row.length + " км"},
+        5);
+  }
+  out += "\nПростых участков: " + std::to_string(sheet.route.simpleSections) +
+         "; общая длина: " + std::to_string(sheet.route.totalLengthKm) + " км\n\n";
+}
+
+void StateSection(std::string& out, const NormSheet& sheet) {
+  std::string notComputed, partly;
+  for (const SheetClause& clause : sheet.clauses) {
+    if (clause.state == ClauseState::kComputed) continue;
+    std::string& list = clause.state == ClauseState::kNotComputed ? notComputed : partly;
+    list += (list.empty() ? "" : ", ") + clause.number;
+  }
+  if (notComputed.empty() && partly.empty()) return;
+  if (!partly.empty()) Wrapped(out, std::string(kPartlyComputedList) + ": " + partly + ".", 2);
+  if (!notComputed.empty())
+    Wrapped(out, std::string(kNotComputedList) + ": " + notComputed + ".", 2);
+  // The error itself is printed with the figures; here where it happened.
+  if (sheet.errorDetail) Wrapped(out, "Место ошибки: " + *sheet.errorDetail, 2);
+  out += '\n';
+}
+
+void TablesSection(std::string& out, const NormSheet& sheet) {
+  Heading(out, "Нормативные таблицы");
+  Wrapped(out, "Папка: " + sheet.tables.folder, 2);
+  if (sheet.tables.files.empty()) {
+    out += "Ни один файл таблиц не прочитан.\n";
+  } else {
+    out += "Прочитанные файлы, SHA-256 (первые 12 цифр):\n";
+    std::size_t width = 0;
+    for (const TableDigest& file : sheet.tables.files) width = std::max(width, Columns(file.path));
+    for (const TableDigest& file : sheet.tables.files) {
+      out += "  " + file.path + std::string(width - Columns(file.path), ' ') + "   " +
+             (file.sha256.empty() ? "не прочитан" : file.sha256) + "\n";
+    }
+  }
+  if (sheet.tables.illustrative) {
+    out += '\n';
+    Wrapped(out, *sheet.tables.illustrative, 0);
+  }
+}
+
+}  // namespace
+
+std::string TextSections(const NormSheet& sheet) {
+  std::string out;
+  Heading(out, "Сведения о расчёте");
+  if (sheet.tables.illustrative) {
+    Wrapped(out, *sheet.tables.illustrative, 0);
+    out += '\n';
+  }
+  out += "Файл трассы: " + (sheet.heading.routeFile ? *sheet.heading.routeFile : "не задан") + "\n";
+  out += "Дата и время: " + sheet.heading.dateTime + "\n";
+  out += "Версия программы: " + sheet.heading.version + "\n\n";
+  RouteSection(out, sheet);
+  StateSection(out, sheet);
+  TablesSection(out, sheet);
+  return out;
+}
+
+}  // namespace tch::report

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include "route/route.h"
+
+class QLabel;
+class QTreeWidget;
+
+namespace tch::ui {
+
+// What the route entry dialog shows under its buttons: a line with the count
+// of stations entered and the number of the station on screen, and a
+// read-only list of the Stations of the Route, one row a station (position,
+// number, kind, transit type, receive and transmit equipment, line equipment,
+// length). It only displays; it takes no part in the entry.
+class StationListView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit StationListView(QWidget* parent = nullptr);
+
+  // Shows the Stations of `route`, in order, and scrolls to the last one.
+  void ShowRoute(const Route& route);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QLabel* count_ = nullptr;
+  QTreeWidget* list_ = nullptr;
+};
+
+}  // namespace tch::ui

@@ -1,0 +1,282 @@
+// Many route files in one call of tch-norms-cli (in process, through RunCli):
+// the order, each route reported as a call with it alone reports it, a
+// refused or failing route in its own place, the exit status the worst of
+// the routes', and a norm table edited between two routes of one call.
+#include "batch.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli_main.h"
+#include "cli_program.h"
+#include "support/fixtures.h"
+
+namespace tch {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+struct Call {
+  int status = -1;
+  std::string out, err;
+};
+
+Call CallCli(const std::vector<std::string>& args, int stdinFd = -1) {
+  std::ostringstream out, err;
+  Call call;
+  call.status = cli::RunCli(args, stdinFd, out, err);
+  call.out = out.str();
+  call.err = err.str();
+  return call;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A copy of the shipped tables and examples, with the clause 2.5 table of
+// the lower end equipment (DATA\G_V_P\P1T8.TXT) emptied when `broken`:
+// two_stations_cable.csv and radio_relay.csv then stop at an error, the
+// other examples do not read it.
+class Workspace {
+ public:
+  explicit Workspace(bool broken = false) {
+    fs::copy(fs::path(TCH_SOURCE_DIR) / "DATA", root() / "DATA", fs::copy_options::recursive);
+    fs::copy(fs::path(TCH_SOURCE_DIR) / "examples", root() / "examples",
+             fs::copy_options::recursive);
+    dir_.Write("refused.csv", "21153;Оконечная;ТЧ;;СИП-60;К-61;100\n");
+    if (broken) dir_.Write("DATA/G_V_P/P1T8.TXT", "");
+  }
+  const fs::path& root() const { return dir_.root(); }
+  std::string File(const std::string& name) const { return (root() / name).string(); }
+  std::vector<std::string> Args(const std::vector<std::string>& names, bool json) const {
+    std::vector<std::string> args = {"--data-root", root().string(), "--format",
+                                     json ? "json" : "text"};
+    for (const std::string& name : names) args.push_back(File(name));
+    return args;
+  }
+
+ private:
+  test::TempDataDir dir_;
+};
+
+const std::vector<std::string> kNames = {
+    "examples/two_stations_cable.csv",        "refused.csv",
+    "examples/mixed_analog_digital.csv",      "examples/radio_relay.csv",
+    "examples/long_route_group_transits.csv", "examples/two_stations_cable.csv"};
+
+TEST(CliBatch, JsonLinesInTheOrderGivenEachTheReportOfItsRouteAlone) {
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "a table emptied" : "the shipped tables");
+    const Workspace space(broken);
+    const Call batch = CallCli(space.Args(kNames, true));
+    const std::vector<std::string> lines = Lines(batch.out);
+    ASSERT_EQ(lines.size(), kNames.size()) << batch.out;
+    int worst = 0;
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+      SCOPED_TRACE(kNames[i]);
+      const Call alone = CallCli(space.Args({kNames[i]}, true));
+      worst = std::max(worst, alone.status);
+      ordered_json line = ordered_json::parse(lines[i]);
+      ASSERT_TRUE(line.is_object());
+      EXPECT_EQ(line.begin().key(), "route_file");
+      EXPECT_EQ(line["route_file"], space.File(kNames[i]));
+      line.erase("route_file");
+      if (alone.status == cli::kBadCall) {
+        EXPECT_EQ(line, ordered_json({{"refusal", Lines(alone.err).at(0)}}));
+        EXPECT_NE(batch.err.find(alone.err), std::string::npos) << "the refusal on stderr too";
+      } else {
+        // The two runs may fall in different minutes of the sheet's heading.
+        ordered_json single = ordered_json::parse(alone.out);
+        line["heading"].erase("date_time");
+        single["heading"].erase("date_time");
+        EXPECT_EQ(line, single) << "the same members, in the same order";
+      }
+    }
+    EXPECT_EQ(batch.status, cli::kBadCall) << "refused.csv";
+    EXPECT_EQ(batch.status, worst);
+  }
+}
+
+TEST(CliBatch, TheExitStatusIsTheWorstOfTheRoutes) {
+  const Workspace space(/*broken=*/true);
+  const struct {
+    std::vector<std::string> names;
+    int status;
+  } cases[] = {
+      {{"examples/mixed_analog_digital.csv", "examples/long_route_group_transits.csv"}, 0},
+      {{"examples/mixed_analog_digital.csv", "examples/radio_relay.csv"}, 1},
+      {{"examples/radio_relay.csv", "examples/mixed_analog_digital.csv"}, 1},
+      {{"refused.csv", "examples/radio_relay.csv", "examples/mixed_analog_digital.csv"}, 2},
+      {{"examples/radio_relay.csv", "examples/mixed_analog_digital.csv", "refused.csv"}, 2},
+      {{"examples/mixed_analog_digital.csv", "no_such.csv"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.front() + " ... " + c.names.back());
+    for (const bool json : {true, false}) {
+      const Call call = CallCli(space.Args(c.names, json));
+      EXPECT_EQ(call.status, c.status);
+      // Every route is reported, whatever came before it.
+      for (const std::string& name : c.names)
+        EXPECT_NE(call.out.find(space.File(name)), std::string::npos) << name;
+    }
+  }
+  // A failing route names itself on stderr.
+  const Call failing =
+      CallCli(space.Args({"examples/mixed_analog_digital.csv", "examples/radio_relay.csv"}, true));
+  EXPECT_NE(failing.err.find("tch-norms-cli: " + space.File("examples/radio_relay.csv") +
+                             ": List index out of bounds (0)\n"),
+            std::string::npos)
+      << failing.err;
+}
+
+TEST(CliBatch, TextReportsOneAfterAnotherUnderTheirFileNames) {
+  const Workspace space(/*broken=*/true);
+  const std::vector<std::string> names = {"examples/mixed_analog_digital.csv", "refused.csv",
+                                          "examples/radio_relay.csv"};
+  const Call batch = CallCli(space.Args(names, false));
+  std::string expected;
+  for (const std::string& name : names) {
+    const Call alone = CallCli(space.Args({name}, false));
+    if (!expected.empty()) expected += "\n";
+    expected += "==> " + space.File(name) + " <==\n\n";
+    expected += alone.status == cli::kBadCall ? "Трасса не принята: " + alone.err : alone.out;
+  }
+  EXPECT_EQ(batch.out, expected);
+  EXPECT_EQ(batch.status, cli::kBadCall);
+}
+
+TEST(CliBatch, StandardInputOnceAmongTheFiles) {
+  const Workspace space;
+  const std::string route = test::ReadBytes(space.root() / "examples/radio_relay.csv");
+  const std::string input = (space.root() / "input").string();
+  test::WriteBytes(input, route);
+  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::vector<std::string> args = space.Args({"examples/two_stations_cable.csv"}, true);
+  args.push_back("-");
+  const Call call = CallCli(args, fd);
+  ::close(fd);
+  const std::vector<std::string> lines = Lines(call.out);
+  ASSERT_EQ(lines.size(), 2u);
+  ordered_json fromStdin = ordered_json::parse(lines[1]);
+  EXPECT_EQ(fromStdin["route_file"], "<stdin>");
+  fromStdin.erase("route_file");
+  // The same report as the file's own, but for the name of the route file,
+  // which standard input has not.
+  ordered_json fromFile =
+      ordered_json::parse(CallCli(space.Args({"examples/radio_relay.csv"}, true)).out);
+  EXPECT_EQ(fromStdin["heading"]["route_file"], nullptr);
+  EXPECT_EQ(fromStdin["route"]["file"], nullptr);
+  for (ordered_json* report : {&fromStdin, &fromFile}) {
+    (*report)["heading"].erase("route_file");
+    (*report)["heading"].erase("date_time");
+    (*report)["route"].erase("file");
+  }
+  EXPECT_EQ(fromStdin, fromFile);
+
+  args.push_back("-");
+  const Call twice = CallCli(args);
+  EXPECT_EQ(twice.status, cli::kBadCall);
+  EXPECT_EQ(twice.out, "");
+  EXPECT_NE(twice.err.find("standard input (-) can be read once only"), std::string::npos);
+}
+
+// The progress line (asked for when standard error is a terminal) counts
+// the routes in place from kProgressFrom routes on, and is cleared before a
+// message; below that, nothing.
+TEST(CliBatch, AProgressLineForManyRoutes) {
+  const Workspace space(/*broken=*/true);
+  for (const std::size_t count : {cli::kProgressFrom, cli::kProgressFrom + 1}) {
+    cli::BatchCall call;
+    call.routeFiles.assign(count, space.File("examples/mixed_analog_digital.csv"));
+    call.routeFiles.back() = space.File("examples/radio_relay.csv");  // fails
+    call.dataRoot = {space.root(), DataRootSource::Option};
+    call.jsonLines = true;
+    call.progress = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::RunBatch(call, out, err), cli::kStoppedAtError);
+    EXPECT_EQ(Lines(out.str()).size(), count);
+    const std::string progress = "\rtch-norms-cli: 100 of " + std::to_string(count) + " routes";
+    if (count <= cli::kProgressFrom) {
+      EXPECT_EQ(err.str().find('\r'), std::string::npos) << err.str();
+      continue;
+    }
+    EXPECT_NE(err.str().find(progress), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("\r\033[Ktch-norms-cli: " + space.File("examples/radio_relay.csv")),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(err.str().ends_with(" of " + std::to_string(count) + " routes\n")) << err.str();
+  }
+}
+
+// The second route file is a FIFO: the call blocks opening it until the
+// first route has been computed, the table is edited then, and only then is
+// the second route written. The tables are first left alone long enough for
+// the call to keep them (TableStore keeps nothing changed in the last 2 s),
+// so the second route sees the edit only because the kept table is checked
+// against its file.
+TEST(CliBatch, ATableEditedBetweenTwoRoutesOfOneCallTakesEffectOnTheNext) {
+  const Workspace space;
+  const fs::path fifo = space.root() / "second.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+
+  Call call;
+  std::atomic<bool> ended = false;
+  std::thread cli([&] {
+    call = CallCli({"--data-root", space.root().string(), "--format", "json",
+                    space.File("examples/two_stations_cable.csv"), fifo.string()});
+    ended = true;
+  });
+  // The FIFO opens for writing once the call opens it for reading, after the
+  // first route; a call that ended without opening it fails the test
+  // instead of hanging it.
+  int writer = -1;
+  while (writer < 0 && !ended) {
+    writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (writer < 0) {
+    cli.join();
+    FAIL() << "the call ended before reading the second route: " << call.err;
+  }
+  // Same size, other figures: only the change time tells the edit.
+  const fs::path table = space.root() / "DATA/G_V_P/P1T8.TXT";
+  std::string bytes = test::ReadBytes(table);
+  std::replace(bytes.begin(), bytes.end(), ';', ',');
+  test::WriteBytes(table, bytes);
+  const std::string route = test::ReadBytes(space.root() / "examples/two_stations_cable.csv");
+  ASSERT_EQ(::write(writer, route.data(), route.size()), static_cast<ssize_t>(route.size()));
+  ::close(writer);
+  cli.join();
+
+  const std::vector<std::string> lines = Lines(call.out);
+  ASSERT_EQ(lines.size(), 2u) << call.out;
+  const ordered_json first = ordered_json::parse(lines[0]);
+  const ordered_json second = ordered_json::parse(lines[1]);
+  EXPECT_TRUE(first["error"].is_null()) << first["error"];
+  EXPECT_FALSE(second["error"].is_null()) << "the edited table was read";
+  EXPECT_NE(second["error_detail"].dump().find("P1T8.TXT"), std::string::npos)
+      << second["error_detail"];
+  EXPECT_EQ(call.status, cli::kStoppedAtError);
+}
+
+}  // namespace
+}  // namespace tch

@@ -1,0 +1,103 @@
+// tch-norms-cli --check-tables: the report on the shipped tables and on a
+// damaged copy, its JSON form, and the calls it refuses.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli_program.h"
+#include "support/table_damage.h"
+
+namespace tch {
+namespace {
+
+using test::ProgramRun;
+using test::RunCli;
+
+TEST(CheckTablesCli, ShippedTablesPassWithFortySimpleSections) {
+  const ProgramRun run = RunCli(TCH_SOURCE_DIR, {"--check-tables"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out.starts_with("Проверка нормативных таблиц\nПапка таблиц: ")) << run.out;
+  EXPECT_NE(run.out.find("\nИтого: таблиц 15, ошибок 0\n"
+                         "таблицы позволяют рассчитать трассы до 40 простых участков\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("data\\a_ch_h\\p1t6.txt — п. 2.4, смешанный случай\n"
+                         "  файл DATA/A_CH_H/p1t6.txt, строк: 9; проверено полей: 36\n"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST(CheckTablesCli, ADamagedCopyNamesEveryDamagedFieldAndExitsOne) {
+  const test::ShippedTablesCopy tables;
+  tables.SetField("DATA\\A_CH_H\\P1T3.TXT", 4, 22, "abc");
+  tables.SetField("DATA\\Psof_M_Shum\\P1T14.TXT", 13, 1, "-1,5");
+  tables.Remove("data\\G_V_P\\p1t13.txt");
+  const ProgramRun run =
+      RunCli(TCH_SOURCE_DIR, {"--check-tables", "--data-root", tables.root().string()});
+  EXPECT_EQ(run.status, 1);
+  for (const char* line :
+       {"\nDATA\\A_CH_H\\P1T3.TXT:4:22: «abc» показывается без преобразования",
+        "\ndata\\G_V_P\\p1t13.txt: файл не найден\n",
+        "\nDATA\\Psof_M_Shum\\P1T14.TXT:13:1: отрицательное число «-1,5» там, где норма не может "
+        "быть отрицательной (шум на километр линейной аппаратуры 0–31)\n",
+        "\nИтого: таблиц 15, ошибок 3\n"
+        "таблицы позволяют рассчитать трассы до 21 простого участка\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+
+  const ProgramRun json = RunCli(
+      TCH_SOURCE_DIR, {"--check-tables", "--format=json", "--data-root", tables.root().string()});
+  EXPECT_EQ(json.status, 1);
+  const auto report = nlohmann::json::parse(json.out);
+  EXPECT_EQ(report["complete"], false);
+  EXPECT_EQ(report["simple_sections"], 21);
+  EXPECT_EQ(report["tables"].size(), 15u);
+  std::vector<std::string> places;
+  for (const auto& problem : report["problems"]) places.push_back(problem["place"]);
+  EXPECT_EQ(places,
+            (std::vector<std::string>{"DATA\\A_CH_H\\P1T3.TXT:4:22", "data\\G_V_P\\p1t13.txt",
+                                      "DATA\\Psof_M_Shum\\P1T14.TXT:13:1"}));
+  EXPECT_EQ(report["problems"][0]["line"], 4);
+  EXPECT_EQ(report["problems"][0]["field"], 22);
+  EXPECT_TRUE(report["problems"][1]["line"].is_null());
+}
+
+TEST(CheckTablesCli, ShippedTablesInJsonHaveNoProblems) {
+  const ProgramRun run = RunCli(TCH_SOURCE_DIR, {"--check-tables", "--format", "json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["complete"], true);
+  EXPECT_EQ(report["simple_sections"], 40);
+  EXPECT_TRUE(report["problems"].empty());
+  EXPECT_EQ(report["tables"][0]["paths"],
+            (std::vector<std::string>{"DATA\\A_CH_H\\P1T2.TXT", "data\\a_ch_h\\p1t2.txt"}));
+  EXPECT_EQ(report["tables"][0]["file"], "DATA/A_CH_H/P1T2.TXT");
+  EXPECT_EQ(report["tables"][0]["simple_sections"], 40);
+  EXPECT_TRUE(report["tables"][14]["simple_sections"].is_null());
+}
+
+TEST(CheckTablesCli, BadCallsExitTwo) {
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--check-tables", "route.txt"}, "--check-tables takes no route file"},
+      {{"--check-tables", "--data-root", "/no/such/dir"}, "no such directory"},
+      {{"--check-tables", "--format", "xml"}, "--format takes text, json, csv or html"},
+      {{"--check-tables", "--format", "csv"}, "--check-tables writes --format text or json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const ProgramRun run = RunCli(TCH_SOURCE_DIR, c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  const ProgramRun help = RunCli(TCH_SOURCE_DIR, {"--help"});
+  EXPECT_NE(help.out.find("--check-tables"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tch

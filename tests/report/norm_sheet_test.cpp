@@ -1,0 +1,187 @@
+// The norm sheet built from a run: the route table and its count of simple
+// sections, the clause states after a run stopped at an error, the files
+// read with their digests, and the illustrative marker.
+#include "report/norm_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli/cli_program.h"
+#include "report/run_record.h"
+#include "report/sheet_writers.h"
+#include "route/route_file.h"
+
+namespace tch {
+namespace {
+
+namespace fs = std::filesystem;
+using report::ClauseState;
+
+const fs::path kSource = TCH_SOURCE_DIR;
+const fs::path kMixedExample = kSource / "examples" / "mixed_analog_digital.csv";
+
+struct Built {
+  ResultSheet cells;
+  report::RunRecord record;
+  report::NormSheet sheet;
+};
+
+// The mixed example run over the tables under `root`.
+void BuildMixedExample(const fs::path& root, Built& built) {
+  Route route;
+  LoadRouteFile(kMixedExample, route, "mixed_analog_digital.csv");
+  built.record = report::RunAndRecord(route.head(), root, built.cells);
+  built.sheet = report::BuildNormSheet({built.cells,
+                                        built.record,
+                                        report::StationEntries(route.head()),
+                                        "mixed_analog_digital.csv",
+                                        {root, DataRootSource::Option},
+                                        "18.12.2026 16:53",
+                                        "9.9.9"});
+}
+
+// The SHA-256 of a file as sha256sum gives it, first 12 digits.
+std::string Sha256Sum(const fs::path& file) {
+  test::TempDataDir io;
+  const std::string command = "sha256sum " + test::Quoted(file.string()) + " >" +
+                              test::Quoted((io.root() / "sum").string());
+  if (std::system(command.c_str()) != 0) return "sha256sum failed";
+  return test::ReadBytes(io.root() / "sum").substr(0, 12);
+}
+
+TEST(NormSheet, HoldsTheRouteTheClausesAndTheShippedTablesReadWithTheirDigests) {
+  Built built;
+  BuildMixedExample(kSource, built);
+  const report::NormSheet& sheet = built.sheet;
+  ASSERT_TRUE(sheet.complete()) << *sheet.error;
+  EXPECT_EQ(sheet.heading.title, "Расчётные нормы");
+  EXPECT_EQ(sheet.heading.routeFile, "mixed_analog_digital.csv");
+  EXPECT_EQ(sheet.heading.version, "9.9.9");
+
+  // Five stations; the ПЦТ transit is no ТЧ point, so three simple sections.
+  ASSERT_EQ(sheet.route.rows.size(), 5u);
+  const report::RouteRow& second = sheet.route.rows[1];
+  EXPECT_EQ(second.number, "30102");
+  EXPECT_EQ(second.kind, "Транзитная");
+  EXPECT_EQ(second.transit, "ТЧ");
+  EXPECT_EQ(second.receive, "СИП-60");
+  EXPECT_EQ(second.transmit, "САЦО");
+  EXPECT_EQ(second.line, "Цыфровые");
+  EXPECT_EQ(second.length, "120");
+  EXPECT_EQ(sheet.route.rows[2].transit, "ПЦТ");
+  EXPECT_EQ(sheet.route.rows[2].receive, "");
+  EXPECT_EQ(sheet.route.simpleSections, 3);
+  EXPECT_EQ(sheet.route.totalLengthKm, 605);
+
+  // Every clause in the window's order, computed, labelled from the catalogue.
+  ASSERT_EQ(sheet.clauses.size(), Clauses().size());
+  for (std::size_t i = 0; i < sheet.clauses.size(); ++i) {
+    EXPECT_EQ(sheet.clauses[i].id, Clauses()[i].id);
+    EXPECT_EQ(sheet.clauses[i].label, Clauses()[i].label.text);
+    EXPECT_EQ(sheet.clauses[i].state, ClauseState::kComputed) << sheet.clauses[i].number;
+  }
+  EXPECT_EQ(sheet.clauses[0].unitText, "дБ");
+  EXPECT_EQ(sheet.clauses[0].table->lines.back().frequency, "300–3400");
+  EXPECT_EQ(sheet.clauses[0].table->lines.back().decrease, "0,82");
+
+  // The files the run read, each with the digest sha256sum gives.
+  const std::vector<std::string> read = {"DATA/A_CH_H/P1T2.TXT", "DATA/A_CH_H/p1t6.txt",
+                                         "DATA/A_CH_H/p1t7.txt", "DATA/G_V_P/p1t12.txt",
+                                         "DATA/G_V_P/p1t13.txt", "DATA/Psof_M_Shum/P1T14.TXT"};
+  ASSERT_EQ(sheet.tables.files.size(), read.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(sheet.tables.files[i].path, read[i]);
+    EXPECT_EQ(sheet.tables.files[i].sha256, Sha256Sum(kSource / read[i])) << read[i];
+  }
+  ASSERT_TRUE(sheet.tables.illustrative);
+  EXPECT_TRUE(
+      sheet.tables.illustrative->starts_with("Внимание. Числа нормативных таблиц — "
+                                             "иллюстративные"));
+}
+
+TEST(NormSheet, ARunStoppedAtAnErrorSaysWhichClausesWereNotComputed) {
+  // Only the clause 2.4 tables: the run stops in clause 3.8, the second.
+  test::TempDataDir data;
+  for (const char* name : {"P1T2.TXT", "P1T3.TXT", "P1T4.TXT", "P1T5.TXT", "p1t6.txt", "p1t7.txt"})
+    data.Write(std::string("DATA/A_CH_H/") + name,
+               test::ReadBytes(kSource / "DATA" / "A_CH_H" / name));
+  Built built;
+  BuildMixedExample(data.root(), built);
+  const report::NormSheet& sheet = built.sheet;
+  ASSERT_FALSE(sheet.complete());
+  EXPECT_EQ(*sheet.error, "List index out of bounds (0)");
+  EXPECT_EQ(sheet.messages, std::vector<std::string>{"Файл \"data\\G_V_P\\p1t12.txt\" не найден!"});
+  EXPECT_EQ(sheet.clauses[0].state, ClauseState::kComputed);
+  for (std::size_t i = 1; i < sheet.clauses.size(); ++i)
+    EXPECT_EQ(sheet.clauses[i].state, ClauseState::kNotComputed) << sheet.clauses[i].number;
+  // Only what was read, and no illustrative words without the marker.
+  ASSERT_EQ(sheet.tables.files.size(), 3u);
+  EXPECT_EQ(sheet.tables.files[0].path, "DATA/A_CH_H/P1T2.TXT");
+  EXPECT_FALSE(sheet.tables.illustrative);
+
+  const std::string text = report::TextSections(sheet);
+  EXPECT_NE(text.find("Не рассчитаны (расчёт прерван ошибкой): 3.8, 2.5, 2.6, 2.7, 2.9, 3.2,"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Место ошибки: таблица data\\G_V_P\\p1t12.txt"), std::string::npos) << text;
+  EXPECT_EQ(text.find("иллюстратив"), std::string::npos);
+
+  const std::string html = report::HtmlReport(sheet);
+  EXPECT_NE(html.find("Пункт 3.8 не рассчитан: расчёт прерван ошибкой."), std::string::npos);
+  EXPECT_NE(html.find("Пункт 3.14 не рассчитан: расчёт прерван ошибкой."), std::string::npos);
+  EXPECT_EQ(html.find("Пункт 2.4 не"), std::string::npos);
+  EXPECT_NE(html.find("Расчёт прерван ошибкой: List index out of bounds (0)"), std::string::npos);
+  EXPECT_EQ(html.find("иллюстратив"), std::string::npos);
+
+  const std::string json = report::JsonReport(sheet);
+  EXPECT_NE(json.find("\"number\": \"3.8\",\n      \"label\": \"3.8  ГВП\",\n      \"unit\": "
+                      "\"мс\",\n      \"state\": \"not_computed\""),
+            std::string::npos);
+  EXPECT_NE(json.find("\"illustrative\": null"), std::string::npos);
+  EXPECT_TRUE(report::CsvReport(sheet).ends_with(
+      "\r\n\r\nРасчёт прерван ошибкой;List index out of bounds (0)\r\n"
+      "Место ошибки;таблица data\\G_V_P\\p1t12.txt, строка 0, поле 1 (строк в таблице: 0)\r\n"));
+}
+
+TEST(NormSheet, AClauseWithSomeCellsLeftIsPartlyComputedOnlyWhenTheRunStopped) {
+  ResultSheet cells;
+  cells.SetText(Cell::kResponseExcess300, "1,00");
+  for (const bool stopped : {false, true}) {
+    report::RunRecord record;
+    if (stopped) record.error = "Floating point overflow";
+    const report::NormSheet sheet =
+        report::BuildNormSheet({cells, record, {}, std::nullopt, {}, "", ""});
+    EXPECT_EQ(sheet.clauses[0].state,
+              stopped ? ClauseState::kPartlyComputed : ClauseState::kComputed);
+    EXPECT_EQ(sheet.clauses[1].state, stopped ? ClauseState::kNotComputed : ClauseState::kComputed);
+    EXPECT_EQ(report::TextSections(sheet).find("Рассчитаны не полностью (расчёт прерван ошибкой): "
+                                               "2.4.") != std::string::npos,
+              stopped);
+  }
+}
+
+TEST(NormSheet, TheMarkerGivesItsOwnWordsOrTheDefaultOnes) {
+  const struct {
+    const char* marker;
+    const char* words;
+  } cases[] = {
+      {"illustrative\r\nПервая строка.\r\n  Вторая строка.\r\n", "Первая строка. Вторая строка."},
+      {"\xEF\xBB\xBFillustrative\n",
+       "Внимание. Нормативные таблицы — иллюстративные: это не "
+       "значения нормативного документа."},
+  };
+  for (const auto& c : cases) {
+    test::TempDataDir data;
+    data.Write("data/Illustrative", c.marker);  // found in any letter case, as the tables are
+    ResultSheet cells;
+    const report::RunRecord record;
+    const report::NormSheet sheet = report::BuildNormSheet(
+        {cells, record, {}, std::nullopt, {data.root(), DataRootSource::Option}, "", ""});
+    EXPECT_EQ(sheet.tables.illustrative, c.words);
+  }
+}
+
+}  // namespace
+}  // namespace tch
