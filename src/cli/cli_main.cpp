@@ -58,7 +58,7 @@ constexpr std::string_view kHelp =
     "  --output FILE    write the report to FILE instead of standard output\n"
     "  --explain        how each figure was obtained: the route facts, the norm\n"
     "                   table fields read, the formulas with their numbers (after\n"
-    "                   each clause, or \"explanations\" in JSON)\n"
+    "                   each clause, \"explanations\" in JSON, an appendix in HTML)\n"
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"
     "                   installed ones (share/tch-norms)\n"
@@ -220,7 +220,7 @@ std::string Report(Format format, const RunOutcome& outcome, const report::NormS
     case Format::kCsv:
       return report::CsvReport(sheet);
     case Format::kHtml:
-      return report::HtmlReport(sheet);
+      return report::HtmlReport(sheet, outcome.explanations);
   }
   return {};
 }

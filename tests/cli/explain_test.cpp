@@ -111,5 +111,26 @@ TEST(CliExplain, JsonHasExplanationsKeyedByClauseWithTheirCells) {
                                               "field": 1, "text": "3", "value": 3.0})"));
 }
 
+TEST(CliExplain, HtmlSheetHasTheAppendixOnlyWithTheOption) {
+  TempDataDir data;
+  WriteMixedRouteTables(data);
+  data.Write("route.csv", MixedRouteFile());
+  const ProgramRun plain = RunCli(data.root(), {"--format", "html", "route.csv"});
+  const ProgramRun explained = RunCli(data.root(), {"--format", "html", "--explain", "route.csv"});
+  ASSERT_EQ(explained.status, 0) << explained.err;
+  const std::string heading = "<h2>Приложение. Как получены нормы</h2>";
+  EXPECT_EQ(plain.out.find(heading), std::string::npos);
+  const std::size_t appendix = explained.out.find(heading);
+  ASSERT_NE(appendix, std::string::npos);
+  // Everything before the appendix is the plain sheet.
+  EXPECT_EQ(explained.out.substr(0, appendix), plain.out.substr(0, appendix));
+  std::size_t blocks = 0;
+  for (std::size_t at = appendix;
+       (at = explained.out.find("<pre class=\"explanation\">", at)) != std::string::npos; ++at)
+    ++blocks;
+  EXPECT_EQ(blocks, Clauses().size());
+  EXPECT_NE(explained.out.find("55 − 10·lg 3 = 50,23", appendix), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tch::test
