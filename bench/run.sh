@@ -15,6 +15,10 @@ echo "== the core in process (Google Benchmark)"
 "$build/bench/core_bench" --benchmark_counters_tabular=true 2>&1 |
   grep -v -e '^\*\*\*WARNING' -e '^Load Average' || exit 1
 
+echo "== the explanation trace: not attached, and attached (--explain)"
+"$build/bench/explain_bench" --benchmark_counters_tabular=true 2>&1 |
+  grep -v -e '^\*\*\*WARNING' -e '^Load Average' || exit 1
+
 echo "== one route through tch-norms-cli against a C++ program that does nothing"
 route=examples/mixed_analog_digital.csv
 hyperfine -N --warmup 50 --runs 500 --export-json "$work/cli.json" "$build/bench/noop" \

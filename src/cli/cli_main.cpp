@@ -17,8 +17,8 @@
 #include "protocol/measurements_file.h"
 #include "protocol/verdict.h"
 #include "protocol_report.h"
+#include "explain_report.h"
 #include "report.h"
-#include "table_check_output.h"
 #include "report/norm_sheet.h"
 #include "report/protocol_sheet.h"
 #include "report/run_record.h"
@@ -26,6 +26,7 @@
 #include "report/sheet_writers.h"
 #include "route/route.h"
 #include "route/route_file.h"
+#include "table_check_output.h"
 #include "tables/data_root.h"
 #include "tch_build_config.h"
 
@@ -60,6 +61,9 @@ constexpr std::string_view kHelp =
     "  --format csv     one row a cell (clause;row;frequency;text;unit), UTF-8, BOM\n"
     "  --format html    the norm sheet as one HTML file, the 2.4 and 3.8 masks drawn\n"
     "  --output FILE    write the report to FILE instead of standard output\n"
+    "  --explain        how each figure was obtained: the route facts, the norm\n"
+    "                   table fields read, the formulas with their numbers (after\n"
+    "                   each clause, \"explanations\" in JSON, an appendix in HTML)\n"
     "  --data-root DIR  look up the norm tables (DATA\\...) under DIR; without it,\n"
     "                   under $TCH_NORMS_DATA, the working directory, then the\n"
     "                   installed ones (share/tch-norms)\n"
@@ -99,6 +103,7 @@ enum class Format { kText, kJson, kCsv, kHtml };
 struct Options {
   Format format = Format::kText;
   std::optional<std::filesystem::path> output;
+  bool explain = false;
   std::optional<std::filesystem::path> dataRoot;
   std::vector<std::string> routeFiles;
   bool checkTables = false;
@@ -140,6 +145,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     const std::string& arg = args[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && arg == "--explain") {
+      options.explain = true;
       continue;
     }
     if (!optionsEnded && arg == "--check-tables") {
@@ -226,12 +235,17 @@ std::string Report(Format format, const RunOutcome& outcome, const report::NormS
   switch (format) {
     case Format::kText:
       return TextReport(outcome) + "\n" + report::TextSections(sheet);
-    case Format::kJson:
-      return judged ? WithVerdicts(report::JsonReport(sheet), *judged) : report::JsonReport(sheet);
+    case Format::kJson: {
+      std::string json = report::JsonReport(sheet);
+      if (judged) json = WithVerdicts(json, *judged);
+      if (outcome.explanations) json = WithExplanations(json, *outcome.explanations);
+      return json;
+    }
     case Format::kCsv:
       return judged ? report::CsvReportWithVerdicts(sheet, *judged) : report::CsvReport(sheet);
     case Format::kHtml:
-      return judged ? report::HtmlReportWithVerdicts(sheet, *judged) : report::HtmlReport(sheet);
+      return judged ? report::HtmlReportWithVerdicts(sheet, *judged, outcome.explanations)
+                    : report::HtmlReport(sheet, outcome.explanations);
   }
   return {};
 }
@@ -248,7 +262,8 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
                               ": no such directory");
   }
 
-  if (options.checkTables) return RunTableCheck(dataRoot, options.format == Format::kJson, out, err);
+  if (options.checkTables)
+    return RunTableCheck(dataRoot, options.format == Format::kJson, out, err);
 
   if (options.routeFiles.size() > 1) {
     BatchCall batch{options.routeFiles, stdinFd, dataRoot, options.format == Format::kJson};
@@ -274,18 +289,20 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
   }
 
   ResultSheet sheet;
-  const report::RunRecord record = report::RunAndRecord(route.head(), dataRoot.path, sheet);
+  ExplanationTrace trace;
+  const report::RunRecord record = report::RunAndRecord(route.head(), dataRoot.path, sheet, nullptr,
+                                                        options.explain ? &trace : nullptr);
   std::optional<protocol::Protocol> judged;
   if (options.measuredFile) judged = protocol::BuildProtocol(sheet, measurements);
-  const RunOutcome outcome{sheet,        record.messages,
-                           record.error, record.errorDetail,
-                           dataRoot,     judged ? &*judged : nullptr};
+  RunOutcome outcome{sheet,        record.messages,
+                     record.error, record.errorDetail,
+                     dataRoot,     judged ? &*judged : nullptr};
+  if (options.explain) outcome.explanations = &trace;
   const report::NormSheet normSheet = report::BuildNormSheet(
       {sheet, record, report::StationEntries(route.head()),
        options.routeFiles.front() == "-" ? std::nullopt
                                          : std::optional<std::string>(options.routeFiles.front()),
-       dataRoot,
-       report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
+       dataRoot, report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
 
   const std::string text = Report(options.format, outcome, normSheet);
   if (options.output) {

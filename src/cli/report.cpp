@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "explain_report.h"
 #include "norms/result_cells.h"
 #include "protocol_report.h"
 #include "text/utf8.h"
@@ -119,6 +120,7 @@ nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome) {
   report["error_detail"] =
       outcome.errorDetail ? nlohmann::ordered_json(*outcome.errorDetail) : nullptr;
   if (outcome.dataRoot) report["data_root"] = outcome.dataRoot->path.string();
+  if (outcome.explanations) report["explanations"] = ExplanationsJson(*outcome.explanations);
   return report;
 }
 
@@ -188,7 +190,10 @@ std::string TextReport(const RunOutcome& outcome) {
   for (const TabInfo& tab : Tabs()) {
     Heading(out, tab.caption, '-');
     for (const ClauseInfo& clause : Clauses())
-      if (clause.tab == tab.id) ClauseReport(out, outcome.sheet, clause);
+      if (clause.tab == tab.id) {
+        ClauseReport(out, outcome.sheet, clause);
+        if (outcome.explanations) AppendExplanation(out, *outcome.explanations, clause.id);
+      }
   }
   if (outcome.protocol) out += ProtocolTextReport(*outcome.protocol);
 

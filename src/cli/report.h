@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "norms/explanation.h"
 #include "norms/result_sheet.h"
 #include "tables/data_root.h"
 
@@ -28,6 +29,8 @@ struct RunOutcome {
   std::optional<DataRoot> dataRoot = std::nullopt;
   // The measured values judged against the norms (--measured), if given.
   const protocol::Protocol* protocol = nullptr;
+  // The explanations of the run (--explain), or null for none.
+  const ExplanationTrace* explanations = nullptr;
 };
 
 // A JSON string literal of `text`, quotes included: quotes, backslashes and
@@ -38,15 +41,16 @@ std::string JsonString(std::string_view text);
 // The JSON object {"cells": {...}, "messages": [...], "error": null | "...",
 // "error_detail": null | "...", "data_root": "..."} with every result cell in
 // catalogue order, keyed by its control name; "data_root" only when the
-// outcome names it. Indented by two blanks and ending with a line end.
+// outcome names it, and "explanations" (keyed by clause number) only when it
+// holds them. Indented by two blanks and ending with a line end.
 std::string JsonReport(const RunOutcome& outcome);
 // The same object, not yet written out.
 nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome);
 
 // The report for people, in Russian, laid out as the three tabs of the
-// results window; the measurement protocol when there is one; the folder of
-// the norm tables, the messages and the error
-// at the end. Fits 80 columns
+// results window, with each clause's explanation after it when the outcome
+// holds them; the measurement protocol when there is one; the folder of the
+// norm tables, the messages and the error at the end. Fits 80 columns
 // unless a cell text alone is wider.
 std::string TextReport(const RunOutcome& outcome);
 

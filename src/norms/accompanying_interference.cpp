@@ -7,6 +7,7 @@
 
 #include "norms/calculators.h"
 #include "norms/psophometric_allowances.h"
+#include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 
@@ -20,14 +21,28 @@ void CalculateAccompanyingInterference(const Station* head, CalculationContext& 
       head, [&](const Station& start, const Station&) { counts.Add(start.transmitEquipment); });
   const std::int64_t a = counts.analog();
   const std::int64_t d = counts.digital();
+  Record(context, {Clause::k2_9});
+  Record(context, [&](ClauseExplanation& e) {
+    AddSimpleSectionFacts(e, head);
+    AddCountsFact(e, "простых участков по аппаратуре передачи в их начале", counts);
+  });
 
   std::string text;
   if (d == 0) {
     text = "-";
+    Record(context, [](ClauseExplanation& e) {
+      e.Choice("нет простых участков, начинающихся на САЦО или САЦК — «-»");
+    });
   } else {
     float value;
     if (a == 0) {
       value = d == 1 ? 33.0f : static_cast<float>(33.0 - 10.0 * std::log10(static_cast<double>(d)));
+      Record(context, [&](ClauseExplanation& e) {
+        e.Formula({Cell::kAccompanyingInterference},
+                  "все простые участки цифровые: 33 − 10·lg d = 33 − 10·lg " + std::to_string(d) +
+                      " = " + Shown(value),
+                  value);
+      });
     } else {
       // The clause 2.5 value as shown, less its digital opening and a digital
       // stretch for every digital simple section after the first.
@@ -39,6 +54,14 @@ void CalculateAccompanyingInterference(const Station* head, CalculationContext& 
       const double lgD = std::log10(static_cast<double>(d));
       value = static_cast<float>(
           10.0 * std::log10(std::pow(10.0, 0.1 * (23.0 - lgD)) + 1e-9 * static_cast<double>(x)));
+      Record(context, [&](ClauseExplanation& e) {
+        e.Formula({Cell::kAccompanyingInterference},
+                  "10·lg(10^(0,1·(23 − lg d)) + 10⁻⁹·X), X = P − 320 − (160·d − 160) = " +
+                      Shown(p) + " − 320 − (160·" + std::to_string(d) + " − 160) = " + Shown(x) +
+                      " (P — значение п. 2.5, как показано): 10·lg(10^(0,1·(23 − lg " +
+                      std::to_string(d) + ")) + 10⁻⁹·" + Shown(x) + ") = " + Shown(value),
+                  value);
+      });
     }
     text = FormatDisplay(value);
   }

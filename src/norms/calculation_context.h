@@ -1,7 +1,11 @@
 #pragma once
 
+#include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "norms/explanation.h"
 #include "norms/result_sheet.h"
 #include "tables/norm_table.h"
 #include "tables/table_cache.h"
@@ -18,9 +22,52 @@ struct CalculationContext {
   TableStore* store = nullptr;
   // The tables read in the current run (RunNormCalculators opens the run).
   TableCache loaded{tables, store};
+  // Where the calculators record how they obtain their figures; null: they
+  // record nothing.
+  ExplanationTrace* trace = nullptr;
 
   // How a calculator loads a norm table: once a run for each file.
   const NormTable& LoadNormTable(std::string_view catalogPath) { return loaded.Load(catalogPath); }
+
+  // ReadTableField and ReadTableNumber, each read recorded in the trace.
+  std::string ReadField(const NormTable& table, long long line, long long field) {
+    std::string text = ReadTableField(table, line, field);
+    if (trace != nullptr) RecordRead(table, line, field, text, std::nullopt);
+    return text;
+  }
+  float ReadNumber(const NormTable& table, long long line, long long field) {
+    const float value = ReadTableNumber(table, line, field);
+    if (trace != nullptr) RecordRead(table, line, field, ReadTableField(table, line, field), value);
+    return value;
+  }
+
+ private:
+  [[gnu::cold, gnu::noinline]] void RecordRead(const NormTable& table, long long line,
+                                               long long field, std::string text,
+                                               std::optional<float> value) {
+    if (ClauseExplanation* e = trace->current())
+      e->reads.push_back({table.catalogPath, line, field, std::move(text), value});
+  }
 };
+
+// The recording API of the calculators. Both do nothing when no trace is
+// attached; the recording function is then not called, so nothing it would
+// compute is computed.
+//
+// Starts the explanation of the clauses a calculator fills.
+inline void Record(CalculationContext& context, std::initializer_list<Clause> clauses) {
+  if (context.trace != nullptr) context.trace->Open(clauses);
+}
+// The explanation being made, or null when no trace is attached: for a
+// calculator whose steps record through a helper object of its own.
+inline ClauseExplanation* Explanation(CalculationContext& context) {
+  return context.trace != nullptr ? context.trace->current() : nullptr;
+}
+// Records into the explanation being made: record(ClauseExplanation&).
+template <class Recording>
+void Record(CalculationContext& context, Recording&& record) {
+  if (context.trace == nullptr) return;
+  if (ClauseExplanation* e = context.trace->current()) record(*e);
+}
 
 }  // namespace tch

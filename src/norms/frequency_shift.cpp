@@ -6,6 +6,7 @@
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
+#include "norms/route_facts.h"
 #include "route/station_lists.h"
 #include "tables/number_text.h"
 
@@ -17,6 +18,13 @@ void CalculateFrequencyShift(const Station* head, CalculationContext& context) {
     if (s.lineEquipment != kDigitalLine) ++sections;
   });
   const float shift = static_cast<float>(std::sqrt(static_cast<double>(sections)));
+  Record(context, {Clause::k3_7});
+  Record(context, [&](ClauseExplanation& e) {
+    AddLineSectionFacts(e, head);
+    e.Fact("нецифровых линейных участков n = " + std::to_string(sections));
+    e.Formula({Cell::kFrequencyShift}, "√n = √" + std::to_string(sections) + " = " + Shown(shift),
+              shift);
+  });
   context.sheet.SetText(Cell::kFrequencyShift, FormatDisplay(shift));
 }
 

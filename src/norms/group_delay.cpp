@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "norms/calculators.h"
 #include "norms/uniform_mixed.h"
@@ -26,10 +27,21 @@ constexpr long long kDecreaseLine = kTables.decreaseLine;
 static_assert(kTables.excess.first == 0 && kTables.excess.count() == kColumns &&
               kDecreaseLine == static_cast<long long>(kColumns));
 
+// The cells of the uniform table's lines 0..15, for the explanation: line 15
+// fills the whole decrease row.
+std::vector<std::vector<Cell>> CellsByLine() {
+  std::vector<std::vector<Cell>> cells;
+  for (const Cell cell : kExcessCells) cells.push_back({cell});
+  cells.emplace_back(kDecreaseCells.begin(), kDecreaseCells.end());
+  return cells;
+}
+
 }  // namespace
 
 void CalculateGroupDelay(const Station* head, CalculationContext& context) {
   const RouteClassification route = ClassifyRoute(head);
+  Record(context, {Clause::k3_8});
+  RecordClassification(context, head, route);
   std::array<std::string, kColumns> excess;
   std::array<std::string, kColumns> decrease;
 
@@ -40,12 +52,14 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
       excess[j] = read[j];
       decrease[j] = read[kDecreaseLine];
     }
+    Record(context, [](ClauseExplanation& e) { ExplainTableTexts(e, CellsByLine()); });
   } else {
     // The decrease row repeats the excess row column by column.
     const EquipmentCounts counts = CountBySectionEquipment(head);
     for (std::size_t j = 0; j < kColumns; ++j) {
-      excess[j] = FormatDisplay(
-          ComposeMixedValue(context, kTables.section, counts, static_cast<long long>(j)));
+      excess[j] = FormatDisplay(ComposeMixedValue(context, kTables.section, counts,
+                                                  static_cast<long long>(j),
+                                                  std::array{kExcessCells[j], kDecreaseCells[j]}));
       decrease[j] = excess[j];
     }
   }

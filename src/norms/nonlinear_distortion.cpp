@@ -3,6 +3,7 @@
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
+#include "norms/route_facts.h"
 #include "route/station_lists.h"
 
 namespace tch {
@@ -14,6 +15,17 @@ void CalculateNonlinearDistortion(const Station* head, CalculationContext& conte
   ForEachStation(head, [&](const Station& s) {
     if (s.lineEquipment < kDigitalLine) nonDigital = true;
     if (s.lineEquipment == kDigitalLine) digital = true;
+  });
+  Record(context, {Clause::k3_5});
+  Record(context, [&](ClauseExplanation& e) {
+    AddLineSectionFacts(e, head);
+    e.Formula({Cell::kDistortionTotal, Cell::kDistortionThirdHarmonic},
+              nonDigital ? "есть станция с нецифровой линейной системой (или без неё) — «1,5%» "
+                           "и «1%»"
+                         : "все станции на цифровых системах — тексты не меняются");
+    e.Formula({Cell::kDistortionProduct},
+              digital ? "есть цифровой линейный участок — «3,5%»"
+                      : "цифровых линейных участков нет — текст не меняется");
   });
   if (nonDigital) {
     context.sheet.SetText(Cell::kDistortionTotal, "1,5%");

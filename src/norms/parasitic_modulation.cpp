@@ -6,6 +6,7 @@
 #include <string>
 
 #include "norms/calculators.h"
+#include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 
@@ -43,6 +44,22 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
     s = s->next;
   }
 
+  Record(context, {Clause::k3_6});
+  Record(context, [&](ClauseExplanation& e) {
+    AddLineSectionFacts(e, head);
+    e.Fact(std::string(secondGroup ? "встречены линейные системы второй группы (К-1920П … "
+                                     "радиорелейные)"
+                                   : "линейные системы только первой группы (нет, К-5400, "
+                                     "К-3600) или цифровые") +
+           "; длина их участков " + std::to_string(lengthKm) +
+           " км (цифровые простые участки "
+           "не считаются)");
+    e.Fact("цифровых простых участков k = " + std::to_string(digitalSections));
+    e.Choice(!secondGroup ? "второй группы нет — «51» и «51»"
+             : lengthKm > kLongRouteKm
+                 ? "вторая группа и " + std::to_string(lengthKm) + " км > 1500 км — «45» и «40»"
+                 : "вторая группа и " + std::to_string(lengthKm) + " км ≤ 1500 км — «51» и «45»");
+  });
   std::string first = "51";
   std::string second = "51";
   if (secondGroup) {
@@ -57,6 +74,12 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
     const float v = static_cast<float>(
         51.0L - 10.0L * static_cast<long double>(std::log10(static_cast<double>(digitalSections))));
     const std::string term = "; " + FormatNormValue(v);
+    Record(context, [&](ClauseExplanation& e) {
+      e.Formula({Cell::kParasiticModulationFirst, Cell::kParasiticModulationSecond},
+                "к обоим добавлено 51 − 10·lg k = 51 − 10·lg " + std::to_string(digitalSections) +
+                    " = " + FormatNormValue(v),
+                v);
+    });
     first += term;
     second += term;
   }

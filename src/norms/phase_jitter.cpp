@@ -5,6 +5,7 @@
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
+#include "norms/route_facts.h"
 #include "tables/number_text.h"
 
 namespace tch {
@@ -12,6 +13,14 @@ namespace tch {
 void CalculatePhaseJitter(const Station* head, CalculationContext& context) {
   const double sections = static_cast<double>(CountLineSections(head));
   float jitter = static_cast<float>(1.4 * std::sqrt(sections));
+  Record(context, {Clause::k3_14});
+  Record(context, [&](ClauseExplanation& e) {
+    e.Fact("линейных участков n = " + std::to_string(CountLineSections(head)));
+    e.Formula({Cell::kPhaseJitter},
+              "1,4·√n = 1,4·√" + std::to_string(CountLineSections(head)) + " = " + Shown(jitter) +
+                  (jitter > 15.0f ? ", но не более 15" : ""),
+              jitter > 15.0f ? 15.0 : jitter);
+  });
   if (jitter > 15.0f) jitter = 15.0f;
   context.sheet.SetText(Cell::kPhaseJitter, FormatDisplay(jitter));
 }

@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
 #include "norms/psophometric_allowances.h"
+#include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 #include "tables/table_layouts.h"
@@ -26,45 +28,86 @@ consteval bool EveryAnalogLineHasItsNoise() {
 }
 static_assert(EveryAnalogLineHasItsNoise());
 
-// The running sum: every addition is rounded to single precision.
+// The running sum: every addition is rounded to single precision. What an
+// allowance is for (`describe`) is told only to RecordedNoiseSum.
 class NoiseSum {
  public:
-  void Add(float allowance) { sum_ = sum_ + allowance; }
-  // lengthKm × value, the product not rounded on its own.
-  void AddSection(std::int32_t lengthKm, float perKm) {
-    sum_ = static_cast<float>(sum_ + static_cast<double>(lengthKm) * perKm);
+  template <class Describe>
+  void Add(float allowance, const Station&, Describe) {
+    sum_ = sum_ + allowance;
   }
+  // The line section's length × its value per km, the product not rounded on
+  // its own.
+  void AddSection(const Station& section, float perKm) {
+    sum_ = static_cast<float>(sum_ + static_cast<double>(section.lengthKm) * perKm);
+  }
+  // A digital stretch's allowance, at the line section that opens it.
+  void AddStretch(float allowance, const Station&, const char*) { sum_ = sum_ + allowance; }
   float value() const { return sum_; }
 
  private:
   float sum_ = 0;
 };
 
+// The same sum, every addition recorded in the explanation with its place on
+// the route. The walks below are templates over the two, so the sum without
+// an explanation is computed by exactly the code it always was.
+class RecordedNoiseSum : public NoiseSum {
+ public:
+  RecordedNoiseSum(const Station* head, ClauseExplanation& explanation)
+      : explanation_(explanation), places_(head) {}
+
+  template <class Describe>
+  void Add(float allowance, const Station& at, Describe describe) {
+    NoiseSum::Add(allowance, at, describe);
+    if (allowance != 0) explanation_.Add(places_.Of(at), describe(), allowance, Term(allowance));
+  }
+  void AddSection(const Station& section, float perKm) {
+    NoiseSum::AddSection(section, perKm);
+    const std::string km = std::to_string(section.lengthKm);
+    explanation_.Add(places_.SectionOf(section),
+                     LineEquipmentName(section.lineEquipment) + ", " + km + " км × " +
+                         Figure(perKm) + " пВтОп/км",
+                     static_cast<double>(section.lengthKm) * perKm, km + "·" + Figure(perKm));
+  }
+  void AddStretch(float allowance, const Station& section, const char* what) {
+    NoiseSum::AddStretch(allowance, section, what);
+    explanation_.Add(places_.SectionOf(section), what, allowance, Term(allowance));
+  }
+
+ private:
+  ClauseExplanation& explanation_;
+  RoutePlaces places_;
+};
+
 // Per-kilometre noise of an analog line system 0..57, from its norm table.
 float NoisePerKm(CalculationContext& context, std::int32_t lineEquipment) {
   const TablePlace place = NoisePerKmPlace(lineEquipment);
   const NormTable& table = context.LoadNormTable(place.path);
-  return ReadTableNumber(table, place.line, place.field);
+  return context.ReadNumber(table, place.line, place.field);
 }
 
 // Step 1: the line sections. A digital stretch (58 or nothing chosen) runs on
 // to the next ТЧ point; the sections it passes over add nothing here. Walked
 // by hand because a stretch is stepped over whole.
-void AddLineSections(const Station* head, CalculationContext& context, NoiseSum& sum) {
+template <class Sum>
+void AddLineSections(const Station* head, CalculationContext& context, Sum& sum) {
   bool openingAdded = false;
   const Station* cursor = head;
   while (cursor != nullptr && cursor->next != nullptr) {
     const std::int32_t line = cursor->lineEquipment;
     if (kAnalogLines.Contains(line)) {
-      sum.AddSection(cursor->lengthKm, NoisePerKm(context, line));
+      sum.AddSection(*cursor, NoisePerKm(context, line));
       cursor = cursor->next;
       continue;
     }
     if (!openingAdded) {
-      sum.Add(static_cast<float>(kDigitalOpeningAllowance));
+      sum.AddStretch(static_cast<float>(kDigitalOpeningAllowance), *cursor,
+                     "первый цифровой участок трассы");
       openingAdded = true;
     }
-    sum.Add(static_cast<float>(kDigitalStretchAllowance));
+    sum.AddStretch(static_cast<float>(kDigitalStretchAllowance), *cursor,
+                   "цифровой участок до ТЧ-пункта");
     cursor = cursor->next;
     while (cursor->next != nullptr && !IsTchPoint(*cursor)) cursor = cursor->next;
   }
@@ -155,41 +198,70 @@ consteval bool RowsDisjoint() {
 }
 static_assert(RowsDisjoint());
 
-void AddEndAllowance(const Station& end, std::int32_t sectionLine, NoiseSum& sum) {
+template <class Sum>
+void AddEndAllowance(const Station& end, std::int32_t sectionLine, Sum& sum) {
   for (const GroupLevel& level : kGroupLevels) {
     if (end.transitType > level.transitType) continue;  // a level below the station's transit
     for (const LineAllowance& row : level.lines) {
       if (!row.AppliesTo(sectionLine)) continue;
-      sum.Add(row.allowance);
+      sum.Add(row.allowance, end, [&] {
+        return "групповое оборудование " + TransitTypeName(level.transitType) + " для " +
+               LineEquipmentName(sectionLine);
+      });
       if (row.stops) return;
       break;
     }
-    if (end.transitType == level.transitType) sum.Add(level.transitAllowance);
+    if (end.transitType == level.transitType)
+      sum.Add(level.transitAllowance, end,
+              [&] { return "транзит " + TransitTypeName(level.transitType); });
   }
   if (IsRadioRelay(sectionLine) && end.lineEquipment == sectionLine)
-    sum.Add(kRadioRelayEndAllowance);
+    sum.Add(kRadioRelayEndAllowance, end,
+            [&] { return "радиорелейное оборудование " + LineEquipmentName(sectionLine); });
 }
 
 // Step 2: for every station, its channel-forming equipment (at a ТЧ point or
 // an unchosen transit), then both ends of the line section that leaves it.
-void AddStationAllowances(const Station* head, NoiseSum& sum) {
+template <class Sum>
+void AddStationAllowances(const Station* head, Sum& sum) {
   ForEachStation(head, [&](const Station& s) {
     if (s.transitType == kTchTransit || s.transitType == -1) {
-      sum.Add(EquipmentAllowance(s.receiveEquipment));
-      sum.Add(EquipmentAllowance(s.transmitEquipment));
+      sum.Add(EquipmentAllowance(s.receiveEquipment), s,
+              [&] { return "приём " + ChannelEquipmentName(s.receiveEquipment); });
+      sum.Add(EquipmentAllowance(s.transmitEquipment), s,
+              [&] { return "передача " + ChannelEquipmentName(s.transmitEquipment); });
     }
     AddEndAllowance(s, s.lineEquipment, sum);
     if (s.next != nullptr) AddEndAllowance(*s.next, s.lineEquipment, sum);
   });
 }
 
+template <class Sum>
+float SumOfAllowances(const Station* head, CalculationContext& context, Sum& sum) {
+  AddLineSections(head, context, sum);
+  AddStationAllowances(head, sum);
+  return sum.value();
+}
+
 }  // namespace
 
 void CalculatePsophometricNoise(const Station* head, CalculationContext& context) {
-  NoiseSum sum;
-  AddLineSections(head, context, sum);
-  AddStationAllowances(head, sum);
-  const std::string text = FormatDisplay(ToSingle(sum.value()));
+  Record(context, {Clause::k2_5});
+  Record(context, [&](ClauseExplanation& e) { AddLineSectionFacts(e, head); });
+  float noise = 0;
+  if (ClauseExplanation* explanation = Explanation(context)) {
+    RecordedNoiseSum sum(head, *explanation);
+    noise = SumOfAllowances(head, context, sum);
+  } else {
+    NoiseSum sum;
+    noise = SumOfAllowances(head, context, sum);
+  }
+  const std::string text = FormatDisplay(ToSingle(noise));
+  Record(context, [&](ClauseExplanation& e) {
+    e.Formula({Cell::kPsophometricNoise},
+              "Σ длина·пВтОп/км + надбавки = " + e.ContributionTerms() + " = " + text,
+              static_cast<double>(noise));
+  });
   context.sheet.SetText(Cell::kPsophometricNoise, text);
 }
 

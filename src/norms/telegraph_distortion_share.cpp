@@ -5,6 +5,7 @@
 
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
+#include "norms/route_facts.h"
 #include "tables/number_text.h"
 
 namespace tch {
@@ -13,6 +14,15 @@ void CalculateTelegraphDistortionShare(const Station* head, CalculationContext& 
   std::int64_t lengthKm = 0;
   ForEachStation(head, [&](const Station& s) { lengthKm += s.lengthKm; });
   const std::int64_t percent = 15 * lengthKm / 12500;
+  Record(context, {Clause::k3_10});
+  Record(context, [&](ClauseExplanation& e) {
+    AddLineSectionFacts(e, head);
+    e.Fact("длина трассы L = " + std::to_string(lengthKm) + " км");
+    e.Formula({Cell::kTelegraphDistortionShare},
+              "15·L / 12500, нацело = 15·" + std::to_string(lengthKm) +
+                  " / 12500 = " + std::to_string(percent),
+              static_cast<double>(percent));
+  });
   context.sheet.SetText(Cell::kTelegraphDistortionShare,
                         FormatDisplay(static_cast<float>(percent)));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "norms/route_facts.h"
 #include "tables/number_text.h"
 
 namespace tch {
@@ -41,7 +42,7 @@ std::vector<std::string> ReadUniformTexts(CalculationContext& context, std::stri
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(lineCount));
   for (long long line = 0; line < lineCount; ++line)
-    texts.push_back(ReadTableField(table, line, field));
+    texts.push_back(context.ReadField(table, line, field));
   return texts;
 }
 
@@ -51,11 +52,35 @@ namespace {
 // overflow error of ToSingle, before it reaches the result.
 void CheckFitsSingle(float sum) { static_cast<void>(ToSingle(sum)); }
 
+// "Σ c·m + 3·√(Σ c·d²) = 2·0,50 + 1·0,80 + 3·√(2·0,0100 + 1·0,0400) = 2,53",
+// from the counts and the last reads of the explanation (m and d of each
+// equipment present, in the order read).
+std::string MixedFormula(const ClauseExplanation& e, const EquipmentCounts& counts,
+                         long double value) {
+  std::size_t present = 0;
+  for (std::size_t k = 0; k < 4; ++k) present += counts[k] > 0 ? 1 : 0;
+  if (e.reads.size() < 2 * present) return {};
+  std::size_t read = e.reads.size() - 2 * present;
+  std::string means;
+  std::string squares;
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (counts[k] <= 0) continue;
+    const float m = e.reads[read].value.value_or(0);
+    const float d = e.reads[read + 1].value.value_or(0);
+    const std::string c = std::to_string(counts[k]) + "·";
+    means += (means.empty() ? "" : " + ") + c + Figure(m);
+    squares += (squares.empty() ? "" : " + ") + c + Decimals(static_cast<double>(d * d), 4);
+    read += 2;
+  }
+  return "Σ c·m + 3·√(Σ c·d²) = " + means + " + 3·√(" + squares + ") = " + Shown(value);
+}
+
 }  // namespace
 
 long double ComposeMixedValue(CalculationContext& context,
                               const std::array<SectionFigures, 4>& sections,
-                              const EquipmentCounts& counts, long long line) {
+                              const EquipmentCounts& counts, long long line,
+                              std::span<const Cell> cells) {
   float sumOfMeans = 0;       // M
   float sumOfDeviations = 0;  // V
   for (std::size_t k = 0; k < 4; ++k) {
@@ -65,11 +90,11 @@ long double ComposeMixedValue(CalculationContext& context,
     const long long meanField = sections[k].meanField;
     const double c = static_cast<double>(count);
 
-    float m = ReadTableNumber(table, line, meanField);
+    float m = context.ReadNumber(table, line, meanField);
     m = static_cast<float>(c * m);
     sumOfMeans = m + sumOfMeans;
 
-    float d = ReadTableNumber(table, line, sections[k].deviationField);
+    float d = context.ReadNumber(table, line, sections[k].deviationField);
     d = d * d;
     d = static_cast<float>(c * d);
     sumOfDeviations = d + sumOfDeviations;
@@ -77,8 +102,65 @@ long double ComposeMixedValue(CalculationContext& context,
   CheckFitsSingle(sumOfMeans);
   CheckFitsSingle(sumOfDeviations);
   const double root = std::sqrt(static_cast<double>(sumOfDeviations));
-  return CheckedExtended(3.0L * static_cast<long double>(root) +
-                         static_cast<long double>(sumOfMeans));
+  const long double value =
+      CheckedExtended(3.0L * static_cast<long double>(root) + static_cast<long double>(sumOfMeans));
+  Record(context, [&](ClauseExplanation& e) {
+    e.Formula({cells.begin(), cells.end()}, MixedFormula(e, counts, value),
+              static_cast<double>(value));
+  });
+  return value;
+}
+
+namespace {
+
+// Why a route of several simple sections is mixed: the first ТЧ point that
+// receives or transmits on other equipment than the first station transmits on.
+std::string MixedReason(const Station* head) {
+  const std::int32_t first = head->transmitEquipment;
+  for (const Station* s = head->next; s != nullptr; s = s->next) {
+    if (!IsTchPoint(*s)) continue;
+    if (s->receiveEquipment != first)
+      return StationPlace(head, *s) + " принимает на " + ChannelEquipmentName(s->receiveEquipment);
+    if (s->next != nullptr && s->transmitEquipment != first)
+      return StationPlace(head, *s) + " передаёт на " + ChannelEquipmentName(s->transmitEquipment);
+  }
+  return {};
+}
+
+}  // namespace
+
+void ExplainTableTexts(ClauseExplanation& explanation,
+                       const std::vector<std::vector<Cell>>& cellsByLine) {
+  if (explanation.reads.size() < cellsByLine.size()) return;
+  const std::size_t first = explanation.reads.size() - cellsByLine.size();
+  for (std::size_t k = 0; k < cellsByLine.size(); ++k) {
+    const TableRead& read = explanation.reads[first + k];
+    explanation.Formula(cellsByLine[k], "текст таблицы " + read.path + ", строка " +
+                                            std::to_string(read.line) + ", поле " +
+                                            std::to_string(read.field) + ": " + read.text);
+  }
+}
+
+void RecordClassification(CalculationContext& context, const Station* head,
+                          const RouteClassification& route) {
+  Record(context, [&](ClauseExplanation& e) {
+    AddSimpleSectionFacts(e, head);
+    AddCountsFact(e, "простых участков по аппаратуре участка", CountBySectionEquipment(head));
+    const std::string equipment = ChannelEquipmentName(route.equipment);
+    if (!route.uniform) {
+      e.Choice("трасса смешанная: первая станция передаёт на " +
+               ChannelEquipmentName(head->transmitEquipment) + ", а " + MixedReason(head) +
+               "; по каждой частоте Σ c·m + 3·√(Σ c·d²), c — число простых участков "
+               "аппаратуры, m и d — среднее и отклонение из таблицы");
+    } else if (route.sections == 1) {
+      e.Choice("трасса однородная: один простой участок; таблица аппаратуры " + equipment +
+               " (меньшей из передачи первой и приёма последней станции), поле 1");
+    } else {
+      e.Choice("трасса однородная: все ТЧ-пункты принимают и передают на " + equipment +
+               "; тексты из таблицы этой аппаратуры, поле " + std::to_string(route.sections) +
+               " (число простых участков)");
+    }
+  });
 }
 
 }  // namespace tch

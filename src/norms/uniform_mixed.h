@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +50,21 @@ std::vector<std::string> ReadUniformTexts(CalculationContext& context, std::stri
 // the order 0..3, each loading its per-section table (`sections`, by section
 // equipment). The root is taken in
 // double precision; the product with 3 and the sum with M are extended.
+// `cells` are the cells the value fills, for the explanation.
 long double ComposeMixedValue(CalculationContext& context,
                               const std::array<SectionFigures, 4>& sections,
-                              const EquipmentCounts& counts, long long line);
+                              const EquipmentCounts& counts, long long line,
+                              std::span<const Cell> cells = {});
+
+// Records that cells show table texts as they stand: the cells of line k of
+// the last reads are cellsByLine[k].
+void ExplainTableTexts(ClauseExplanation& explanation,
+                       const std::vector<std::vector<Cell>>& cellsByLine);
+
+// Records the route facts of clauses 2.4 and 3.8 into the explanation: the
+// simple sections, the counts by section equipment, and whether the route is
+// uniform or mixed and why.
+void RecordClassification(CalculationContext& context, const Station* head,
+                          const RouteClassification& route);
 
 }  // namespace tch

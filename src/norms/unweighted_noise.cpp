@@ -12,6 +12,7 @@
 #include "norms/calculators.h"
 #include "norms/line_sections.h"
 #include "norms/psophometric_allowances.h"
+#include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 #include "tables/table_layouts.h"
@@ -51,10 +52,35 @@ LineGroups GatherLineSections(const Station* head) {
   return groups;
 }
 
+void ExplainGroups(ClauseExplanation& e, const Station* head, const LineGroups& groups) {
+  AddLineSectionFacts(e, head);
+  std::string met;
+  if (groups.cable) met += " кабельные (" + std::to_string(groups.cableKm) + " км)";
+  if (groups.wireLine) met += " воздушные";
+  if (groups.radioRelay) met += " радиорелейные (" + std::to_string(groups.radioRelayKm) + " км)";
+  e.Fact("группы линейных систем:" + (met.empty() ? std::string(" нет аналоговых") : met));
+}
+
+// U from the clause 2.5 value as shown, and the contributions of clause 2.5
+// scaled by the same factor.
+void ExplainFromPsophometric(ClauseExplanation& e, const CalculationContext& context, float base) {
+  const std::string shown = context.sheet.GetText(Cell::kPsophometricNoise);
+  e.Choice("несколько групп линейных систем или воздушные: U = P·1,79, P — значение п. 2.5 = " +
+           shown + "; U = " + Shown(base));
+  e.contributionUnit = "пВтО";
+  if (const ClauseExplanation* noise =
+          context.trace != nullptr ? context.trace->Find(Clause::k2_5) : nullptr) {
+    for (const Contribution& c : noise->contributions)
+      e.Add(c.place, c.what + " ×1,79", c.value * kUnweightedPerPsophometric, {});
+  }
+}
+
 }  // namespace
 
 void CalculateUnweightedNoise(const Station* head, CalculationContext& context) {
   const LineGroups groups = GatherLineSections(head);
+  Record(context, {Clause::k3_2});
+  Record(context, [&](ClauseExplanation& e) { ExplainGroups(e, head, groups); });
   const auto fromPsophometric = [&context] {
     // The clause 2.5 value, read back as displayed.
     const float p = ParseShownNumber(context.sheet.GetText(Cell::kPsophometricNoise));
@@ -64,14 +90,24 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
   float base = 0;  // U
   if (groups.present() >= 2 || (groups.present() == 1 && groups.wireLine)) {
     base = fromPsophometric();
+    Record(context, [&](ClauseExplanation& e) { ExplainFromPsophometric(e, context, base); });
   } else if (groups.cable) {
     // 7.2 pWO per kilometre, rounded down over the whole length.
     base = static_cast<float>(groups.cableKm * 18000 / 2500);
+    Record(context, [&](ClauseExplanation& e) {
+      e.Choice("только кабельные системы: U = Lк·18000 / 2500, нацело = " +
+               std::to_string(groups.cableKm) + "·18000 / 2500 = " + Shown(base));
+    });
   } else if (groups.radioRelay) {
     // By length band: up to 320, 640, 1600, 2500, 5000, 10000 km, and above.
     const UnweightedNoiseTable& bands = kUnweightedNoiseTable;
     const NormTable& table = context.LoadNormTable(bands.path);
-    base = ReadTableNumber(table, bands.LineForLength(groups.radioRelayKm), bands.field);
+    base = context.ReadNumber(table, bands.LineForLength(groups.radioRelayKm), bands.field);
+    Record(context, [&](ClauseExplanation& e) {
+      e.Choice("только радиорелейные системы, " + std::to_string(groups.radioRelayKm) +
+               " км: U по строке " + std::to_string(bands.LineForLength(groups.radioRelayKm)) +
+               " таблицы = " + Shown(base));
+    });
   }
 
   float digital = 0;  // D
@@ -82,6 +118,15 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
   }
 
   const std::string text = FormatDisplay(ToSingle(base + digital));
+  Record(context, [&](ClauseExplanation& e) {
+    if (digital != 0)
+      e.Choice("цифровых участков от ТЧ-пунктов g = " + std::to_string(groups.digitalFromTch) +
+               ": D = (160·g + 160)·1,79 = (160·" + std::to_string(groups.digitalFromTch) +
+               " + 160)·1,79 = " + Shown(digital));
+    e.Formula({Cell::kUnweightedNoise},
+              "U + D = " + Shown(base) + " + " + Shown(digital) + " = " + text,
+              static_cast<double>(base + digital));
+  });
   context.sheet.SetText(Cell::kUnweightedNoise, text);
 }
 

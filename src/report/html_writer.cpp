@@ -210,7 +210,28 @@ std::string EscapeMarkup(std::string_view text) {
   return out;
 }
 
-std::string HtmlReport(const NormSheet& sheet) {
+namespace {
+
+// The appendix of explanations: each clause's label and its explanation as
+// preformatted lines.
+void ExplanationsAppendix(std::string& out, const ExplanationTrace& trace) {
+  Element(out, "h2", "Приложение. Как получены нормы");
+  out += "\n";
+  for (const ClauseInfo& clause : Clauses()) {
+    const ClauseExplanation* explanation = trace.Find(clause.id);
+    if (explanation == nullptr) continue;
+    Element(out, "h3", clause.label.text);
+    std::string lines;
+    for (const std::string& line : ExplanationLines(*explanation)) lines += line + "\n";
+    out += "\n";
+    Element(out, "pre", lines, " class=\"explanation\"");
+    out += "\n";
+  }
+}
+
+}  // namespace
+
+std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations) {
   std::string out =
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\">\n<head>\n"
       "<meta charset=\"utf-8\"/>\n<title>";
@@ -227,6 +248,7 @@ std::string HtmlReport(const NormSheet& sheet) {
   }
   OutcomeSection(out, sheet);
   TablesSection(out, sheet);
+  if (explanations != nullptr) ExplanationsAppendix(out, *explanations);
   // Printed, the illustrative words stand at the foot of every page.
   if (sheet.tables.illustrative) {
     Element(out, "p", *sheet.tables.illustrative, " class=\"page-note\"");

@@ -42,8 +42,9 @@ std::string CsvReportWithVerdicts(const NormSheet& sheet, const protocol::Protoc
   return out;
 }
 
-std::string HtmlReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol) {
-  std::string html = HtmlReport(sheet);
+std::string HtmlReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol,
+                                   const ExplanationTrace* explanations) {
+  std::string html = HtmlReport(sheet, explanations);
   const std::size_t end = html.rfind("</body>");
   html.insert(end == std::string::npos ? html.size() : end,
               "<div class=\"protocol\">\n" + protocol::ProtocolHtmlSection(protocol) + "</div>\n");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "protocol/verdict.h"
+#include "norms/explanation.h"
 #include "report/norm_sheet.h"
 
 namespace tch::report {
@@ -17,6 +18,7 @@ namespace tch::report {
 std::string CsvReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol);
 
 // The HTML sheet with a "Протокол измерений" section after the clauses.
-std::string HtmlReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol);
+std::string HtmlReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol,
+                                   const ExplanationTrace* explanations = nullptr);
 
 }  // namespace tch::report

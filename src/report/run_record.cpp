@@ -10,12 +10,13 @@
 namespace tch::report {
 
 RunRecord RunAndRecord(const Station* head, const std::filesystem::path& dataRoot,
-                       ResultSheet& sheet, TableStore* store) {
+                       ResultSheet& sheet, TableStore* store, ExplanationTrace* trace) {
   RunRecord record;
   try {
     const NormTables tables(
         dataRoot, [&](const std::string& message) { record.messages.push_back(message); });
     CalculationContext context{sheet, tables, store};
+    context.trace = trace;
     // A run of the cache around the calculators' own, so that the files read
     // are still known when the calculators are done or stopped.
     const TableCache::Run run(context.loaded);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "norms/explanation.h"
 #include "norms/result_sheet.h"
 #include "report/norm_sheet.h"
 #include "route/station.h"
@@ -13,9 +14,11 @@ namespace tch::report {
 // tables under `dataRoot`, writing `sheet`, and records what the run left for
 // the sheet: the "not found" messages, the error that stopped it with its
 // detail, and the table files read (the per-run cache's list, taken before
-// the run ends). `store` keeps the tables over many runs (a batch), if given.
+// the run ends). `store` keeps the tables over many runs (a batch), if given;
+// `trace` records the explanations of the run, if given.
 // Nothing is thrown out of it.
 RunRecord RunAndRecord(const Station* head, const std::filesystem::path& dataRoot,
-                       ResultSheet& sheet, TableStore* store = nullptr);
+                       ResultSheet& sheet, TableStore* store = nullptr,
+                       ExplanationTrace* trace = nullptr);
 
 }  // namespace tch::report

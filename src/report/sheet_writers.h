@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "norms/explanation.h"
 #include "report/norm_sheet.h"
 
 namespace tch::report {
@@ -37,7 +38,9 @@ inline constexpr std::string_view kCsvHeader[] = {"Пункт", "Строка", 
 
 // The HTML sheet: one self-contained XHTML-style document (every element
 // closed, no outside resources), the two masks as inline SVG.
-std::string HtmlReport(const NormSheet& sheet);
+// With `explanations`, an appendix after the tables: how each clause's
+// figures were obtained.
+std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations = nullptr);
 
 // Text escaped for HTML and SVG: & < > " '.
 std::string EscapeMarkup(std::string_view text);

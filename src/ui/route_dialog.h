@@ -46,6 +46,8 @@ class RouteDialog : public QDialog {
 
   void setCalculation(Calculation calculation) { calculation_ = std::move(calculation); }
   const Calculation& calculation() const { return calculation_; }
+  // Where CalculateNorms records the explanations of its run (cleared first).
+  void setTrace(ExplanationTrace* trace) { trace_ = trace; }
   const Route& route() const { return route_; }
 
   // The station on screen, as AppendStation takes it.
@@ -101,6 +103,7 @@ class RouteDialog : public QDialog {
   Route route_;
   std::vector<EnteredStation> entered_;  // one for each Station of route_
   Calculation calculation_;
+  ExplanationTrace* trace_ = nullptr;
 
   // The controls, by role; each keeps its control name as objectName
   // (MaskEdit1, ComboBox1 ... ComboBox4, RadioGroup1, CSpinEdit1, Button1 ...

@@ -11,6 +11,7 @@
 #include "norms/calculators.h"
 #include "norms/result_sheet.h"
 #include "ui/app_services.h"
+#include "ui/cell_explanations.h"
 #include "ui/data_root_label.h"
 #include "ui/document_commands.h"
 #include "ui/export_commands.h"
@@ -69,6 +70,7 @@ int RunApplication(const StartUpOptions& options) {
     InstallProtocolCommands(*resultsWindow);
     // Its first show waits on the dialog (exec), then shows the results.
     resultsWindow->setRouteDialog(routeDialog.get());
+    InstallCellExplanations(*resultsWindow, *routeDialog);
     // Every route the window computes (typed in, opened, edited) is recorded
     // for the norm sheet of "Печать…", "Экспорт…" and "Графики".
     SheetSource& sheets = InstallSheetCommands(*resultsWindow, tablesFolder);

@@ -1,0 +1,78 @@
+// The cost of the explanation trace: the calculation run over the example
+// routes and a generated long analog route with no trace attached (what every
+// run without --explain does) and with one attached. The figures of the runs
+// without a trace compare with BM_MixedRoute and BM_AnalogRoute100k of
+// core_bench built from a tree before the trace existed.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "norms/calculators.h"
+#include "norms/explanation.h"
+#include "route/route.h"
+#include "route/route_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceDir = TCH_SOURCE_DIR;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// As bench/analog_route.py writes it: analog line systems 0..57 in turn.
+std::string AnalogRouteFile(int count) {
+  std::string text = "10000;1;0;-1;0;0;100\n";
+  for (int i = 1; i + 1 < count; ++i)
+    text += std::to_string(10000 + i % 90000) + ";0;2;-1;-1;" + std::to_string(i % 58) + ";" +
+            std::to_string((i * 37) % 1001) + "\n";
+  text += std::to_string(10000 + (count - 1) % 90000) + ";1;0;0;-1;-1;0\n";
+  return text;
+}
+
+void Run(benchmark::State& state, const std::string& bytes, bool attach) {
+  tch::Route route;
+  tch::ReadRouteFile(bytes, "bench.csv", route);
+  for (auto _ : state) {
+    tch::ResultSheet sheet;
+    const tch::NormTables tables(
+        kSourceDir, [](const std::string& message) { throw std::runtime_error(message); });
+    tch::CalculationContext context{sheet, tables};
+    tch::ExplanationTrace trace;
+    if (attach) context.trace = &trace;
+    tch::RunNormCalculators(route.head(), context);
+    benchmark::DoNotOptimize(sheet.GetText("StaticText60"));
+    benchmark::DoNotOptimize(trace.explanations().size());
+  }
+  state.counters["stations"] = static_cast<double>(route.size());
+}
+
+void BM_MixedRouteNoTrace(benchmark::State& state) {
+  Run(state, ReadBytes(kSourceDir / "examples/mixed_analog_digital.csv"), false);
+}
+BENCHMARK(BM_MixedRouteNoTrace)->Unit(benchmark::kMicrosecond);
+
+void BM_MixedRouteTraced(benchmark::State& state) {
+  Run(state, ReadBytes(kSourceDir / "examples/mixed_analog_digital.csv"), true);
+}
+BENCHMARK(BM_MixedRouteTraced)->Unit(benchmark::kMicrosecond);
+
+void BM_AnalogRoute10kNoTrace(benchmark::State& state) {
+  Run(state, AnalogRouteFile(10'000), false);
+}
+BENCHMARK(BM_AnalogRoute10kNoTrace)->Unit(benchmark::kMillisecond);
+
+void BM_AnalogRoute10kTraced(benchmark::State& state) { Run(state, AnalogRouteFile(10'000), true); }
+BENCHMARK(BM_AnalogRoute10kTraced)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

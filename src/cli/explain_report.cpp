@@ -1,0 +1,62 @@
+#include "explain_report.h"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "report.h"
+
+namespace tch::cli {
+namespace {
+
+constexpr std::size_t kWidth = 80;
+constexpr std::string_view kIndent = "     ";  // under the text after the clause number
+
+// Appends `text` after `prefix`, wrapped at blanks; continuation lines are
+// indented four columns deeper than the text. A word wider than a line stays
+// whole.
+void AppendWrapped(std::string& out, const std::string& prefix, std::string_view text) {
+  std::size_t leading = 0;
+  while (leading < text.size() && text[leading] == ' ') ++leading;
+  const std::string continuation = prefix + std::string(leading + 4, ' ');
+  std::string line = prefix;
+  bool first = true;
+  while (!text.empty()) {
+    std::size_t end = text.find(' ', leading);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(0, end);
+    const std::string candidate = line + std::string(word);
+    if (!first && DisplayWidth(candidate) > kWidth) {
+      out += line.substr(0, line.find_last_not_of(' ') + 1) + '\n';
+      line = continuation + std::string(word.substr(word.find_first_not_of(' ')));
+    } else {
+      line = candidate;
+    }
+    first = false;
+    text.remove_prefix(end);
+    if (!text.empty()) {
+      text.remove_prefix(1);
+      line += ' ';
+    }
+    leading = 0;
+  }
+  out += line.substr(0, line.find_last_not_of(' ') + 1) + '\n';
+}
+
+}  // namespace
+
+void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause clause) {
+  const ClauseExplanation* explanation = trace.Find(clause);
+  if (explanation == nullptr) return;
+  out += std::string(kIndent) + "Как получено:\n";
+  for (const std::string& line : ExplanationLines(*explanation))
+    AppendWrapped(out, std::string(kIndent) + "  ", line);
+  out += '\n';
+}
+
+std::string WithExplanations(const std::string& jsonReport, const ExplanationTrace& trace) {
+  nlohmann::ordered_json report = nlohmann::ordered_json::parse(jsonReport);
+  report["explanations"] = ExplanationsJson(trace);
+  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace tch::cli

@@ -1,0 +1,50 @@
+#pragma once
+
+// The route facts explanations tell, in the domain's words: stations by their
+// place on the route and number, simple sections and line sections with their
+// equipment and length, counts by equipment.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "norms/explanation.h"
+#include "norms/simple_sections.h"
+#include "route/station.h"
+
+namespace tch {
+
+// "станция 2 (21154)": the place from 1 along the route, and the number;
+// `word` is the noun in the case the sentence needs ("станции").
+std::string StationPlace(const Station* head, const Station& station,
+                         std::string_view word = "станция");
+// "участок 1–2": the line section leaving the station at that place.
+std::string LineSectionPlace(const Station* head, const Station& station);
+
+// The places of a route's stations, found at once however long the route:
+// StationPlace and LineSectionPlace walk the route from its head.
+class RoutePlaces {
+ public:
+  explicit RoutePlaces(const Station* head);            // null: no places
+  std::string Of(const Station& station) const;         // as StationPlace
+  std::string SectionOf(const Station& station) const;  // as LineSectionPlace
+
+ private:
+  std::unordered_map<const Station*, std::int64_t> place_;
+};
+
+std::string ChannelEquipmentName(std::int32_t equipment);  // "не выбрана" for -1
+std::string LineEquipmentName(std::int32_t equipment);     // "нет" for -1
+std::string TransitTypeName(std::int32_t transitType);
+
+// One fact a simple section: from station to station, the equipment at both
+// ends and the section equipment, the length.
+void AddSimpleSectionFacts(ClauseExplanation& explanation, const Station* head);
+// One fact a line section: from station to station, line system and length.
+void AddLineSectionFacts(ClauseExplanation& explanation, const Station* head);
+// "СИП-60: 2; СИП-300, …: 1; САЦО: 0; САЦК-1, САЦК-2: 0", under `what`.
+void AddCountsFact(ClauseExplanation& explanation, const std::string& what,
+                   const EquipmentCounts& counts);
+
+}  // namespace tch
