@@ -92,20 +92,32 @@ bool SteersTheTerminal(const std::string& line) {
   return false;
 }
 
-void CheckRun(int status, const std::string& out, const std::string& err, bool json) {
+void CheckRun(int status, const std::string& out, const std::string& err, bool json, bool batch) {
   if (status < 0 || status > 2) Fail("exit status " + std::to_string(status));
   if (!tch::IsValidUtf8(err)) Fail("standard error is not UTF-8");
   if (!tch::IsValidUtf8(out)) Fail("standard output is not UTF-8");
   if (status != 0 && (err.empty() || err.back() != '\n')) Fail("no message ending in a line end");
-  if (status == 2 && !out.empty() && !out.starts_with("Usage:")) Fail("output after a refusal");
-  if (status == 2 && !err.starts_with("tch-norms-cli:")) {
+  // A batch reports a refused route in its place and goes on with the others.
+  if (status == 2 && !batch && !out.empty() && !out.starts_with("Usage:"))
+    Fail("output after a refusal");
+  if (status == 2 && !batch && !err.starts_with("tch-norms-cli:")) {
     // A refused route: one line.
     if (err.find('\n') + 1 != err.size()) Fail("a refusal of more than one line: " + err);
     if (SteersTheTerminal(err.substr(0, err.size() - 1))) Fail("raw control in: " + err);
     if (err.size() > 2000) Fail("a refusal of " + std::to_string(err.size()) + " bytes");
   }
-  if (status != 2 && json && (!out.starts_with("{\n") || !out.ends_with("\n}\n")))
+  if (status != 2 && json && !batch && (!out.starts_with("{\n") || !out.ends_with("\n}\n")))
     Fail("the JSON report is not one object");
+  if (json && batch && !out.empty()) {
+    // JSON Lines: one compact object a line.
+    std::size_t begin = 0;
+    while (begin < out.size()) {
+      const std::size_t end = out.find('\n', begin);
+      if (end == std::string::npos) Fail("a JSON line without its line end");
+      if (out[begin] != '{' || out[end - 1] != '}') Fail("a JSON line that is not one object");
+      begin = end + 1;
+    }
+  }
 }
 
 }  // namespace
@@ -154,6 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = tch::cli::RunCli(args, stdinFd, out, err);
   if (stdinFd >= 0) ::close(stdinFd);
   // --help prints its text instead of a report.
-  CheckRun(status, out.str(), err.str(), (choice & 3) >= 2 && (choice & 32) == 0);
+  // After "--" the option-like words are route files too; two route files or
+  // more make a batch ("-" may be given once only).
+  const bool ended = (choice & 8) != 0;
+  const bool help = !ended && (choice & 32) != 0;
+  int files = 1 + ((choice & 64) != 0 ? 1 : 0);
+  if (ended) files += ((choice & 16) != 0 ? 1 : 0) + ((choice & 32) != 0 ? 1 : 0);
+  const bool batch = !help && files > 1 && !(route == "-" && (choice & 64) != 0);
+  CheckRun(status, out.str(), err.str(), (choice & 3) >= 2 && !help, batch);
   return 0;
 }
