@@ -84,11 +84,17 @@ Json ClausesJson(const NormSheet& sheet) {
 
 }  // namespace
 
-std::string JsonReport(const NormSheet& sheet) {
+Json JsonReportObject(const NormSheet& sheet) {
   Json report;
   // The members the CLI's JSON report has always had, first and unchanged.
+  // The cells are appended to the object's list of members as they are:
+  // the catalogue's control names are distinct, and setting each by name
+  // would search the members set before it.
   Json& cells = report["cells"] = Json::object();
-  for (Cell cell : ResultCells()) cells[std::string(ControlName(cell))] = sheet.cells.GetText(cell);
+  Json::object_t::Container& members = cells.get_ref<Json::object_t&>();
+  members.reserve(ResultCells().size());
+  for (Cell cell : ResultCells())
+    members.emplace_back(std::string(ControlName(cell)), sheet.cells.GetText(cell));
   report["messages"] = sheet.messages;
   report["error"] = OptionalText(sheet.error);
   report["error_detail"] = OptionalText(sheet.errorDetail);
@@ -101,7 +107,11 @@ std::string JsonReport(const NormSheet& sheet) {
   report["route"] = RouteJson(sheet);
   report["tables"] = TablesJson(sheet);
   report["clauses"] = ClausesJson(sheet);
-  return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return report;
+}
+
+std::string JsonReport(const NormSheet& sheet) {
+  return JsonReportObject(sheet).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace tch::report
