@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "batch.h"
 #include "norms/calculators.h"
 #include "route/route.h"
 #include "route/route_file.h"
@@ -93,6 +95,28 @@ void BM_ExampleRoutesInBatch(benchmark::State& state) {
       static_cast<double>(state.iterations() * files.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ExampleRoutesInBatch)->Unit(benchmark::kMicrosecond);
+
+// The example routes through the CLI's batch, in process, as
+// `tch-norms-cli --format json ROUTE...` runs them: each route file read,
+// computed with the tables kept, its norm sheet built (table digests and the
+// illustrative words kept too) and written as one JSON line. Routes a second.
+void BM_ExampleRoutesAsJsonLines(benchmark::State& state) {
+  tch::cli::BatchCall call;
+  for (int copy = 0; copy < 25; ++copy)
+    for (const auto& entry : fs::directory_iterator(kSourceDir / "examples"))
+      if (entry.path().extension() == ".csv") call.routeFiles.push_back(entry.path().string());
+  call.dataRoot = {kSourceDir, tch::DataRootSource::Option};
+  call.jsonLines = true;
+  std::ostringstream out, err;
+  for (auto _ : state) {
+    out.str({});
+    if (tch::cli::RunBatch(call, out, err) != 0) state.SkipWithError("a route failed");
+  }
+  state.counters["routes"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * call.routeFiles.size()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ExampleRoutesAsJsonLines)->Unit(benchmark::kMillisecond);
 
 void BM_UniformRoute(benchmark::State& state) {
   RunRoute(state, ReadBytes(kSourceDir / "examples/two_stations_cable.csv"));

@@ -13,6 +13,7 @@
 #include "cli_main.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
+#include "report/table_digest.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "tables/table_store.h"
@@ -39,11 +40,17 @@ std::optional<std::string> ReadRoute(const std::string& file, int stdinFd, Route
   return std::nullopt;
 }
 
-std::string JsonLine(nlohmann::ordered_json members, const std::string& routeFile) {
-  nlohmann::ordered_json line;
-  line["route_file"] = routeFile;
-  for (auto& [name, value] : members.items()) line[name] = std::move(value);
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+// {"route_file": ..., then the members of `report`}: the members are moved
+// over as they are, being distinct already.
+std::string JsonLine(nlohmann::ordered_json report, const std::string& routeFile) {
+  using Json = nlohmann::ordered_json;
+  Json line = Json::object();
+  Json::object_t::Container& members = line.get_ref<Json::object_t&>();
+  members.reserve(1 + report.size());
+  members.emplace_back("route_file", routeFile);
+  for (auto& member : report.get_ref<Json::object_t&>())
+    members.emplace_back(member.first, std::move(member.second));
+  return line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 // The progress line on a terminal: rewritten in place, cleared before any
@@ -80,6 +87,7 @@ std::string BatchHeading(const std::string& routeFile) { return "==> " + routeFi
 
 int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
   TableStore store;
+  report::SheetFileStore sheetFiles(store);
   Progress progress(err, call.progress, call.routeFiles.size());
   int worst = kCompleted;
   std::size_t done = 0;
@@ -103,11 +111,10 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
       const report::NormSheet normSheet = report::BuildNormSheet(
           {sheet, record, report::StationEntries(route.head()),
            file == "-" ? std::nullopt : std::optional<std::string>(file), call.dataRoot,
-           report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
-      report = call.jsonLines
-                   ? JsonLine(nlohmann::ordered_json::parse(report::JsonReport(normSheet)),
-                              shownName)
-                   : BatchHeading(shownName) + call.report(outcome, normSheet);
+           report::SheetDateTime(std::time(nullptr)), std::string(kVersion)},
+          &sheetFiles);
+      report = call.jsonLines ? JsonLine(report::JsonReportObject(normSheet), shownName)
+                              : BatchHeading(shownName) + call.report(outcome, normSheet);
       if (outcome.error) {
         status = kStoppedAtError;
         progress.Clear();

@@ -33,75 +33,114 @@ std::string_view RowKind(CellRow row) {
   return "value";
 }
 
-Json RouteJson(const NormSheet& sheet) {
-  Json route;
-  route["file"] = OptionalText(sheet.heading.routeFile);
-  Json& stations = route["stations"] = Json::array();
-  for (const RouteRow& row : sheet.route.rows) {
-    stations.push_back({{"number", row.number},
-                        {"kind", row.kind},
-                        {"transit", row.transit},
-                        {"receive", row.receive},
-                        {"transmit", row.transmit},
-                        {"line", row.line},
-                        {"length", row.length}});
+// An object built member by member in the order added. The members are
+// appended to the object's list as they are, the names being distinct:
+// setting each by name would search the members set before it, which over
+// the sheet's hundreds of cells costs more than the rest of the report.
+class Members {
+ public:
+  explicit Members(std::size_t count) : json_(Json::object()) { list().reserve(count); }
+  Members& Add(std::string_view name, Json value) {
+    list().emplace_back(std::string(name), std::move(value));
+    return *this;
   }
-  route["simple_sections"] = sheet.route.simpleSections;
-  route["length_km"] = sheet.route.totalLengthKm;
-  return route;
+  Json Take() { return std::move(json_); }
+
+ private:
+  Json::object_t::Container& list() { return json_.get_ref<Json::object_t&>(); }
+  Json json_;
+};
+
+Json ArrayOf(std::size_t count) {
+  Json array = Json::array();
+  array.get_ref<Json::array_t&>().reserve(count);
+  return array;
+}
+
+Json RouteJson(const NormSheet& sheet) {
+  Json stations = ArrayOf(sheet.route.rows.size());
+  for (const RouteRow& row : sheet.route.rows) {
+    stations.push_back(Members(7)
+                           .Add("number", row.number)
+                           .Add("kind", row.kind)
+                           .Add("transit", row.transit)
+                           .Add("receive", row.receive)
+                           .Add("transmit", row.transmit)
+                           .Add("line", row.line)
+                           .Add("length", row.length)
+                           .Take());
+  }
+  return Members(4)
+      .Add("file", OptionalText(sheet.heading.routeFile))
+      .Add("stations", std::move(stations))
+      .Add("simple_sections", sheet.route.simpleSections)
+      .Add("length_km", sheet.route.totalLengthKm)
+      .Take();
 }
 
 Json TablesJson(const NormSheet& sheet) {
-  Json tables;
-  tables["folder"] = sheet.tables.folder;
-  Json& files = tables["files"] = Json::array();
+  Json files = ArrayOf(sheet.tables.files.size());
   for (const TableDigest& file : sheet.tables.files)
-    files.push_back({{"path", file.path}, {"sha256", file.sha256}});
-  tables["illustrative"] = OptionalText(sheet.tables.illustrative);
-  return tables;
+    files.push_back(Members(2).Add("path", file.path).Add("sha256", file.sha256).Take());
+  return Members(3)
+      .Add("folder", sheet.tables.folder)
+      .Add("files", std::move(files))
+      .Add("illustrative", OptionalText(sheet.tables.illustrative))
+      .Take();
 }
 
 Json ClausesJson(const NormSheet& sheet) {
-  Json clauses = Json::array();
+  Json clauses = ArrayOf(sheet.clauses.size());
   for (const SheetClause& clause : sheet.clauses) {
-    Json cells = Json::array();
+    Json cells = ArrayOf(clause.cells.size());
     for (const SheetCell& cell : clause.cells) {
-      cells.push_back({{"name", cell.name},
-                       {"row", RowKind(cell.row)},
-                       {"row_name", cell.rowName},
-                       {"frequency", cell.frequencyText},
-                       {"text", cell.text},
-                       {"fixed", cell.fixed}});
+      cells.push_back(Members(6)
+                          .Add("name", cell.name)
+                          .Add("row", RowKind(cell.row))
+                          .Add("row_name", cell.rowName)
+                          .Add("frequency", cell.frequencyText)
+                          .Add("text", cell.text)
+                          .Add("fixed", cell.fixed)
+                          .Take());
     }
-    clauses.push_back({{"number", clause.number},
-                       {"label", clause.label},
-                       {"unit", clause.unitText},
-                       {"state", StateName(clause.state)},
-                       {"cells", std::move(cells)}});
+    clauses.push_back(Members(5)
+                          .Add("number", clause.number)
+                          .Add("label", clause.label)
+                          .Add("unit", clause.unitText)
+                          .Add("state", StateName(clause.state))
+                          .Add("cells", std::move(cells))
+                          .Take());
   }
   return clauses;
 }
 
 }  // namespace
 
-std::string JsonReport(const NormSheet& sheet) {
-  Json report;
+Json JsonReportObject(const NormSheet& sheet) {
   // The members the CLI's JSON report has always had, first and unchanged.
-  Json& cells = report["cells"] = Json::object();
-  for (Cell cell : ResultCells()) cells[std::string(ControlName(cell))] = sheet.cells.GetText(cell);
-  report["messages"] = sheet.messages;
-  report["error"] = OptionalText(sheet.error);
-  report["error_detail"] = OptionalText(sheet.errorDetail);
-  report["data_root"] = sheet.tables.root.string();
-  // The sheet's own members beside them.
-  report["heading"] = {{"title", sheet.heading.title},
-                       {"route_file", OptionalText(sheet.heading.routeFile)},
-                       {"date_time", sheet.heading.dateTime},
-                       {"version", sheet.heading.version}};
-  report["route"] = RouteJson(sheet);
-  report["tables"] = TablesJson(sheet);
-  report["clauses"] = ClausesJson(sheet);
-  return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  Members cells(ResultCells().size());
+  for (Cell cell : ResultCells()) cells.Add(ControlName(cell), sheet.cells.GetText(cell));
+  return Members(10)
+      .Add("cells", cells.Take())
+      .Add("messages", sheet.messages)
+      .Add("error", OptionalText(sheet.error))
+      .Add("error_detail", OptionalText(sheet.errorDetail))
+      .Add("data_root", sheet.tables.root.string())
+      // The sheet's own members beside them.
+      .Add("heading", Members(4)
+                          .Add("title", sheet.heading.title)
+                          .Add("route_file", OptionalText(sheet.heading.routeFile))
+                          .Add("date_time", sheet.heading.dateTime)
+                          .Add("version", sheet.heading.version)
+                          .Take())
+      .Add("route", RouteJson(sheet))
+      .Add("tables", TablesJson(sheet))
+      .Add("clauses", ClausesJson(sheet))
+      .Take();
+}
+
+std::string JsonReport(const NormSheet& sheet) {
+  return JsonReportObject(sheet).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace tch::report

@@ -177,7 +177,7 @@ std::string SheetDateTime(std::time_t when) {
   return text;
 }
 
-NormSheet BuildNormSheet(const SheetSources& sources) {
+NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files) {
   NormSheet sheet;
   sheet.heading = {std::string(kSheetTitle), sources.routeFileName, sources.dateTime,
                    sources.version};
@@ -187,8 +187,11 @@ NormSheet BuildNormSheet(const SheetSources& sources) {
     sheet.clauses.push_back(BuildClause(sources.sheet, clause, runStopped));
   sheet.tables.root = sources.dataRoot.path;
   sheet.tables.folder = DescribeDataRoot(sources.dataRoot);
-  sheet.tables.files = DigestTables(sources.dataRoot.path, sources.run.tablesRead);
-  sheet.tables.illustrative = IllustrativeWords(sources.dataRoot.path);
+  const std::filesystem::path& root = sources.dataRoot.path;
+  sheet.tables.files = files != nullptr ? files->DigestTables(root, sources.run.tablesRead)
+                                        : DigestTables(root, sources.run.tablesRead);
+  sheet.tables.illustrative =
+      files != nullptr ? files->IllustrativeWords(root) : IllustrativeWords(root);
   sheet.messages = sources.run.messages;
   sheet.error = sources.run.error;
   sheet.errorDetail = sources.run.errorDetail;

@@ -165,10 +165,13 @@ struct NormSheet {
   bool complete() const { return !error.has_value(); }
 };
 
+class SheetFileStore;
+
 // Builds the sheet. Reads the table files again for their digests and the
-// marker DATA/ILLUSTRATIVE under the data root; never throws for a file that
-// is missing or unreadable.
-NormSheet BuildNormSheet(const SheetSources& sources);
+// marker DATA/ILLUSTRATIVE under the data root, or takes them from `files`
+// where they are unchanged (a batch, see table_digest.h); never throws for a
+// file that is missing or unreadable.
+NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files = nullptr);
 
 // The stations of a Route as entries for SheetSources, the number written
 // back as its decimal text.

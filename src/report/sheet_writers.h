@@ -3,6 +3,7 @@
 // The writers of the norm sheet. None needs Qt; the CLI and the desktop
 // application call the same functions.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ std::string TextSections(const NormSheet& sheet);
 // "clauses" (number, label, unit, state, cells with name, row, frequency
 // and text). Indented by two blanks, ending with a line end.
 std::string JsonReport(const NormSheet& sheet);
+
+// The object JsonReport writes, for a caller that adds to it or writes it
+// otherwise (a batch's JSON Lines).
+nlohmann::ordered_json JsonReportObject(const NormSheet& sheet);
 
 // The CSV sheet: UTF-8 with a byte-order mark, ';' between fields, CR LF
 // line ends, fields quoted where they hold ';', '"' or a line end. A header

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -30,36 +31,20 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-}  // namespace
-
-std::string ShortSha256(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < size && hex.size() < 12; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0x0F];
-  }
-  return hex;
+// The name a table file is listed by: relative to the data root, '/' between
+// names; the path as it is when it lies outside the root.
+std::string ListedName(const fs::path& dataRoot, const fs::path& file) {
+  fs::path name = file.lexically_relative(dataRoot);
+  if (name.empty() || *name.begin() == "..") name = file;
+  return name.generic_string();
 }
 
-std::vector<TableDigest> DigestTables(const fs::path& dataRoot,
-                                      const std::vector<fs::path>& files) {
-  std::vector<TableDigest> digests;
-  for (const fs::path& file : files) {
-    fs::path name = file.lexically_relative(dataRoot);
-    if (name.empty() || *name.begin() == "..") name = file;
-    const std::optional<std::string> bytes = ReadBytes(file);
-    digests.push_back({name.generic_string(), bytes ? ShortSha256(*bytes) : std::string()});
-  }
-  return digests;
+std::string FileDigest(const fs::path& file) {
+  const std::optional<std::string> bytes = ReadBytes(file);
+  return bytes ? ShortSha256(*bytes) : std::string();
 }
 
-std::optional<std::string> IllustrativeWords(const fs::path& dataRoot) {
-  const fs::path marker = ResolveTablePath(dataRoot, kIllustrativeMarker);
-  if (marker.empty()) return std::nullopt;
+std::optional<std::string> MarkerWords(const fs::path& marker) {
   const std::optional<std::string> bytes = ReadBytes(marker);
   if (!bytes) return std::nullopt;
   std::string_view text = *bytes;
@@ -81,6 +66,86 @@ std::optional<std::string> IllustrativeWords(const fs::path& dataRoot) {
     words += trimmed;
   }
   if (words.empty()) words = kIllustrativeDefaultWords;
+  return words;
+}
+
+// Whether both times of `stamp` lie at least `settle` in the past.
+bool Settled(const FileStamp& stamp, std::chrono::nanoseconds settle) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const auto since = [&](const timespec& then) {
+    return std::chrono::seconds(now.tv_sec - then.tv_sec) +
+           std::chrono::nanoseconds(now.tv_nsec - then.tv_nsec);
+  };
+  return since(stamp.modified) >= settle && since(stamp.changed) >= settle;
+}
+
+}  // namespace
+
+std::string ShortSha256(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < size && hex.size() < 12; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 0x0F];
+  }
+  return hex;
+}
+
+std::vector<TableDigest> DigestTables(const fs::path& dataRoot,
+                                      const std::vector<fs::path>& files) {
+  std::vector<TableDigest> digests;
+  for (const fs::path& file : files)
+    digests.push_back({ListedName(dataRoot, file), FileDigest(file)});
+  return digests;
+}
+
+std::optional<std::string> IllustrativeWords(const fs::path& dataRoot) {
+  const fs::path marker = ResolveTablePath(dataRoot, kIllustrativeMarker);
+  if (marker.empty()) return std::nullopt;
+  return MarkerWords(marker);
+}
+
+template <typename Value, typename ReadFn>
+Value SheetFileStore::Served(std::map<std::string, Kept<Value>, std::less<>>& kept,
+                             const fs::path& file, ReadFn read) {
+  const std::optional<FileStamp> before = StampOf(file);
+  auto found = kept.find(file.native());
+  if (found != kept.end()) {
+    if (before && found->second.stamp == *before) return found->second.value;
+    kept.erase(found);
+  }
+  ++fileReads_;
+  Value value = read(file);
+  // Kept only when nothing changed while it was read, nor shortly before.
+  const std::optional<FileStamp> after = StampOf(file);
+  if (before && after && *before == *after && Settled(*after, settle_))
+    kept.emplace(file.native(), Kept<Value>{*after, value});
+  return value;
+}
+
+std::vector<TableDigest> SheetFileStore::DigestTables(const fs::path& dataRoot,
+                                                      const std::vector<fs::path>& files) {
+  std::vector<TableDigest> digests;
+  digests.reserve(files.size());
+  for (const fs::path& file : files) {
+    std::string digest = Served(digests_, file, FileDigest);
+    // A file that could not be read is read again next time.
+    if (digest.empty()) digests_.erase(file.native());
+    digests.push_back({ListedName(dataRoot, file), std::move(digest)});
+  }
+  return digests;
+}
+
+std::optional<std::string> SheetFileStore::IllustrativeWords(const fs::path& dataRoot) {
+  TableStore::RunStamps stamps;
+  const fs::path marker = tables_.Resolve(dataRoot, kIllustrativeMarker, stamps, nullptr);
+  if (marker.empty()) return std::nullopt;
+  std::optional<std::string> words = Served(words_, marker, MarkerWords);
+  if (!words) words_.erase(marker.native());
   return words;
 }
 

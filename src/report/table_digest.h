@@ -1,12 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/norm_sheet.h"
+#include "tables/table_store.h"
 
 namespace tch::report {
 
@@ -30,5 +33,47 @@ std::vector<TableDigest> DigestTables(const std::filesystem::path& dataRoot,
 
 // The words of the marker under `dataRoot`, when it is there.
 std::optional<std::string> IllustrativeWords(const std::filesystem::path& dataRoot);
+
+// The digests of the table files and the marker's words kept over the
+// routes of one process (a batch), so that a file unchanged since the last
+// route is not read and hashed again. A digest or the words are served again
+// only while the file's stamp (device, inode, size, modification and change
+// times) is the one they were taken with, and only when the file had been
+// left alone for `settle` before it was read; otherwise the file is read
+// afresh, so a changed file never shows an old digest. The marker is found
+// through `tables`, which checks its directories the same way.
+class SheetFileStore {
+ public:
+  explicit SheetFileStore(TableStore& tables,
+                          std::chrono::nanoseconds settle = std::chrono::seconds(2))
+      : tables_(tables), settle_(settle) {}
+  SheetFileStore(const SheetFileStore&) = delete;
+  SheetFileStore& operator=(const SheetFileStore&) = delete;
+
+  // As the free functions of the same names.
+  std::vector<TableDigest> DigestTables(const std::filesystem::path& dataRoot,
+                                        const std::vector<std::filesystem::path>& files);
+  std::optional<std::string> IllustrativeWords(const std::filesystem::path& dataRoot);
+
+  // How many times a file has been read for its digest or its words (for
+  // tests).
+  std::size_t fileReads() const { return fileReads_; }
+
+ private:
+  template <typename Value>
+  struct Kept {
+    FileStamp stamp;
+    Value value;
+  };
+  template <typename Value, typename ReadFn>
+  Value Served(std::map<std::string, Kept<Value>, std::less<>>& kept,
+               const std::filesystem::path& file, ReadFn read);
+
+  TableStore& tables_;
+  std::chrono::nanoseconds settle_;
+  std::map<std::string, Kept<std::string>, std::less<>> digests_;
+  std::map<std::string, Kept<std::optional<std::string>>, std::less<>> words_;
+  std::size_t fileReads_ = 0;
+};
 
 }  // namespace tch::report

@@ -26,6 +26,26 @@ std::string FoldBlanks(std::string_view text) {
   return out;
 }
 
+// Whether `item` with runs of blanks as one blank, none at the ends, and
+// without its quotes when `dropQuotes`, is `folded`; as comparing with
+// FoldBlanks(WithoutQuotes(item)), without building it.
+bool FoldsTo(std::string_view item, std::string_view folded, bool dropQuotes) {
+  std::size_t at = 0;
+  const auto next = [&](char c) { return at < folded.size() && folded[at++] == c; };
+  bool pendingBlank = false;
+  for (char c : item) {
+    if (dropQuotes && c == '"') continue;
+    if (IsBlank(c)) {
+      pendingBlank = at > 0;
+      continue;
+    }
+    if (pendingBlank && !next(' ')) return false;
+    pendingBlank = false;
+    if (!next(c)) return false;
+  }
+  return at == folded.size();
+}
+
 std::string WithoutQuotes(std::string_view text) {
   std::string out;
   for (char c : text)
@@ -64,7 +84,12 @@ std::optional<std::size_t> FindItem(std::span<const char* const> items, std::str
 }  // namespace
 
 std::optional<std::size_t> FindListItem(std::span<const char* const> items, std::string_view text) {
-  return FindItem(items, text, [](std::string folded) { return folded; });
+  // As FindItem with the text as it is for the key, without building the
+  // items' folded texts: a route file looks up every field of every station.
+  const std::string name = FoldBlanks(text);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (FoldsTo(items[i], name, false) || FoldsTo(items[i], name, true)) return i;
+  return std::nullopt;
 }
 
 std::optional<std::size_t> FindLookAlikeListItem(std::span<const char* const> items,

@@ -49,13 +49,21 @@ std::string ReadRouteBytes(int fd, std::string_view fileName) {
     RefuseTooLarge(fileName);
 
   std::string bytes;
-  if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
   constexpr std::size_t kChunk = 1 << 16;
+  // The room made for each read is filled first, so a regular file is asked
+  // for its size and one byte more (which shows its end), and after a short
+  // read, most likely at the end, only a little room is made.
+  constexpr std::size_t kProbe = 512;
+  std::size_t chunk = kChunk;
+  if (S_ISREG(info.st_mode)) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    chunk = static_cast<std::size_t>(info.st_size) + 1;
+  }
   for (;;) {
     const std::size_t size = bytes.size();
     // One byte past the limit tells a file of exactly the limit from a
     // larger one.
-    const std::size_t want = std::min(kChunk, kMaxRouteFileBytes + 1 - size);
+    const std::size_t want = std::min(chunk, kMaxRouteFileBytes + 1 - size);
     bytes.resize(size + want);
     const ssize_t got = ::read(fd, bytes.data() + size, want);
     if (got < 0) {
@@ -67,6 +75,7 @@ std::string ReadRouteBytes(int fd, std::string_view fileName) {
     }
     bytes.resize(size + static_cast<std::size_t>(got));
     if (got == 0) break;
+    chunk = static_cast<std::size_t>(got) < want ? kProbe : kChunk;
     if (bytes.size() > kMaxRouteFileBytes) RefuseTooLarge(fileName);
   }
   return bytes;

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "cli_main.h"
 #include "cli_program.h"
+#include "report/table_digest.h"
 #include "support/fixtures.h"
 
 namespace tch {
@@ -276,6 +278,72 @@ TEST(CliBatch, ATableEditedBetweenTwoRoutesOfOneCallTakesEffectOnTheNext) {
   EXPECT_NE(second["error_detail"].dump().find("P1T8.TXT"), std::string::npos)
       << second["error_detail"];
   EXPECT_EQ(call.status, cli::kStoppedAtError);
+}
+
+// Two routes in one JSON call, the second through a FIFO as above, with
+// `edit` run once the first has been computed; the two lines.
+std::vector<ordered_json> TwoRoutesWithAnEditBetween(const Workspace& space,
+                                                     const std::function<void()>& edit) {
+  const fs::path fifo = space.root() / "second.csv";
+  if (::mkfifo(fifo.c_str(), 0600) != 0) {
+    ADD_FAILURE() << "no FIFO";
+    return {};
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  Call call;
+  std::atomic<bool> ended = false;
+  std::thread cli([&] {
+    call = CallCli({"--data-root", space.root().string(), "--format", "json",
+                    space.File("examples/two_stations_cable.csv"), fifo.string()});
+    ended = true;
+  });
+  int writer = -1;
+  while (writer < 0 && !ended) {
+    writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (writer < 0) {
+    cli.join();
+    ADD_FAILURE() << "the call ended before reading the second route: " << call.err;
+    return {};
+  }
+  edit();
+  const std::string route = test::ReadBytes(space.root() / "examples/two_stations_cable.csv");
+  EXPECT_EQ(::write(writer, route.data(), route.size()), static_cast<ssize_t>(route.size()));
+  ::close(writer);
+  cli.join();
+  std::vector<ordered_json> lines;
+  for (const std::string& line : Lines(call.out)) lines.push_back(ordered_json::parse(line));
+  return lines;
+}
+
+// The digest of `path` (as the sheet names it) in a line's "tables".
+std::string DigestIn(const ordered_json& line, const std::string& path) {
+  for (const ordered_json& file : line["tables"]["files"])
+    if (file["path"] == path) return file["sha256"];
+  return "(not listed)";
+}
+
+// The digests and the illustrative words are kept over the routes of a
+// batch too: an edit between two routes shows in the second one's sheet.
+TEST(CliBatch, ATableOrMarkerEditedBetweenTwoRoutesShowsInTheSecondSheet) {
+  const Workspace space;
+  const fs::path table = space.root() / "DATA/G_V_P/P1T8.TXT";
+  const fs::path marker = space.root() / "DATA/ILLUSTRATIVE";
+  const std::string shipped = test::ReadBytes(table);
+  std::string edited = shipped;
+  std::replace(edited.begin(), edited.end(), ';', ',');
+  const std::vector<ordered_json> lines = TwoRoutesWithAnEditBetween(space, [&] {
+    // Same size: only the change time tells the edit.
+    test::WriteBytes(table, edited);
+    test::WriteBytes(marker, "illustrative\nДругие слова.\n");
+  });
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string name = "DATA/G_V_P/P1T8.TXT";
+  EXPECT_EQ(DigestIn(lines[0], name), report::ShortSha256(shipped));
+  EXPECT_EQ(DigestIn(lines[1], name), report::ShortSha256(edited));
+  EXPECT_NE(lines[0]["tables"]["illustrative"], "Другие слова.");
+  EXPECT_EQ(lines[1]["tables"]["illustrative"], "Другие слова.");
 }
 
 }  // namespace
