@@ -1,35 +1,10 @@
 #include "protocol/protocol_export.h"
 
 #include "protocol/measurement_keys.h"
+#include "text/markup.h"
 
 namespace tch::protocol {
 namespace {
-
-std::string Escape(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 const ProtocolLine* LineOf(const Protocol& protocol, Cell cell) {
   for (const ProtocolLine& line : protocol.lines)
@@ -108,16 +83,17 @@ std::string ProtocolHtmlSection(const Protocol& protocol) {
       // The verdict is in words; failed ones are bold as well as coloured,
       // so that a black and white print tells them apart.
       const bool failed = line.verdict.kind == VerdictKind::kFailed;
-      out += "<tr><td>" + Escape(KeyText(cell)) + "</td><td>" + Escape(line.measurement.text) +
-             "</td><td>" + Escape(line.norm) + "</td><td>" + Escape(margin) + "</td><td class=\"" +
+      out += "<tr><td>" + EscapeMarkup(KeyText(cell)) + "</td><td>" +
+             EscapeMarkup(line.measurement.text) + "</td><td>" + EscapeMarkup(line.norm) +
+             "</td><td>" + EscapeMarkup(margin) + "</td><td class=\"" +
              VerdictClass(line.verdict.kind) + "\">" + (failed ? "<b>" : "") +
-             Escape(VerdictColumn(line)) + (failed ? "</b>" : "") + "</td></tr>\n";
+             EscapeMarkup(VerdictColumn(line)) + (failed ? "</b>" : "") + "</td></tr>\n";
     }
     out += "</table>\n";
   }
-  out += "<p>" + Escape(SummaryText(protocol)) + "</p>\n";
+  out += "<p>" + EscapeMarkup(SummaryText(protocol)) + "</p>\n";
   if (!protocol.notMeasured.empty())
-    out += "<p>Не измерены: " + Escape(NotMeasuredText(protocol)) + ".</p>\n";
+    out += "<p>Не измерены: " + EscapeMarkup(NotMeasuredText(protocol)) + ".</p>\n";
   out += std::string("<p><b>") +
          (protocol.channelMeetsNorms()
               ? "Измеренные значения нормам соответствуют."
@@ -129,7 +105,7 @@ std::string ProtocolHtmlSection(const Protocol& protocol) {
 std::string ProtocolHtml(const Protocol& protocol, const std::string& title) {
   return "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\">\n<head>\n"
          "<meta charset=\"utf-8\"/>\n<title>" +
-         Escape(title) +
+         EscapeMarkup(title) +
          "</title>\n<style>\n"
          "body { font-family: sans-serif; }\n"
          "table { border-collapse: collapse; }\n"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/norm_sheet.h"
+#include "text/markup.h"
 
 namespace tch::report {
 
@@ -40,6 +41,6 @@ inline constexpr std::string_view kCsvHeader[] = {"Пункт", "Строка", 
 std::string HtmlReport(const NormSheet& sheet);
 
 // Text escaped for HTML and SVG: & < > " '.
-std::string EscapeMarkup(std::string_view text);
+using ::tch::EscapeMarkup;
 
 }  // namespace tch::report
