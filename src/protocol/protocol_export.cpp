@@ -1,6 +1,7 @@
 #include "protocol/protocol_export.h"
 
 #include "protocol/measurement_keys.h"
+#include "text/csv.h"
 #include "text/markup.h"
 
 namespace tch::protocol {
@@ -23,16 +24,6 @@ std::string MarginOf(const ProtocolLine& line) {
   return MarginText(line.measurement.cell, *line.verdict.margin, line.verdict.decimals);
 }
 
-void CsvRow(std::string& out, std::initializer_list<std::string_view> fields) {
-  bool first = true;
-  for (std::string_view field : fields) {
-    if (!first) out += ';';
-    first = false;
-    out += CsvField(field);
-  }
-  out += "\r\n";
-}
-
 std::string NotMeasuredText(const Protocol& protocol) {
   std::string text;
   for (Cell cell : protocol.notMeasured) text += (text.empty() ? "" : ", ") + KeyText(cell);
@@ -51,16 +42,6 @@ std::string VerdictClass(VerdictKind kind) {
 }
 
 }  // namespace
-
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 std::array<std::string, 3> VerdictFields(const Protocol& protocol, Cell cell) {
   const ProtocolLine* line = LineOf(protocol, cell);
@@ -118,8 +99,8 @@ std::string ProtocolHtml(const Protocol& protocol, const std::string& title) {
 
 std::string ProtocolCsv(const ResultSheet& sheet, const Protocol& protocol) {
   std::string out = "\xEF\xBB\xBF";
-  CsvRow(out, {"Пункт", "Параметр", "Частота, Гц", "Норма", "Единица", kVerdictHeaders[0],
-               kVerdictHeaders[1], kVerdictHeaders[2]});
+  AppendCsvRow(out, {"Пункт", "Параметр", "Частота, Гц", "Норма", "Единица", kVerdictHeaders[0],
+                     kVerdictHeaders[1], kVerdictHeaders[2]});
   for (const ClauseInfo& clause : Clauses()) {
     for (Cell cell : clause.cells) {
       if (IsFixedCell(cell)) continue;
@@ -128,12 +109,12 @@ std::string ProtocolCsv(const ResultSheet& sheet, const Protocol& protocol) {
                                     : info.row == CellRow::kDecrease ? "300–3400"
                                                                      : "";
       const std::array<std::string, 3> verdict = VerdictFields(protocol, cell);
-      CsvRow(out, {clause.number, ParameterText(cell), frequency, sheet.GetText(cell),
-                   UnitText(clause.unit), verdict[0], verdict[1], verdict[2]});
+      AppendCsvRow(out, {clause.number, ParameterText(cell), frequency, sheet.GetText(cell),
+                         UnitText(clause.unit), verdict[0], verdict[1], verdict[2]});
     }
   }
   out += "\r\n";
-  CsvRow(out, {"Итог", SummaryText(protocol)});
+  AppendCsvRow(out, {"Итог", SummaryText(protocol)});
   return out;
 }
 
