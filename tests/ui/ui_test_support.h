@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,13 @@ void TypeInto(QWidget* field, const QString& text);
 
 // Clicks the centre of a widget with the left mouse button.
 void Click(QWidget* widget);
+
+// Runs `step` as soon as `ready` holds, from within whatever event loop runs.
+void When(std::function<bool()> ready, std::function<void()> step);
+
+// Ends a run that hangs: after `milliseconds` sets `fired`, rejects the route
+// entry dialog if it is on screen and closes every window.
+void Watchdog(bool& fired, int milliseconds);
 
 }  // namespace tch::ui::test
 
