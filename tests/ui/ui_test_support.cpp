@@ -39,6 +39,13 @@ void Click(QWidget* widget) {
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+ShownRouteDialog::ShownRouteDialog(std::filesystem::path dataRoot)
+    : form(sheet, std::move(dataRoot)) {
+  form.show();
+  form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&form)) qWarning("the dialog did not become active");
+}
+
 void When(std::function<bool()> ready, std::function<void()> step) {
   auto* timer = new QTimer;
   timer->setInterval(10);
