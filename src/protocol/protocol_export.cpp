@@ -1,35 +1,11 @@
 #include "protocol/protocol_export.h"
 
 #include "protocol/measurement_keys.h"
+#include "text/csv.h"
+#include "text/markup.h"
 
 namespace tch::protocol {
 namespace {
-
-std::string Escape(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 const ProtocolLine* LineOf(const Protocol& protocol, Cell cell) {
   for (const ProtocolLine& line : protocol.lines)
@@ -46,16 +22,6 @@ std::string VerdictColumn(const ProtocolLine& line) {
 std::string MarginOf(const ProtocolLine& line) {
   if (!line.verdict.margin) return {};
   return MarginText(line.measurement.cell, *line.verdict.margin, line.verdict.decimals);
-}
-
-void CsvRow(std::string& out, std::initializer_list<std::string_view> fields) {
-  bool first = true;
-  for (std::string_view field : fields) {
-    if (!first) out += ';';
-    first = false;
-    out += CsvField(field);
-  }
-  out += "\r\n";
 }
 
 std::string NotMeasuredText(const Protocol& protocol) {
@@ -76,16 +42,6 @@ std::string VerdictClass(VerdictKind kind) {
 }
 
 }  // namespace
-
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 std::array<std::string, 3> VerdictFields(const Protocol& protocol, Cell cell) {
   const ProtocolLine* line = LineOf(protocol, cell);
@@ -108,16 +64,17 @@ std::string ProtocolHtmlSection(const Protocol& protocol) {
       // The verdict is in words; failed ones are bold as well as coloured,
       // so that a black and white print tells them apart.
       const bool failed = line.verdict.kind == VerdictKind::kFailed;
-      out += "<tr><td>" + Escape(KeyText(cell)) + "</td><td>" + Escape(line.measurement.text) +
-             "</td><td>" + Escape(line.norm) + "</td><td>" + Escape(margin) + "</td><td class=\"" +
+      out += "<tr><td>" + EscapeMarkup(KeyText(cell)) + "</td><td>" +
+             EscapeMarkup(line.measurement.text) + "</td><td>" + EscapeMarkup(line.norm) +
+             "</td><td>" + EscapeMarkup(margin) + "</td><td class=\"" +
              VerdictClass(line.verdict.kind) + "\">" + (failed ? "<b>" : "") +
-             Escape(VerdictColumn(line)) + (failed ? "</b>" : "") + "</td></tr>\n";
+             EscapeMarkup(VerdictColumn(line)) + (failed ? "</b>" : "") + "</td></tr>\n";
     }
     out += "</table>\n";
   }
-  out += "<p>" + Escape(SummaryText(protocol)) + "</p>\n";
+  out += "<p>" + EscapeMarkup(SummaryText(protocol)) + "</p>\n";
   if (!protocol.notMeasured.empty())
-    out += "<p>Не измерены: " + Escape(NotMeasuredText(protocol)) + ".</p>\n";
+    out += "<p>Не измерены: " + EscapeMarkup(NotMeasuredText(protocol)) + ".</p>\n";
   out += std::string("<p><b>") +
          (protocol.channelMeetsNorms()
               ? "Измеренные значения нормам соответствуют."
@@ -129,7 +86,7 @@ std::string ProtocolHtmlSection(const Protocol& protocol) {
 std::string ProtocolHtml(const Protocol& protocol, const std::string& title) {
   return "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\">\n<head>\n"
          "<meta charset=\"utf-8\"/>\n<title>" +
-         Escape(title) +
+         EscapeMarkup(title) +
          "</title>\n<style>\n"
          "body { font-family: sans-serif; }\n"
          "table { border-collapse: collapse; }\n"
@@ -142,8 +99,8 @@ std::string ProtocolHtml(const Protocol& protocol, const std::string& title) {
 
 std::string ProtocolCsv(const ResultSheet& sheet, const Protocol& protocol) {
   std::string out = "\xEF\xBB\xBF";
-  CsvRow(out, {"Пункт", "Параметр", "Частота, Гц", "Норма", "Единица", kVerdictHeaders[0],
-               kVerdictHeaders[1], kVerdictHeaders[2]});
+  AppendCsvRow(out, {"Пункт", "Параметр", "Частота, Гц", "Норма", "Единица", kVerdictHeaders[0],
+                     kVerdictHeaders[1], kVerdictHeaders[2]});
   for (const ClauseInfo& clause : Clauses()) {
     for (Cell cell : clause.cells) {
       if (IsFixedCell(cell)) continue;
@@ -152,12 +109,12 @@ std::string ProtocolCsv(const ResultSheet& sheet, const Protocol& protocol) {
                                     : info.row == CellRow::kDecrease ? "300–3400"
                                                                      : "";
       const std::array<std::string, 3> verdict = VerdictFields(protocol, cell);
-      CsvRow(out, {clause.number, ParameterText(cell), frequency, sheet.GetText(cell),
-                   UnitText(clause.unit), verdict[0], verdict[1], verdict[2]});
+      AppendCsvRow(out, {clause.number, ParameterText(cell), frequency, sheet.GetText(cell),
+                         UnitText(clause.unit), verdict[0], verdict[1], verdict[2]});
     }
   }
   out += "\r\n";
-  CsvRow(out, {"Итог", SummaryText(protocol)});
+  AppendCsvRow(out, {"Итог", SummaryText(protocol)});
   return out;
 }
 

@@ -33,7 +33,4 @@ std::string ProtocolHtml(const Protocol& protocol, const std::string& title);
 // then, after an empty row, the summary.
 std::string ProtocolCsv(const ResultSheet& sheet, const Protocol& protocol);
 
-// A field quoted for CSV where it holds ';', '"' or a line end.
-std::string CsvField(std::string_view text);
-
 }  // namespace tch::protocol

@@ -5,6 +5,7 @@
 
 #include "norms/simple_sections.h"
 #include "report/table_digest.h"
+#include "route/route_file_writer.h"
 #include "route/station_lists.h"
 
 namespace tch::report {
@@ -137,14 +138,7 @@ SheetClause BuildClause(const ResultSheet& sheet, const ClauseInfo& info, bool r
 
 }  // namespace
 
-std::vector<StationEntry> StationEntries(const Station* head) {
-  std::vector<StationEntry> entries;
-  for (const Station* s = head; s != nullptr; s = s->next) {
-    entries.push_back({s->lengthKm, std::to_string(s->number), s->transmitEquipment,
-                       s->receiveEquipment, s->lineEquipment, s->isTerminal, s->transitType});
-  }
-  return entries;
-}
+std::vector<StationEntry> StationEntries(const Station* head) { return RouteEntries(head); }
 
 std::string_view UnitText(Unit unit) {
   switch (unit) {

@@ -2,43 +2,31 @@
 
 #include "protocol/protocol_export.h"
 #include "report/sheet_writers.h"
+#include "text/csv.h"
 
 namespace tch::report {
-namespace {
-
-void Row(std::string& out, std::initializer_list<std::string_view> fields) {
-  bool first = true;
-  for (std::string_view field : fields) {
-    if (!first) out += ';';
-    first = false;
-    out += protocol::CsvField(field);
-  }
-  out += "\r\n";
-}
-
-}  // namespace
 
 std::string CsvReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol) {
   // The rows of CsvReport, each with the verdict fields of its cell; the
   // notes after the cells as CsvReport writes them, then the summary.
   const std::string plain = CsvReport(sheet);
   std::string out = "\xEF\xBB\xBF";
-  Row(out,
-      {kCsvHeader[0], kCsvHeader[1], kCsvHeader[2], kCsvHeader[3], kCsvHeader[4],
-       protocol::kVerdictHeaders[0], protocol::kVerdictHeaders[1], protocol::kVerdictHeaders[2]});
+  AppendCsvRow(out, {kCsvHeader[0], kCsvHeader[1], kCsvHeader[2], kCsvHeader[3], kCsvHeader[4],
+                     protocol::kVerdictHeaders[0], protocol::kVerdictHeaders[1],
+                     protocol::kVerdictHeaders[2]});
   for (const SheetClause& clause : sheet.clauses) {
     for (const SheetCell& cell : clause.cells) {
       if (cell.fixed) continue;
       const std::array<std::string, 3> verdict = protocol::VerdictFields(protocol, cell.cell);
-      Row(out, {clause.label, cell.rowName, cell.frequencyText, cell.text, clause.unitText,
-                verdict[0], verdict[1], verdict[2]});
+      AppendCsvRow(out, {clause.label, cell.rowName, cell.frequencyText, cell.text, clause.unitText,
+                         verdict[0], verdict[1], verdict[2]});
     }
   }
   // What CsvReport writes after its cells (an empty row and the notes).
   if (const std::size_t notes = plain.find("\r\n\r\n"); notes != std::string::npos)
     out += plain.substr(notes + 2);
   out += "\r\n";
-  Row(out, {"Протокол измерений", protocol::SummaryText(protocol)});
+  AppendCsvRow(out, {"Протокол измерений", protocol::SummaryText(protocol)});
   return out;
 }
 

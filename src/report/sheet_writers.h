@@ -10,6 +10,7 @@
 
 #include "norms/explanation.h"
 #include "report/norm_sheet.h"
+#include "text/markup.h"
 
 namespace tch::report {
 
@@ -48,6 +49,6 @@ inline constexpr std::string_view kCsvHeader[] = {"Пункт", "Строка", 
 std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations = nullptr);
 
 // Text escaped for HTML and SVG: & < > " '.
-std::string EscapeMarkup(std::string_view text);
+using ::tch::EscapeMarkup;
 
 }  // namespace tch::report

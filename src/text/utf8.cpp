@@ -39,23 +39,22 @@ const unsigned char* Bytes(std::string_view text) {
   return reinterpret_cast<const unsigned char*>(text.data());
 }
 
+// The length of the sequence at byte `i` of `bytes`: 1 for an ASCII byte, 0
+// where a byte breaks UTF-8.
+std::size_t LengthAt(std::string_view bytes, std::size_t i) {
+  char32_t ignored;
+  return Sequence(Bytes(bytes) + i, bytes.size() - i, ignored);
+}
+
 }  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view bytes) {
-  if (bytes.empty()) return 0;
-  char32_t ignored;
-  return Sequence(Bytes(bytes), bytes.size(), ignored);
+  return bytes.empty() ? 0 : LengthAt(bytes, 0);
 }
 
 std::size_t FindUtf8Break(std::string_view bytes) {
-  const unsigned char* p = Bytes(bytes);
-  char32_t ignored;
   for (std::size_t i = 0; i < bytes.size();) {
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t len = Sequence(p + i, bytes.size() - i, ignored);
+    const std::size_t len = LengthAt(bytes, i);
     if (len == 0) return i;
     i += len;
   }
@@ -66,19 +65,13 @@ bool IsValidUtf8(std::string_view bytes) { return FindUtf8Break(bytes) == std::s
 
 Utf8Census CountUtf8(std::string_view bytes) {
   Utf8Census census;
-  const unsigned char* p = Bytes(bytes);
-  char32_t ignored;
   for (std::size_t i = 0; i < bytes.size();) {
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t len = Sequence(p + i, bytes.size() - i, ignored);
+    const std::size_t len = LengthAt(bytes, i);
     if (len == 0) {
       ++census.breakingBytes;
       ++i;
     } else {
-      ++census.multiByteCharacters;
+      if (len > 1) ++census.multiByteCharacters;
       i += len;
     }
   }

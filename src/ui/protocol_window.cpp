@@ -46,6 +46,18 @@ const QColor kNeutralColour(0xEE, 0xEE, 0xEE);
 
 constexpr const char* kFileFilter = "Измерения (*.txt *.csv);;Все файлы (*)";
 
+// Writes `text` as the whole file at `path`; the message for the user when
+// it could not be written.
+std::optional<QString> WriteWholeFile(const QString& path, const std::string& text) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.flush())
+    return QStringLiteral("Файл %1 не записан: %2").arg(path, file.errorString());
+  return std::nullopt;
+}
+
 }  // namespace
 
 ProtocolWindow::ProtocolWindow(const ResultSheet& sheet, QWidget* parent)
@@ -228,14 +240,7 @@ std::optional<QString> ProtocolWindow::LoadFile(const QString& path) {
 }
 
 std::optional<QString> ProtocolWindow::SaveFile(const QString& path) const {
-  QFile file(path);
-  const std::string text = protocol::WriteMeasurementsFile(Measurements());
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.flush())
-    return QStringLiteral("Файл %1 не записан: %2").arg(path, file.errorString());
-  return std::nullopt;
+  return WriteWholeFile(path, protocol::WriteMeasurementsFile(Measurements()));
 }
 
 void ProtocolWindow::onLoadClicked() {
@@ -259,13 +264,7 @@ std::optional<QString> ProtocolWindow::SaveProtocol(const QString& path) const {
   const std::string text = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)
                                ? protocol::ProtocolCsv(sheet_, judged)
                                : protocol::ProtocolHtml(judged, "Протокол измерений");
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.flush())
-    return QStringLiteral("Файл %1 не записан: %2").arg(path, file.errorString());
-  return std::nullopt;
+  return WriteWholeFile(path, text);
 }
 
 void ProtocolWindow::PrintProtocol(QPrinter& printer) const {

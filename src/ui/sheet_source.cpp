@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "norms/calculation_context.h"
+#include "route/route_file_writer.h"
 #include "tables/norm_table.h"
 #include "tables/table_cache.h"
 #include "tch_build_config.h"
@@ -14,21 +15,7 @@
 
 namespace tch::ui {
 
-std::vector<StationEntry> StationEntries(const Station* head) {
-  std::vector<StationEntry> entries;
-  for (const Station* station = head; station != nullptr; station = station->next) {
-    StationEntry entry;
-    entry.lengthKm = station->lengthKm;
-    entry.numberText = std::to_string(station->number);
-    entry.transmitEquipment = station->transmitEquipment;
-    entry.receiveEquipment = station->receiveEquipment;
-    entry.lineEquipment = station->lineEquipment;
-    entry.isTerminal = station->isTerminal;
-    entry.transitType = station->transitType;
-    entries.push_back(std::move(entry));
-  }
-  return entries;
-}
+std::vector<StationEntry> StationEntries(const Station* head) { return RouteEntries(head); }
 
 SheetSource::SheetSource(const ResultSheet& cells, DataRoot dataRoot)
     : cells_(cells), dataRoot_(std::move(dataRoot)) {}

@@ -40,6 +40,19 @@ inline std::string Quoted(const std::string& arg) {
   return out + "'";
 }
 
+// Runs the shell `command` with its standard output and error sent to the
+// files "out" and "err" in `dir`, and reads them back.
+inline ProgramRun RunCaptured(const std::string& command, const std::filesystem::path& dir) {
+  const std::string redirected =
+      command + " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
+  const int raw = std::system(redirected.c_str());
+  ProgramRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadBytes(dir / "out");
+  run.err = ReadBytes(dir / "err");
+  return run;
+}
+
 // Runs the program in `cwd` with `args`, `input` on standard input.
 inline ProgramRun RunCli(const std::filesystem::path& cwd, const std::vector<std::string>& args,
                          const std::string& input = "") {
@@ -47,14 +60,8 @@ inline ProgramRun RunCli(const std::filesystem::path& cwd, const std::vector<std
   WriteBytes(io.root() / "in", input);
   std::string command = "cd " + Quoted(cwd.string()) + " && " + Quoted(TCH_CLI_PATH);
   for (const std::string& arg : args) command += " " + Quoted(arg);
-  command += " <" + Quoted((io.root() / "in").string()) + " >" +
-             Quoted((io.root() / "out").string()) + " 2>" + Quoted((io.root() / "err").string());
-  const int raw = std::system(command.c_str());
-  ProgramRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadBytes(io.root() / "out");
-  run.err = ReadBytes(io.root() / "err");
-  return run;
+  command += " <" + Quoted((io.root() / "in").string());
+  return RunCaptured(command, io.root());
 }
 
 }  // namespace tch::test

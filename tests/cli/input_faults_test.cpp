@@ -30,15 +30,9 @@ const std::string kLast = "21155;Оконечная;ТЧ;СИП-60;;;0\n";
 // `redirect` for standard input, such as "<&-" or "</dev/zero".
 ProgramRun RunShell(const fs::path& cwd, const std::string& args, const std::string& redirect) {
   test::TempDataDir io;
-  const std::string command = "cd " + Quoted(cwd.string()) + " && " + Quoted(TCH_CLI_PATH) + " " +
-                              args + " " + redirect + " >" + Quoted((io.root() / "out").string()) +
-                              " 2>" + Quoted((io.root() / "err").string());
-  const int raw = std::system(command.c_str());
-  ProgramRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadBytes(io.root() / "out");
-  run.err = ReadBytes(io.root() / "err");
-  return run;
+  return test::RunCaptured(
+      "cd " + Quoted(cwd.string()) + " && " + Quoted(TCH_CLI_PATH) + " " + args + " " + redirect,
+      io.root());
 }
 
 // A copy of the shipped norm tables with one file replaced.

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "norms/result_sheet.h"
 #include "norms/result_cells.h"
+#include "norms/result_sheet.h"
 #include "route/route_file.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
@@ -40,6 +40,8 @@ using tch::ui::test::ChooseItem;
 using tch::ui::test::Click;
 using tch::ui::test::MessageRecorder;
 using tch::ui::test::TypeInto;
+using tch::ui::test::Watchdog;
+using tch::ui::test::When;
 
 namespace {
 
@@ -47,28 +49,6 @@ const char kRouteFile[] = "examples/mixed_analog_digital.csv";
 
 QString SourcePath(const char* relative) {
   return QStringLiteral(TCH_SOURCE_DIR "/") + QString::fromUtf8(relative);
-}
-
-// Runs `step` as soon as `ready` holds, from within whatever event loop runs.
-void When(std::function<bool()> ready, std::function<void()> step) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
-    if (!ready()) return;
-    timer->stop();
-    timer->deleteLater();
-    step();
-  });
-  timer->start();
-}
-
-// Ends a run that hangs: closes every window.
-void Watchdog(bool& fired) {
-  QTimer::singleShot(60000, [&fired] {
-    fired = true;
-    if (RouteDialogOnScreen() != nullptr) RouteDialogOnScreen()->reject();
-    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
-  });
 }
 
 // Chooses `index` in the dialog's list `name` unless it is chosen already.
@@ -148,7 +128,7 @@ void DesktopLocaleTest::mixedRouteShowsTheTextsOfTheCliReport() {
 
   MessageRecorder messages;
   bool hung = false;
-  Watchdog(hung);
+  Watchdog(hung, 60000);
   bool routeEntered = false;
   QStringList appCells;
   When([] { return RouteDialogOnScreen() != nullptr && RouteDialogOnScreen()->isVisible(); },

@@ -12,10 +12,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "norms/result_cells.h"
 #include "norms/result_sheet.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
-#include "norms/result_cells.h"
 #include "ui/route_dialog.h"
 #include "ui/spin_edit.h"
 #include "ui_test_support.h"
@@ -26,39 +26,12 @@ using tch::ui::test::Child;
 using tch::ui::test::ChooseItem;
 using tch::ui::test::Click;
 using tch::ui::test::MessageRecorder;
+using tch::ui::test::RecordedRoute;
 using tch::ui::test::TypeInto;
 
 namespace {
 
-// The dialog on screen, active, over its own result sheet.
-class Dialog {
- public:
-  explicit Dialog(std::filesystem::path dataRoot = {}) : form(sheet, std::move(dataRoot)) {
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) qWarning("the dialog did not become active");
-  }
-
-  QComboBox* list(int n) const {
-    return Child<QComboBox>(&form, qPrintable(QStringLiteral("ComboBox%1").arg(n)));
-  }
-  QPushButton* button(int n) const {
-    return Child<QPushButton>(&form, qPrintable(QStringLiteral("Button%1").arg(n)));
-  }
-  QRadioButton* item(int i) const {
-    return Child<QRadioButton>(&form, qPrintable(QStringLiteral("RadioGroup1Item%1").arg(i)));
-  }
-  QLineEdit* number() const { return Child<QLineEdit>(&form, "MaskEdit1"); }
-  SpinEdit* length() const { return Child<SpinEdit>(&form, "CSpinEdit1"); }
-  QTreeWidget* stationList() const { return Child<QTreeWidget>(&form, "StationList"); }
-  QLabel* stationCount() const { return Child<QLabel>(&form, "StationCount"); }
-
-  void Next() const { Click(button(2)); }
-  void Back() const { Click(button(1)); }
-
-  tch::ResultSheet sheet;
-  RouteDialog form;
-};
+using Dialog = tch::ui::test::ShownRouteDialog;
 
 // Everything the dialog shows of the station on screen: the value of each
 // field and whether each control is enabled, one line a fact, so that a
@@ -91,20 +64,6 @@ QStringList ListedRows(const Dialog& d) {
   }
   return rows;
 }
-
-// The stations of a route, copied when the calculation starts.
-struct RecordedRoute {
-  std::vector<tch::Station> stations;
-  int runs = 0;
-
-  RouteDialog::Calculation Recorder() {
-    return [this](const tch::Station* head, tch::CalculationContext&) {
-      ++runs;
-      stations.clear();
-      for (const tch::Station* s = head; s != nullptr; s = s->next) stations.push_back(*s);
-    };
-  }
-};
 
 QString Describe(const tch::Station& s) {
   return QStringLiteral("%1 %2 transit %3 receive %4 transmit %5 line %6 length %7")

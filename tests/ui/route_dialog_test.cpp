@@ -1,6 +1,8 @@
 // The route entry dialog: its controls, its configurations reached by the
 // user's actions, the reactions, the stations each press captures, the
 // number and length fields, and CalculateNorms with and without norm tables.
+#include "ui/route_dialog.h"
+
 #include <QButtonGroup>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -17,52 +19,21 @@
 #include "support/mixed_route.h"
 #include "tables/norm_table.h"
 #include "ui/spin_edit.h"
-#include "ui/route_dialog.h"
 #include "ui_test_support.h"
 
-using tch::ui::SpinEdit;
 using tch::ui::RouteDialog;
+using tch::ui::SpinEdit;
 using tch::ui::test::Child;
 using tch::ui::test::ChooseItem;
 using tch::ui::test::Click;
 using tch::ui::test::HelpRecorder;
 using tch::ui::test::MessageRecorder;
+using tch::ui::test::RecordedRoute;
 using tch::ui::test::TypeInto;
 
 namespace {
 
-// The dialog on screen, active, over its own result sheet.
-class Dialog {
- public:
-  explicit Dialog(std::filesystem::path dataRoot = {}) : form(sheet, std::move(dataRoot)) {
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) qWarning("the dialog did not become active");
-  }
-
-  QComboBox* list(int n) const {
-    return Child<QComboBox>(&form, qPrintable(QStringLiteral("ComboBox%1").arg(n)));
-  }
-  QLabel* label(int n) const {
-    return Child<QLabel>(&form, qPrintable(QStringLiteral("Label%1").arg(n)));
-  }
-  QPushButton* button(int n) const {
-    return Child<QPushButton>(&form, qPrintable(QStringLiteral("Button%1").arg(n)));
-  }
-  QRadioButton* item(int i) const {
-    return Child<QRadioButton>(&form, qPrintable(QStringLiteral("RadioGroup1Item%1").arg(i)));
-  }
-  QGroupBox* group() const { return Child<QGroupBox>(&form, "RadioGroup1"); }
-  QLineEdit* number() const { return Child<QLineEdit>(&form, "MaskEdit1"); }
-  SpinEdit* length() const { return Child<SpinEdit>(&form, "CSpinEdit1"); }
-  QString lengthText() const { return length()->findChild<QLineEdit*>()->text(); }
-
-  // Presses "Дальше ->" with the mouse.
-  void Next() const { Click(button(2)); }
-
-  tch::ResultSheet sheet;
-  RouteDialog form;
-};
+using Dialog = tch::ui::test::ShownRouteDialog;
 
 // One configuration of the dialog, control by control: -1 is "nothing
 // selected"; the length as the field shows it.
@@ -107,20 +78,6 @@ void CheckConfiguration(const Dialog& d, const Configuration& c, const char* whe
   check(d.button(1)->isEnabled() == !d.form.route().empty(),
         "Button1 enabled from the second station on");
 }
-
-// The stations of a route, copied when the calculation starts.
-struct RecordedRoute {
-  std::vector<tch::Station> stations;
-  int runs = 0;
-
-  RouteDialog::Calculation Recorder() {
-    return [this](const tch::Station* head, tch::CalculationContext&) {
-      ++runs;
-      stations.clear();
-      for (const tch::Station* s = head; s != nullptr; s = s->next) stations.push_back(*s);
-    };
-  }
-};
 
 std::vector<tch::Station> Stations(const tch::Route& route) {
   std::vector<tch::Station> out;

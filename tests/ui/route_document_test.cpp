@@ -41,23 +41,11 @@ using tch::ui::RouteTableDialog;
 using tch::ui::test::Child;
 using tch::ui::test::Click;
 using tch::ui::test::MessageRecorder;
+using tch::ui::test::When;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `step` as soon as `ready` holds, from within whatever event loop runs.
-void When(std::function<bool()> ready, std::function<void()> step) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
-    if (!ready()) return;
-    timer->stop();
-    timer->deleteLater();
-    step();
-  });
-  timer->start();
-}
 
 // The visible top-level window of type T with the given object name (any
 // name when null).

@@ -25,6 +25,8 @@ using tch::ui::test::Child;
 using tch::ui::test::Click;
 using tch::ui::test::HelpRecorder;
 using tch::ui::test::MessageRecorder;
+using tch::ui::test::Watchdog;
+using tch::ui::test::When;
 
 namespace {
 
@@ -34,28 +36,6 @@ tch::ui::ResultsWindow* RunningResultsWindow() {
 }
 tch::ui::RouteDialog* RunningRouteDialog() {
   return tch::ui::test::TopLevel<tch::ui::RouteDialog>();
-}
-
-// Runs `step` as soon as `ready` holds, from within whatever event loop runs.
-void When(std::function<bool()> ready, std::function<void()> step) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
-    if (!ready()) return;
-    timer->stop();
-    timer->deleteLater();
-    step();
-  });
-  timer->start();
-}
-
-// Ends a run that hangs: closes every window.
-void Watchdog(bool& fired) {
-  QTimer::singleShot(20000, [&fired] {
-    fired = true;
-    if (RunningRouteDialog() != nullptr) RunningRouteDialog()->reject();
-    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
-  });
 }
 
 void Fill(const tch::Station*, tch::CalculationContext& context) {
@@ -82,7 +62,7 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
   MessageRecorder messages;
   HelpRecorder help;
   bool hung = false;
-  Watchdog(hung);
+  Watchdog(hung, 20000);
   bool dialogSeen = false;
   bool windowSeen = false;
 
@@ -145,7 +125,7 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
 void StartUpTest::dialogClosedByTheWindowSystem() {
   MessageRecorder messages;
   bool hung = false;
-  Watchdog(hung);
+  Watchdog(hung, 20000);
   int runs = 0;
   bool windowSeen = false;
   When([] { return RunningRouteDialog() != nullptr && RunningRouteDialog()->isVisible(); },
@@ -174,7 +154,7 @@ void StartUpTest::dialogClosedByTheWindowSystem() {
 void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
   MessageRecorder messages;
   bool hung = false;
-  Watchdog(hung);
+  Watchdog(hung, 20000);
   QString pageText;
   bool viewerOwnedByDialog = false;
   When([] { return RunningRouteDialog() != nullptr && RunningRouteDialog()->isVisible(); },
@@ -231,7 +211,7 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
 void StartUpTest::qtOwnTextsInRussian() {
   MessageRecorder messages;
   bool hung = false;
-  Watchdog(hung);
+  Watchdog(hung, 20000);
   QStringList actions;
   When([] { return RunningRouteDialog() != nullptr && RunningRouteDialog()->isVisible(); },
        [&] {

@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QTest>
+#include <QTimer>
+
+#include "ui/route_dialog.h"
 
 namespace tch::ui::test {
 
@@ -34,6 +37,33 @@ void TypeInto(QWidget* field, const QString& text) {
 
 void Click(QWidget* widget) {
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+ShownRouteDialog::ShownRouteDialog(std::filesystem::path dataRoot)
+    : form(sheet, std::move(dataRoot)) {
+  form.show();
+  form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&form)) qWarning("the dialog did not become active");
+}
+
+void When(std::function<bool()> ready, std::function<void()> step) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
+    if (!ready()) return;
+    timer->stop();
+    timer->deleteLater();
+    step();
+  });
+  timer->start();
+}
+
+void Watchdog(bool& fired, int milliseconds) {
+  QTimer::singleShot(milliseconds, [&fired] {
+    fired = true;
+    if (auto* dialog = TopLevel<RouteDialog>()) dialog->reject();
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+  });
 }
 
 }  // namespace tch::ui::test

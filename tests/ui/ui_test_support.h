@@ -2,13 +2,24 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <QStringList>
+#include <QTreeWidget>
 #include <QWidget>
+#include <filesystem>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "norms/result_sheet.h"
 #include "ui/app_services.h"
+#include "ui/route_dialog.h"
+#include "ui/spin_edit.h"
 
 namespace tch::ui::test {
 
@@ -66,6 +77,61 @@ void TypeInto(QWidget* field, const QString& text);
 
 // Clicks the centre of a widget with the left mouse button.
 void Click(QWidget* widget);
+
+// Runs `step` as soon as `ready` holds, from within whatever event loop runs.
+void When(std::function<bool()> ready, std::function<void()> step);
+
+// Ends a run that hangs: after `milliseconds` sets `fired`, rejects the route
+// entry dialog if it is on screen and closes every window.
+void Watchdog(bool& fired, int milliseconds);
+
+// The route entry dialog on screen, active, over its own result sheet, with
+// its controls by their object names.
+class ShownRouteDialog {
+ public:
+  explicit ShownRouteDialog(std::filesystem::path dataRoot = {});
+
+  QComboBox* list(int n) const {
+    return Child<QComboBox>(&form, qPrintable(QStringLiteral("ComboBox%1").arg(n)));
+  }
+  QLabel* label(int n) const {
+    return Child<QLabel>(&form, qPrintable(QStringLiteral("Label%1").arg(n)));
+  }
+  QPushButton* button(int n) const {
+    return Child<QPushButton>(&form, qPrintable(QStringLiteral("Button%1").arg(n)));
+  }
+  QRadioButton* item(int i) const {
+    return Child<QRadioButton>(&form, qPrintable(QStringLiteral("RadioGroup1Item%1").arg(i)));
+  }
+  QGroupBox* group() const { return Child<QGroupBox>(&form, "RadioGroup1"); }
+  QLineEdit* number() const { return Child<QLineEdit>(&form, "MaskEdit1"); }
+  SpinEdit* length() const { return Child<SpinEdit>(&form, "CSpinEdit1"); }
+  QString lengthText() const { return length()->findChild<QLineEdit*>()->text(); }
+  QTreeWidget* stationList() const { return Child<QTreeWidget>(&form, "StationList"); }
+  QLabel* stationCount() const { return Child<QLabel>(&form, "StationCount"); }
+
+  // Presses "Дальше ->" with the mouse.
+  void Next() const { Click(button(2)); }
+  // Presses "<- Назад" with the mouse.
+  void Back() const { Click(button(1)); }
+
+  ResultSheet sheet;
+  RouteDialog form;
+};
+
+// The stations of a route, copied when the calculation starts.
+struct RecordedRoute {
+  std::vector<Station> stations;
+  int runs = 0;
+
+  RouteDialog::Calculation Recorder() {
+    return [this](const Station* head, CalculationContext&) {
+      ++runs;
+      stations.clear();
+      for (const Station* s = head; s != nullptr; s = s->next) stations.push_back(*s);
+    };
+  }
+};
 
 }  // namespace tch::ui::test
 
