@@ -26,9 +26,9 @@
 #include "norms/calculators.h"
 #include "norms/result_sheet.h"
 #include "route/route.h"
+#include "tables/norm_table.h"
 #include "text/code_page.h"
 #include "text/error.h"
-#include "tables/norm_table.h"
 
 namespace {
 
@@ -173,8 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider in(data, size);
   tch::Route route;
   const int stations = 2 + in.ConsumeIntegralInRange<int>(0, 40);
-  for (int i = 0; i < stations; ++i)
-    route.AppendStation(Station(in, i == 0, i + 1 == stations));
+  for (int i = 0; i < stations; ++i) route.AppendStation(Station(in, i == 0, i + 1 == stations));
   for (const TableFile& file : ShippedTables()) PlaceTable(in, file);
 
   tch::ResultSheet sheet;

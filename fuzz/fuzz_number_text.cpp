@@ -28,8 +28,8 @@
 
 #include "fuzz_checks.h"
 #include "fuzz_locale.h"
-#include "text/error.h"
 #include "tables/number_text.h"
+#include "text/error.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "batch.h"
+#include "explain_report.h"
 #include "protocol/measurements_file.h"
 #include "protocol/verdict.h"
 #include "protocol_report.h"
-#include "explain_report.h"
 #include "report.h"
 #include "report/norm_sheet.h"
 #include "report/protocol_sheet.h"

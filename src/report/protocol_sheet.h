@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "protocol/verdict.h"
 #include "norms/explanation.h"
+#include "protocol/verdict.h"
 #include "report/norm_sheet.h"
 
 namespace tch::report {

@@ -6,8 +6,7 @@ namespace tch {
 
 std::int32_t ParseStationNumber(const std::string& fieldText) {
   std::size_t start = 0;
-  while (start < fieldText.size() &&
-         (fieldText[start] == ' ' || fieldText[start] == '_')) {
+  while (start < fieldText.size() && (fieldText[start] == ' ' || fieldText[start] == '_')) {
     ++start;
   }
   const std::string rest = fieldText.substr(start);

@@ -8,14 +8,14 @@ namespace tch {
 // One station of the route, in the order of entry (along the channel).
 // List indices are -1 when nothing was chosen.
 struct Station {
-  std::int32_t number = 0;             // five-digit station number
-  bool isTerminal = false;             // terminal (1) or transit (0) station
-  std::int32_t transitType = -1;       // index into the transit type list
-  std::int32_t receiveEquipment = -1;  // channel equipment, receive side
-  std::int32_t transmitEquipment = -1; // channel equipment, transmit side
-  std::int32_t lineEquipment = -1;     // line system of the section leaving it
-  std::int32_t lengthKm = 0;           // length of that section, 0..1000 km
-  Station* next = nullptr;             // the following station, null at the last
+  std::int32_t number = 0;              // five-digit station number
+  bool isTerminal = false;              // terminal (1) or transit (0) station
+  std::int32_t transitType = -1;        // index into the transit type list
+  std::int32_t receiveEquipment = -1;   // channel equipment, receive side
+  std::int32_t transmitEquipment = -1;  // channel equipment, transmit side
+  std::int32_t lineEquipment = -1;      // line system of the section leaving it
+  std::int32_t lengthKm = 0;            // length of that section, 0..1000 km
+  Station* next = nullptr;              // the following station, null at the last
 };
 
 // The values of one station as the route entry dialog (or a route file)

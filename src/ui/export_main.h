@@ -21,7 +21,8 @@ inline constexpr int kExportBadCall = 2;
 // (it says so); the messages and the error go to `err` as well. Returns 0 when
 // the run went in full and the file was written, 1 when the run stopped at an
 // error, 2 for a refused route file, a missing $TCH_NORMS_DATA folder or a
-// file that could not be written (as tch-norms-cli --output). Needs a QGuiApplication (the PDF's fonts).
+// file that could not be written (as tch-norms-cli --output). Needs a QGuiApplication (the PDF's
+// fonts).
 int RunExport(const DesktopArguments& arguments, const DataRoot& dataRoot, std::ostream& err);
 
 }  // namespace tch::ui

@@ -5,8 +5,6 @@
 // print what the core computes in-process; the norms that follow from the
 // counts and lengths alone are checked against their definitions.
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,8 +25,8 @@
 #include "support/fixtures.h"
 #include "tables/data_root.h"
 #include "tables/norm_table.h"
-#include "text/lines.h"
 #include "tables/number_text.h"
+#include "text/lines.h"
 
 namespace tch {
 namespace {

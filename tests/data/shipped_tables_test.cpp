@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "text/error.h"
 #include "tables/norm_table.h"
 #include "tables/number_text.h"
+#include "text/error.h"
 
 namespace tch {
 namespace {

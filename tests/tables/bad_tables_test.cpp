@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "support/fixtures.h"
-#include "text/error.h"
 #include "tables/norm_table.h"
 #include "tables/number_text.h"
+#include "text/error.h"
 
 namespace tch {
 namespace {

@@ -1,13 +1,12 @@
 #include "tables/norm_table.h"
-#include "text/lines.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/fixtures.h"
 #include "text/error.h"
+#include "text/lines.h"
 
 namespace tch {
 namespace {
@@ -27,9 +26,8 @@ TEST(ReadTableField, CutsFieldsAtSemicolonsAndTrimsBlanks) {
   const struct {
     int line, field;
     std::string text;
-  } cases[] = {{0, 1, "0,9"}, {0, 3, "1,6"}, {1, 1, "0,9"}, {1, 2, "1,1"}, {2, 1, ""},
-               {2, 2, "5"},   {3, 2, ""},    {3, 3, "3"},   {4, 2, "2"},   {5, 1, "a b"},
-               {6, 2, ""}};
+  } cases[] = {{0, 1, "0,9"}, {0, 3, "1,6"}, {1, 1, "0,9"}, {1, 2, "1,1"}, {2, 1, ""}, {2, 2, "5"},
+               {3, 2, ""},    {3, 3, "3"},   {4, 2, "2"},   {5, 1, "a b"}, {6, 2, ""}};
   for (const auto& c : cases)
     EXPECT_EQ(ReadTableField(table, c.line, c.field), c.text) << c.line << ":" << c.field;
 }
@@ -112,8 +110,8 @@ TEST(LoadNormTable, ReportsATableThatCannotBeLoadedAndLoadsItEmpty) {
   EXPECT_TRUE(bench.tables.LoadNormTable("DATA\\A_CH_H\\empty.txt").lines.empty());
   EXPECT_TRUE(bench.messages.empty()) << "an empty file loads without a message";
 
-  for (const char* path : {"data\\a_ch_h\\p1t6.txt", "", "DATA\\P1T4.TXT", "DATA\\A_CH_H\\",
-                           "DATA\\nowhere\\x.txt"}) {
+  for (const char* path :
+       {"data\\a_ch_h\\p1t6.txt", "", "DATA\\P1T4.TXT", "DATA\\A_CH_H\\", "DATA\\nowhere\\x.txt"}) {
     bench.messages.clear();
     EXPECT_TRUE(bench.tables.LoadNormTable(path).lines.empty()) << path;
     ASSERT_EQ(bench.messages.size(), 1u) << path;

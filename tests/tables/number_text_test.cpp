@@ -17,12 +17,16 @@ TEST(FormatNormValue, RoundsTheThousandthsCountAsTheClauseTextsNeed) {
     float value;
     const char* text;
   } cases[] = {
-      {0.0f, "0,00"},     {1.5f, "1,50"},      {0.005f, "0,00"},    {0.015f, "0,01"},
-      {0.125f, "0,13"},   {0.29f, "0,29"},     {3.3f, "3,30"},      {2.675f, "2,67"},
-      {9.999f, "10,00"},  {10.0f, "10,00"},    {10.5f, "10,50"},    {100.0f, "100,00"},
-      {1000.0f, "1000,00"}, {-0.3f, "-0,30"},  {-10.0f, "-10,00"},  {-0.001f, "-0,00"},
-      {51.0f, "51,00"},   {2147483.75f, "2147483,75"}, {3e9f, "3000000000,00"},
-      {FLT_MAX, "340282346638528859811704183484516925440,00"},
+      {0.0f, "0,00"},          {1.5f, "1,50"},
+      {0.005f, "0,00"},        {0.015f, "0,01"},
+      {0.125f, "0,13"},        {0.29f, "0,29"},
+      {3.3f, "3,30"},          {2.675f, "2,67"},
+      {9.999f, "10,00"},       {10.0f, "10,00"},
+      {10.5f, "10,50"},        {100.0f, "100,00"},
+      {1000.0f, "1000,00"},    {-0.3f, "-0,30"},
+      {-10.0f, "-10,00"},      {-0.001f, "-0,00"},
+      {51.0f, "51,00"},        {2147483.75f, "2147483,75"},
+      {3e9f, "3000000000,00"}, {FLT_MAX, "340282346638528859811704183484516925440,00"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatNormValue(c.value), c.text) << c.value;
 }
@@ -36,10 +40,10 @@ TEST(FormatDisplay, RoundsTheExactValueHalfAwayFromZeroAndGroupsThousands) {
       {0.125f, "0,13"},
       {0.375f, "0,38"},
       {0.5f, "0,50"},
-      {0.005f, "0,00"},   // held just below 0.005
-      {0.015f, "0,01"},   // held just below
-      {2.675f, "2,67"},   // held just below
-      {1.005L, "1,00"},   // held just below in extended precision too
+      {0.005f, "0,00"},  // held just below 0.005
+      {0.015f, "0,01"},  // held just below
+      {2.675f, "2,67"},  // held just below
+      {1.005L, "1,00"},  // held just below in extended precision too
       {-0.125f, "-0,13"},
       {-0.001f, "0,00"},  // rounds to zero: no sign
       {999.996f, "1" + kNbsp + "000,00"},
@@ -91,22 +95,52 @@ TEST(StrToFloat, AcceptsDecimalCommaSignAndExponent) {
     const char* text;
     float value;
   } cases[] = {
-      {"0,9", 0.9f},   {"1,1", 1.1f},     {"-3", -3.0f},   {"+2,5", 2.5f},  {"1,", 1.0f},
-      {",5", 0.5f},    {"1e3", 1000.0f},  {"1,5E-2", 0.015f}, {"2e+1", 20.0f}, {"007", 7.0f},
-      {"1e-50", 0.0f}, {"0e99999", 0.0f}, {"340282346638528859811704183484516925440", FLT_MAX},
+      {"0,9", 0.9f},
+      {"1,1", 1.1f},
+      {"-3", -3.0f},
+      {"+2,5", 2.5f},
+      {"1,", 1.0f},
+      {",5", 0.5f},
+      {"1e3", 1000.0f},
+      {"1,5E-2", 0.015f},
+      {"2e+1", 20.0f},
+      {"007", 7.0f},
+      {"1e-50", 0.0f},
+      {"0e99999", 0.0f},
+      {"340282346638528859811704183484516925440", FLT_MAX},
   };
   for (const auto& c : cases) EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
 }
 
 TEST(StrToFloat, RefusesAnythingElseWithTheFieldText) {
-  for (const char* text : {"", "1.5", "1 000", "1" "\xC2\xA0" "000", "abc", "-", "+", ",", "e5",
-                           "1e", "1e+", "1,5,7", "0x10", "nan", "inf", "1e999", "-1e39", " 1",
-                           "1 ", "1;"}) {
+  for (const char* text : {"",
+                           "1.5",
+                           "1 000",
+                           "1"
+                           "\xC2\xA0"
+                           "000",
+                           "abc",
+                           "-",
+                           "+",
+                           ",",
+                           "e5",
+                           "1e",
+                           "1e+",
+                           "1,5,7",
+                           "0x10",
+                           "nan",
+                           "inf",
+                           "1e999",
+                           "-1e39",
+                           " 1",
+                           "1 ",
+                           "1;"}) {
     try {
       StrToFloat(text);
       ADD_FAILURE() << "accepted " << text;
     } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid floating point value");
+      EXPECT_EQ(std::string(e.what()),
+                std::string("'") + text + "' is not a valid floating point value");
     }
   }
 }

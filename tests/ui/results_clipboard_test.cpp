@@ -1,7 +1,6 @@
 // Taking results out of the results window: the cells select with the mouse,
 // Ctrl+C copies the current tab as tab-separated text (or the selected part
 // of a cell), and the window cannot shrink below its layout.
-#include "norms/result_cells.h"
 #include "ui/results_clipboard.h"
 
 #include <QClipboard>
@@ -10,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "norms/result_cells.h"
 #include "norms/result_sheet.h"
 #include "ui/results_window.h"
 #include "ui_test_support.h"

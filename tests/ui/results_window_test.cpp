@@ -1,12 +1,13 @@
 // The results window: tabs, labels, cells, the sheet's texts in the cells,
 // help and "Выход".
+#include "ui/results_window.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "norms/result_sheet.h"
-#include "ui/results_window.h"
 #include "ui_test_support.h"
 
 using tch::ui::ResultsWindow;
