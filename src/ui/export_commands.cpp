@@ -11,16 +11,20 @@
 #include <QPrinter>
 #include <filesystem>
 
+#include "report/protocol_sheet.h"
 #include "report/sheet_file.h"
 #include "report/sheet_writers.h"
 #include "ui/app_services.h"
 #include "ui/plots_window.h"
 #include "ui/print_sheet.h"
+#include "ui/protocol_window.h"
 #include "ui/results_window.h"
 #include "ui/sheet_source.h"
 
 namespace tch::ui {
 namespace {
+
+const QString kAppendixActionName = QStringLiteral("ExplanationsAppendixAction");
 
 // The sheet source lives as long as the results window.
 class SheetSourceHolder : public QObject {
@@ -54,7 +58,7 @@ void PrintWithDialog(ResultsWindow& window, const SheetSource& source) {
   QPrintDialog dialog(&printer, &window);
   dialog.setWindowTitle(QStringLiteral("Печать"));
   if (dialog.exec() != QDialog::Accepted) return;
-  if (PaintSheet(printer, source.Build()) == 0)
+  if (PaintSheet(printer, source.Build(), CurrentSheetExtras(window)) == 0)
     ShowMessage(QStringLiteral("Лист норм не напечатан: принтер не принял задание."));
 }
 
@@ -64,8 +68,9 @@ void PreviewPrint(ResultsWindow& window, const SheetSource& source) {
   QPrintPreviewDialog preview(&printer, &window);
   preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
   const report::NormSheet sheet = source.Build();
+  const SheetExtras extras = CurrentSheetExtras(window);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                   [&sheet](QPrinter* target) { PaintSheet(*target, sheet); });
+                   [&sheet, &extras](QPrinter* target) { PaintSheet(*target, sheet, extras); });
   preview.exec();
 }
 
@@ -87,7 +92,9 @@ void ExportWithDialog(ResultsWindow& window, const SheetSource& source) {
     path += extension;
     format = ExportFormatOf(path);
   }
-  if (const QString problem = ExportSheet(source.Build(), *format, path); !problem.isEmpty())
+  if (const QString problem =
+          ExportSheet(source.Build(), *format, path, CurrentSheetExtras(window));
+      !problem.isEmpty())
     ShowMessage(problem);
 }
 
@@ -101,17 +108,39 @@ std::optional<ExportFormat> ExportFormatOf(const QString& fileName) {
   return std::nullopt;
 }
 
-QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const QString& path) {
+QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const QString& path,
+                    const SheetExtras& extras) {
   switch (format) {
     case ExportFormat::kPdf:
-      if (WriteSheetPdf(sheet, path) == 0) return QStringLiteral("Файл %1 не записан.").arg(path);
+      if (WriteSheetPdf(sheet, path, extras) == 0)
+        return QStringLiteral("Файл %1 не записан.").arg(path);
       return {};
     case ExportFormat::kHtml:
-      return WriteBytes(report::HtmlReport(sheet), path);
+      return WriteBytes(extras.protocol ? report::HtmlReportWithVerdicts(sheet, *extras.protocol,
+                                                                         extras.explanations)
+                                        : report::HtmlReport(sheet, extras.explanations),
+                        path);
     case ExportFormat::kCsv:
-      return WriteBytes(report::CsvReport(sheet), path);
+      return WriteBytes(extras.protocol ? report::CsvReportWithVerdicts(sheet, *extras.protocol)
+                                        : report::CsvReport(sheet),
+                        path);
   }
   return {};
+}
+
+SheetExtras CurrentSheetExtras(const ResultsWindow& window) {
+  SheetExtras extras;
+  // The protocol window exists once "Протокол измерений" was opened; it
+  // judges its values against the norms the window shows now.
+  if (const auto* protocolWindow = window.findChild<ProtocolWindow*>(
+          QStringLiteral("ProtocolWindow"), Qt::FindDirectChildrenOnly))
+    extras.protocol = protocolWindow->MeasuredProtocol();
+  // The explanations of the run the sheet shows.
+  const auto* appendix = window.findChild<QAction*>(kAppendixActionName);
+  const SheetSource* source = FindSheetSource(window);
+  if (appendix != nullptr && appendix->isChecked() && source != nullptr)
+    extras.explanations = &source->explanations();
+  return extras;
 }
 
 SheetSource* FindSheetSource(const ResultsWindow& window) {
@@ -133,6 +162,12 @@ SheetSource& InstallSheetCommands(ResultsWindow& window, const DataRoot& tablesF
     QObject::connect(action, &QAction::triggered, &window, Guarded(std::move(handler)));
     file->insertAction(window.quitAction(), action);
   };
+  // The appendix of explanations: off until asked for, then in every sheet
+  // printed or exported.
+  auto* appendix = new QAction(QStringLiteral("Пояснения в приложении"), file);
+  appendix->setObjectName(kAppendixActionName);
+  appendix->setCheckable(true);
+  file->insertAction(window.quitAction(), appendix);
   ResultsWindow* windowPointer = &window;
   add("PrintAction", QStringLiteral("Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P),
       [windowPointer, &source] { PrintWithDialog(*windowPointer, source); });

@@ -2,13 +2,14 @@
 
 // The norm sheet's commands of the results window: "Печать…" (Ctrl+P) and
 // "Предварительный просмотр…" through the print dialog and the print
-// preview, "Экспорт…" to PDF, HTML or CSV in the "Файл" menu, and "Графики"
-// in the "Нормы" menu.
+// preview, "Экспорт…" to PDF, HTML or CSV and "Пояснения в приложении"
+// in the "Файл" menu, and "Графики" in the "Нормы" menu.
 
 #include <QString>
 
 #include "report/norm_sheet.h"
 #include "tables/data_root.h"
+#include "ui/print_sheet.h"
 #include "ui/sheet_source.h"
 
 namespace tch::ui {
@@ -22,9 +23,17 @@ enum class ExportFormat { kPdf, kHtml, kCsv };
 // extension.
 std::optional<ExportFormat> ExportFormatOf(const QString& fileName);
 
-// Writes the sheet to `path` in `format`. Returns the message for a file
-// that could not be written; empty when it was written.
-QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const QString& path);
+// Writes the sheet to `path` in `format`, with `extras`: the protocol as a
+// section of the PDF and HTML and as the verdict columns of the CSV, the
+// appendix of explanations in the PDF and HTML. Returns the message for a
+// file that could not be written; empty when it was written.
+QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const QString& path,
+                    const SheetExtras& extras = {});
+
+// What `window`'s sheet carries now: the protocol when measured values are
+// entered or loaded in its "Протокол измерений", the last run's explanations
+// when "Пояснения в приложении" is checked in "Файл".
+SheetExtras CurrentSheetExtras(const ResultsWindow& window);
 
 // Adds the commands to `window`'s menus; the tables are read under
 // `tablesFolder`. Returns the sheet source, owned by the window: whatever

@@ -5,6 +5,8 @@
 #include <QPdfWriter>
 #include <QStringList>
 
+#include "norms/result_cells.h"
+#include "protocol/protocol_export.h"
 #include "ui/mask_painter.h"
 
 namespace tch::ui {
@@ -174,6 +176,36 @@ QString TablesSection(const report::SheetTables& tables) {
   return html;
 }
 
+// The appendix of explanations: each explained clause's label, then its
+// lines as they are written, wrapped where a formula runs past the page.
+QString ExplanationsAppendix(const ExplanationTrace& trace) {
+  QString html = QStringLiteral("<p style='%1'>Приложение. Как получены нормы</p>").arg(kHeading2);
+  for (const ClauseInfo& clause : Clauses()) {
+    const ClauseExplanation* explanation = trace.Find(clause.id);
+    if (explanation == nullptr) continue;
+    html += QStringLiteral("<p style='%1'>%2</p>").arg(kHeading3, Html(clause.label.text));
+    QStringList lines;
+    for (const std::string& line : ExplanationLines(*explanation)) lines << Html(line);
+    html += QStringLiteral(
+                "<p style='font-size:11px; white-space:pre-wrap; margin:0; "
+                "font-family:\"Liberation Mono\";'>%1</p>")
+                .arg(lines.join(QStringLiteral("<br/>")));
+  }
+  return html;
+}
+
+// The protocol's section as the HTML sheet writes it, its table given the
+// borders and fonts of the sheet's own tables.
+QString ProtocolSection(const protocol::Protocol& protocol) {
+  QString section = QString::fromStdString(protocol::ProtocolHtmlSection(protocol));
+  section.replace(QStringLiteral("<h2>"), QStringLiteral("<p style='%1'>").arg(kHeading2));
+  section.replace(QStringLiteral("</h2>"), QStringLiteral("</p>"));
+  section.replace(QStringLiteral("<table class=\"protocol\">"),
+                  QStringLiteral("<table %1>").arg(kTable));
+  section.replace(QStringLiteral("<p>"), QStringLiteral("<p style='font-size:13px;'>"));
+  return section;
+}
+
 // The plots page: the two masks, one above the other.
 void PaintPlotsPage(QPainter& painter, const QRectF& area, const report::NormSheet& sheet) {
   const double gap = 24;
@@ -186,7 +218,7 @@ void PaintPlotsPage(QPainter& painter, const QRectF& area, const report::NormShe
 
 }  // namespace
 
-QString SheetBodyHtml(const report::NormSheet& sheet) {
+QString SheetBodyHtml(const report::NormSheet& sheet, const SheetExtras& extras) {
   QString html = QStringLiteral("<html><body style='font-family:\"Liberation Sans\";'>");
   html += Heading(sheet);
   html += RouteSection(sheet.route);
@@ -196,15 +228,17 @@ QString SheetBodyHtml(const report::NormSheet& sheet) {
     if (clause.table) html += FrequencyClause(clause);
   html += ValueClauses(sheet);
   html += TablesSection(sheet.tables);
+  if (extras.explanations != nullptr) html += ExplanationsAppendix(*extras.explanations);
+  if (extras.protocol) html += ProtocolSection(*extras.protocol);
   html += QStringLiteral(
       "<p style='font-size:13px; margin:8px 0 0 0;'>Графики масок пунктов 2.4 "
       "и 3.8 — на последней странице.</p>");
   return html + QStringLiteral("</body></html>");
 }
 
-PagedDocument SheetDocument(const report::NormSheet& sheet) {
+PagedDocument SheetDocument(const report::NormSheet& sheet, const SheetExtras& extras) {
   PagedDocument document;
-  document.bodyHtml = SheetBodyHtml(sheet);
+  document.bodyHtml = SheetBodyHtml(sheet, extras);
   document.header = QString::fromStdString(sheet.heading.title);
   if (sheet.heading.routeFile)
     document.header += QStringLiteral(" — ") + QString::fromStdString(*sheet.heading.routeFile);
@@ -218,18 +252,19 @@ PagedDocument SheetDocument(const report::NormSheet& sheet) {
   return document;
 }
 
-int PaintSheet(QPagedPaintDevice& device, const report::NormSheet& sheet) {
-  return PaintPagedDocument(device, SheetDocument(sheet));
+int PaintSheet(QPagedPaintDevice& device, const report::NormSheet& sheet,
+               const SheetExtras& extras) {
+  return PaintPagedDocument(device, SheetDocument(sheet, extras));
 }
 
-int WriteSheetPdf(const report::NormSheet& sheet, const QString& path) {
+int WriteSheetPdf(const report::NormSheet& sheet, const QString& path, const SheetExtras& extras) {
   QPdfWriter writer(path);
   writer.setResolution(1200);
   writer.setTitle(QString::fromStdString(sheet.heading.title));
   writer.setCreator(
       QStringLiteral("tch-norms %1").arg(QString::fromStdString(sheet.heading.version)));
   UseSheetPageLayout(writer);
-  return PaintSheet(writer, sheet);
+  return PaintSheet(writer, sheet, extras);
 }
 
 }  // namespace tch::ui

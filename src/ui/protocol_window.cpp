@@ -206,6 +206,12 @@ std::vector<protocol::Measurement> ProtocolWindow::Measurements() const {
   return measurements;
 }
 
+std::optional<protocol::Protocol> ProtocolWindow::MeasuredProtocol() const {
+  const std::vector<protocol::Measurement> measurements = Measurements();
+  if (measurements.empty()) return std::nullopt;
+  return protocol::BuildProtocol(sheet_, measurements);
+}
+
 void ProtocolWindow::UpdateSummary() {
   const protocol::Protocol judged = protocol::BuildProtocol(sheet_, Measurements());
   QString text = FromUtf8(protocol::SummaryText(judged));

@@ -6,6 +6,7 @@
 
 #include "norms/result_sheet.h"
 #include "protocol/measurements_file.h"
+#include "protocol/verdict.h"
 
 class QLabel;
 class QPrinter;
@@ -35,6 +36,10 @@ class ProtocolWindow : public QWidget {
   int RowOf(Cell cell) const;
   // The summary line under the table.
   QString summary() const;
+
+  // The protocol of the measured values against the norms shown now; none
+  // when no value reads as a number.
+  std::optional<protocol::Protocol> MeasuredProtocol() const;
 
   // Reads a measurements file into the measured column; on a refusal the
   // column is left as it was and the message returned.

@@ -32,6 +32,11 @@ RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calcula
       ShowMessage(QString::fromStdString(message));
     });
     CalculationContext recorded{context.sheet, tables};
+    recorded.trace = &run->explanations;
+    // What the caller's trace (the tool tips') gets, whichever way the run ends.
+    const auto handOver = [&run, &context] {
+      if (context.trace != nullptr) *context.trace = run->explanations;
+    };
     {
       // A run of the cache around the calculators' own keeps the list of the
       // files read until they are done or stopped.
@@ -43,16 +48,19 @@ RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calcula
         if (std::string detail = ErrorDetail(error); !detail.empty())
           run->record.errorDetail = detail;
         run->record.tablesRead = recorded.loaded.filesRead();
+        handOver();
         *last = std::move(*run);
         throw;
       } catch (...) {
         run->record.error = "unknown error";
         run->record.tablesRead = recorded.loaded.filesRead();
+        handOver();
         *last = std::move(*run);
         throw;
       }
       run->record.tablesRead = recorded.loaded.filesRead();
     }
+    handOver();
     *last = std::move(*run);
   };
 }

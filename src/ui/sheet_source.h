@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "norms/explanation.h"
 #include "norms/result_sheet.h"
 #include "report/norm_sheet.h"
 #include "route/station.h"
@@ -30,7 +31,8 @@ class SheetSource {
 
   // `calculation` with the run recorded around it: the same cells, the same
   // message boxes and the same error thrown on, and afterwards this source
-  // knows the route, the messages, the error and the files read.
+  // knows the route, the messages, the error, the files read and the
+  // explanations (copied to the trace the caller attached, if any).
   RouteDialog::Calculation Recording(RouteDialog::Calculation calculation);
 
   // The route file the shown route came from, asked when a sheet is built;
@@ -41,10 +43,15 @@ class SheetSource {
   // The sheet of the last run (dated now); of an empty route before any.
   report::NormSheet Build() const;
 
+  // How the last run's figures were obtained: every run is explained, a
+  // route typed in or opened from a file alike.
+  const ExplanationTrace& explanations() const { return last_->explanations; }
+
  private:
   struct Run {
     std::vector<StationEntry> stations;
     report::RunRecord record;
+    ExplanationTrace explanations;
   };
 
   const ResultSheet& cells_;
