@@ -65,6 +65,7 @@ DocumentCommands::DocumentCommands(ResultsWindow& window, RouteDialog& startDial
   // The route the start-up dialog completes becomes the document, a route
   // entered by hand and not saved.
   startDialog.setCalculation(Capturing(false));
+  trace_ = startDialog.trace();
   connect(&startDialog, &QDialog::accepted, this,
           [this] { document_.Replace(entered_, {}, true); });
   connect(&document_, &RouteDocument::changed, this, [this] { UpdateTitle(); });
@@ -130,6 +131,9 @@ void DocumentCommands::Compute(const std::vector<StationEntry>& stations) {
   for (const StationEntry& station : stations) route.AppendStation(station);
   ClearResultCells(window_.sheet());
   CalculationContext context{window_.sheet(), tables_};
+  // An opened or edited route explains its cells as a typed one does.
+  if (trace_ != nullptr) trace_->Clear();
+  context.trace = trace_;
   setup_.calculation(route.head(), context);
 }
 
@@ -190,6 +194,7 @@ void DocumentCommands::Open() {
 void DocumentCommands::NewRoute() {
   if (!MayDiscardRoute()) return;
   RouteDialog dialog(window_.sheet(), setup_.dataRoot, &window_);
+  dialog.setTrace(trace_);
   dialog.setCalculation(Capturing(true));
   enteredRan_ = false;
   if (dialog.exec() == QDialog::Accepted) {

@@ -48,6 +48,7 @@ class RouteDialog : public QDialog {
   const Calculation& calculation() const { return calculation_; }
   // Where CalculateNorms records the explanations of its run (cleared first).
   void setTrace(ExplanationTrace* trace) { trace_ = trace; }
+  ExplanationTrace* trace() const { return trace_; }
   const Route& route() const { return route_; }
 
   // The station on screen, as AppendStation takes it.

@@ -14,8 +14,10 @@
 #include <QToolTip>
 
 #include "norms/calculators.h"
+#include "route/route_file_writer.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
+#include "ui/document_commands.h"
 #include "ui/explanation_window.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
@@ -30,6 +32,7 @@ class CellExplanationsTest : public QObject {
  private slots:
   void initTestCase() { QuietPlatformNotes(); }
   void dialogRunExplainsEveryCell();
+  void openedRouteFileExplainsItsCells();
 };
 
 namespace {
@@ -121,6 +124,31 @@ void CellExplanationsTest::dialogRunExplainsEveryCell() {
   QVERIFY(response != nullptr);
   QVERIFY(response->findChild<QTableWidget*>() == nullptr);
   MaybeSave(response, QStringLiteral("explanation_2_4.png"));
+}
+
+// A route opened from a file explains its cells as one typed into the dialog
+// does: the tool tips follow the opened route, not the run before it.
+void CellExplanationsTest::openedRouteFileExplainsItsCells() {
+  tch::test::TempDataDir data;
+  tch::test::WriteMixedRouteTables(data);
+  tch::Route mixed;
+  tch::test::FillRoute(mixed, tch::test::MixedRoute());
+  const std::filesystem::path file = data.root() / "mixed.csv";
+  tch::SaveRouteFile(file, tch::RouteEntries(mixed.head()));
+  MessageRecorder messages;
+  ResultsWindow window;
+  window.setShowReaction([] {});
+  RouteDialog dialog(window.sheet(), data.root());
+  InstallCellExplanations(window, dialog);
+  auto* explanations = window.findChild<CellExplanations*>(QStringLiteral("cellExplanations"));
+  QVERIFY(explanations != nullptr);
+  tch::ui::DocumentCommands* commands = tch::ui::InstallDocumentCommands(
+      window, dialog, {data.root(), {}, QString::fromStdString((data.root() / "s.ini").string())});
+  QVERIFY(explanations->trace().Find(tch::Clause::k2_7) == nullptr);
+  QVERIFY(commands->OpenFile(QString::fromStdString(file.string())));
+  QCOMPARE(messages.messages, QStringList{});
+  QCOMPARE(CellToolTip(explanations->trace(), tch::Cell::kCrosstalkProtection),
+           QStringLiteral("55 − 10·lg 3 = 50,23\n(двойной щелчок — как получено)"));
 }
 
 QTEST_MAIN(CellExplanationsTest)
