@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "report/norm_sheet.h"
@@ -32,18 +32,32 @@ report::NormSheet SheetOf(const std::map<Cell, std::string>& texts) {
   return report::BuildNormSheet({cells, record, {}, std::nullopt, {}, "", ""});
 }
 
-// The vertices of the SVG path with `id`, mapped back to (Hz, value).
+// The value of attribute `name` of the first element of the SVG that begins
+// with `start`; empty when there is none.
+std::string Attribute(const std::string& svg, const std::string& start, const std::string& name) {
+  const std::size_t at = svg.find(start);
+  if (at == std::string::npos) return {};
+  const std::string element = svg.substr(at, svg.find('>', at) - at);
+  const std::string key = " " + name + "=\"";
+  const std::size_t found = element.find(key);
+  if (found == std::string::npos) return {};
+  const std::size_t value = found + key.size();
+  return element.substr(value, element.find('"', value) - value);
+}
+
+// The vertices of the SVG path with `id` ("M x,y L x,y ..."), mapped back to
+// (Hz, value).
 std::vector<MaskPoint> PathPoints(const std::string& svg, const std::string& id,
                                   const report::PlotGeometry& g) {
-  std::smatch path;
-  if (!std::regex_search(svg, path, std::regex("<path id=\"" + id + "\" d=\"([^\"]*)\"")))
-    return {};
-  const std::string d = path[1];
+  std::istringstream d(Attribute(svg, "<path id=\"" + id + "\"", "d"));
   std::vector<MaskPoint> points;
-  const std::regex pair("([ML]) (-?[0-9.]+),(-?[0-9.]+)");
-  for (auto it = std::sregex_iterator(d.begin(), d.end(), pair); it != std::sregex_iterator();
-       ++it) {
-    const double x = Number((*it)[2]), y = Number((*it)[3]);
+  std::string command, pair;
+  while (d >> command) {
+    if (command != "M" && command != "L") continue;
+    if (!(d >> pair)) break;
+    const std::size_t comma = pair.find(',');
+    if (comma == std::string::npos) continue;
+    const double x = Number(pair.substr(0, comma)), y = Number(pair.substr(comma + 1));
     points.push_back(
         {g.hzMin + (x - g.left) / (g.right - g.left) * (g.hzMax - g.hzMin),
          g.valueMin + (g.bottom - y) / (g.bottom - g.top) * (g.valueMax - g.valueMin)});
@@ -103,12 +117,11 @@ TEST(MaskPlot, FrequencyResponseStepsFallOnTheFiguresAndSkipCellsThatAreNoNumber
     EXPECT_GT(p.value, 0.3) << "a cell drawn at 0";
   }
   // The reference point sits on the zero line.
-  std::smatch reference;
-  ASSERT_TRUE(std::regex_search(
-      svg, reference,
-      std::regex("<circle id=\"mask-reference\" cx=\"([0-9.]+)\" cy=\"([0-9.]+)\"")));
-  EXPECT_NEAR(Number(reference[1]), g.X(1020), 0.01);
-  EXPECT_NEAR(Number(reference[2]), g.Y(0), 0.01);
+  const std::string cx = Attribute(svg, "<circle id=\"mask-reference\"", "cx");
+  const std::string cy = Attribute(svg, "<circle id=\"mask-reference\"", "cy");
+  ASSERT_FALSE(cx.empty() || cy.empty()) << "no reference point";
+  EXPECT_NEAR(Number(cx), g.X(1020), 0.01);
+  EXPECT_NEAR(Number(cy), g.Y(0), 0.01);
 }
 
 TEST(MaskPlot, GroupDelayHasSixteenFrequenciesAndTheDecreaseBelowZero) {
