@@ -10,6 +10,7 @@
 #include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 
@@ -39,7 +40,7 @@ void CalculateAccompanyingInterference(const Station* head, CalculationContext& 
       value = d == 1 ? 33.0f : static_cast<float>(33.0 - 10.0 * std::log10(static_cast<double>(d)));
       Record(context, [&](ClauseExplanation& e) {
         e.Formula({Cell::kAccompanyingInterference},
-                  "все простые участки цифровые: 33 − 10·lg d = 33 − 10·lg " + std::to_string(d) +
+                  "все простые участки цифровые: 33 − 10·lg d = 33 − 10·lg " + IntegerText(d) +
                       " = " + Shown(value),
                   value);
       });
@@ -57,9 +58,9 @@ void CalculateAccompanyingInterference(const Station* head, CalculationContext& 
       Record(context, [&](ClauseExplanation& e) {
         e.Formula({Cell::kAccompanyingInterference},
                   "10·lg(10^(0,1·(23 − lg d)) + 10⁻⁹·X), X = P − 320 − (160·d − 160) = " +
-                      Shown(p) + " − 320 − (160·" + std::to_string(d) + " − 160) = " + Shown(x) +
+                      Shown(p) + " − 320 − (160·" + IntegerText(d) + " − 160) = " + Shown(x) +
                       " (P — значение п. 2.5, как показано): 10·lg(10^(0,1·(23 − lg " +
-                      std::to_string(d) + ")) + 10⁻⁹·" + Shown(x) + ") = " + Shown(value),
+                      IntegerText(d) + ")) + 10⁻⁹·" + Shown(x) + ") = " + Shown(value),
                   value);
       });
     }

@@ -9,6 +9,7 @@
 #include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 
@@ -37,7 +38,7 @@ void CalculateAmplitudeCharacteristic(const Station* head, CalculationContext& c
     Record(context, [&](ClauseExplanation& e) {
       e.Formula({Cell::kAmplitudeCharacteristic},
                 a == 1 && d == 0 ? "один простой участок, аналоговый: 0,3"
-                                 : "0,5·√a = 0,5·√" + std::to_string(a) + " = " + text,
+                                 : "0,5·√a = 0,5·√" + IntegerText(a) + " = " + text,
                 q);
     });
   }

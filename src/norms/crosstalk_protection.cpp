@@ -10,6 +10,7 @@
 #include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 namespace {
@@ -25,7 +26,7 @@ float Sip60Norm(std::int64_t n0) { return n0 < 4 ? DecibelsLessCount(48.0, n0) :
 
 // "60 − 10·lg 3 = 55,23"
 std::string LessCountText(int constant, std::int64_t count, float value) {
-  return std::to_string(constant) + " − 10·lg " + std::to_string(count) + " = " + Shown(value);
+  return IntegerText(constant) + " − 10·lg " + IntegerText(count) + " = " + Shown(value);
 }
 
 void Explain(CalculationContext& context, std::string formula) {
@@ -50,8 +51,8 @@ float CrosstalkNorm(CalculationContext& context, const EquipmentCounts& counts,
     const float one = stations - 2 < 11 ? 50.0f : 48.0f;
     if (context.trace)
       Explain(context, "один простой участок СИП-60, станций между оконечными " +
-                           std::to_string(stations - 2) + (one == 50.0f ? " ≤ 10" : " > 10") +
-                           ": " + Shown(one));
+                           IntegerText(stations - 2) + (one == 50.0f ? " ≤ 10" : " > 10") + ": " +
+                           Shown(one));
     return one;
   }
   float value = 0.0f;
@@ -94,7 +95,7 @@ void CalculateCrosstalkProtection(const Station* head, CalculationContext& conte
   Record(context, [&](ClauseExplanation& e) {
     AddSimpleSectionFacts(e, head);
     AddCountsFact(e, "простых участков по аппаратуре участка", counts);
-    e.Fact("станций на трассе: " + std::to_string(stations));
+    e.Fact("станций на трассе: " + IntegerText(stations));
     if (counts.total() == 0) e.Choice("ни у одного простого участка не выбрана аппаратура — «-»");
   });
   // No counted simple section (equipment left unchosen on one side of each):

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 
@@ -99,7 +100,7 @@ namespace {
 std::string CellLabel(Cell cell) {
   const CellInfo& info = Info(cell);
   std::string label;
-  if (info.frequencyHz > 0) label = std::to_string(info.frequencyHz) + " Гц";
+  if (info.frequencyHz > 0) label = IntegerText(info.frequencyHz) + " Гц";
   if (Info(info.clause).cells.size() > 1) {
     if (info.row == CellRow::kDecrease) label += label.empty() ? "снижение" : ", снижение";
     if (info.row == CellRow::kExcess && info.clause == Clause::k3_8) label += ", превышение";
@@ -123,16 +124,16 @@ std::string CellsLabel(const std::vector<Cell>& cells) {
   const CellInfo& first = Info(cells.front());
   const CellInfo& last = Info(cells.back());
   if (first.frequencyHz > 0 && first.frequencyHz == last.frequencyHz)
-    return std::to_string(first.frequencyHz) + " Гц";
+    return IntegerText(first.frequencyHz) + " Гц";
   if (first.frequencyHz > 0 && first.row == last.row)
     return std::string(first.row == CellRow::kDecrease ? "снижение" : "превышение") + ", " +
-           std::to_string(first.frequencyHz) + "–" + std::to_string(last.frequencyHz) + " Гц";
+           IntegerText(first.frequencyHz) + "–" + IntegerText(last.frequencyHz) + " Гц";
   return {};
 }
 
 std::string ReadLine(const TableRead& read) {
-  std::string line = read.path + ", строка " + std::to_string(read.line) + ", поле " +
-                     std::to_string(read.field) + ": \"" + read.text + "\"";
+  std::string line = read.path + ", строка " + IntegerText(read.line) + ", поле " +
+                     IntegerText(read.field) + ": \"" + read.text + "\"";
   if (read.value) line += " → " + Figure(*read.value);
   return line;
 }

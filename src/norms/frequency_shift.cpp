@@ -9,6 +9,7 @@
 #include "norms/route_facts.h"
 #include "route/station_lists.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 
@@ -21,8 +22,8 @@ void CalculateFrequencyShift(const Station* head, CalculationContext& context) {
   Record(context, {Clause::k3_7});
   Record(context, [&](ClauseExplanation& e) {
     AddLineSectionFacts(e, head);
-    e.Fact("нецифровых линейных участков n = " + std::to_string(sections));
-    e.Formula({Cell::kFrequencyShift}, "√n = √" + std::to_string(sections) + " = " + Shown(shift),
+    e.Fact("нецифровых линейных участков n = " + IntegerText(sections));
+    e.Formula({Cell::kFrequencyShift}, "√n = √" + IntegerText(sections) + " = " + Shown(shift),
               shift);
   });
   context.sheet.SetText(Cell::kFrequencyShift, FormatDisplay(shift));

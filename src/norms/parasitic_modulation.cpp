@@ -9,6 +9,7 @@
 #include "norms/route_facts.h"
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 namespace {
@@ -51,14 +52,14 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
                                      "радиорелейные)"
                                    : "линейные системы только первой группы (нет, К-5400, "
                                      "К-3600) или цифровые") +
-           "; длина их участков " + std::to_string(lengthKm) +
+           "; длина их участков " + IntegerText(lengthKm) +
            " км (цифровые простые участки "
            "не считаются)");
-    e.Fact("цифровых простых участков k = " + std::to_string(digitalSections));
+    e.Fact("цифровых простых участков k = " + IntegerText(digitalSections));
     e.Choice(!secondGroup ? "второй группы нет — «51» и «51»"
              : lengthKm > kLongRouteKm
-                 ? "вторая группа и " + std::to_string(lengthKm) + " км > 1500 км — «45» и «40»"
-                 : "вторая группа и " + std::to_string(lengthKm) + " км ≤ 1500 км — «51» и «45»");
+                 ? "вторая группа и " + IntegerText(lengthKm) + " км > 1500 км — «45» и «40»"
+                 : "вторая группа и " + IntegerText(lengthKm) + " км ≤ 1500 км — «51» и «45»");
   });
   std::string first = "51";
   std::string second = "51";
@@ -76,7 +77,7 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
     const std::string term = "; " + FormatNormValue(v);
     Record(context, [&](ClauseExplanation& e) {
       e.Formula({Cell::kParasiticModulationFirst, Cell::kParasiticModulationSecond},
-                "к обоим добавлено 51 − 10·lg k = 51 − 10·lg " + std::to_string(digitalSections) +
+                "к обоим добавлено 51 − 10·lg k = 51 − 10·lg " + IntegerText(digitalSections) +
                     " = " + FormatNormValue(v),
                 v);
     });

@@ -7,6 +7,7 @@
 #include "norms/line_sections.h"
 #include "norms/route_facts.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 
@@ -15,9 +16,9 @@ void CalculatePhaseJitter(const Station* head, CalculationContext& context) {
   float jitter = static_cast<float>(1.4 * std::sqrt(sections));
   Record(context, {Clause::k3_14});
   Record(context, [&](ClauseExplanation& e) {
-    e.Fact("линейных участков n = " + std::to_string(CountLineSections(head)));
+    e.Fact("линейных участков n = " + IntegerText(CountLineSections(head)));
     e.Formula({Cell::kPhaseJitter},
-              "1,4·√n = 1,4·√" + std::to_string(CountLineSections(head)) + " = " + Shown(jitter) +
+              "1,4·√n = 1,4·√" + IntegerText(CountLineSections(head)) + " = " + Shown(jitter) +
                   (jitter > 15.0f ? ", но не более 15" : ""),
               jitter > 15.0f ? 15.0 : jitter);
   });

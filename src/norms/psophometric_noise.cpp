@@ -16,6 +16,7 @@
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 #include "tables/table_layouts.h"
+#include "text/integer_text.h"
 
 namespace tch {
 namespace {
@@ -64,7 +65,7 @@ class RecordedNoiseSum : public NoiseSum {
   }
   void AddSection(const Station& section, float perKm) {
     NoiseSum::AddSection(section, perKm);
-    const std::string km = std::to_string(section.lengthKm);
+    const std::string km = IntegerText(section.lengthKm);
     explanation_.Add(places_.SectionOf(section),
                      LineEquipmentName(section.lineEquipment) + ", " + km + " км × " +
                          Figure(perKm) + " пВтОп/км",

@@ -2,6 +2,7 @@
 
 #include "norms/line_sections.h"
 #include "route/station_lists.h"
+#include "text/integer_text.h"
 
 namespace tch {
 namespace {
@@ -21,13 +22,13 @@ std::string ItemName(const char* const (&items)[N], std::int32_t index, const ch
 }  // namespace
 
 std::string StationPlace(const Station* head, const Station& station, std::string_view word) {
-  return std::string(word) + " " + std::to_string(PlaceOf(head, station)) + " (" +
-         std::to_string(station.number) + ")";
+  return std::string(word) + " " + IntegerText(PlaceOf(head, station)) + " (" +
+         IntegerText(station.number) + ")";
 }
 
 std::string LineSectionPlace(const Station* head, const Station& station) {
   const std::int64_t place = PlaceOf(head, station);
-  return "участок " + std::to_string(place) + "–" + std::to_string(place + 1);
+  return "участок " + IntegerText(place) + "–" + IntegerText(place + 1);
 }
 
 RoutePlaces::RoutePlaces(const Station* head) {
@@ -37,14 +38,14 @@ RoutePlaces::RoutePlaces(const Station* head) {
 
 std::string RoutePlaces::Of(const Station& station) const {
   const auto found = place_.find(&station);
-  return "станция " + std::to_string(found != place_.end() ? found->second : 0) + " (" +
-         std::to_string(station.number) + ")";
+  return "станция " + IntegerText(found != place_.end() ? found->second : 0) + " (" +
+         IntegerText(station.number) + ")";
 }
 
 std::string RoutePlaces::SectionOf(const Station& station) const {
   const auto found = place_.find(&station);
   const std::int64_t place = found != place_.end() ? found->second : 0;
-  return "участок " + std::to_string(place) + "–" + std::to_string(place + 1);
+  return "участок " + IntegerText(place) + "–" + IntegerText(place + 1);
 }
 
 std::string ChannelEquipmentName(std::int32_t equipment) {
@@ -66,12 +67,12 @@ void AddSimpleSectionFacts(ClauseExplanation& explanation, const Station* head) 
     std::int64_t km = 0;
     for (const Station* s = &start; s != &end; s = s->next) km += s->lengthKm;
     explanation.Fact(
-        "простой участок " + std::to_string(++n) + ": " + places.Of(start) + " → " +
-        places.Of(end) + ", передача " + ChannelEquipmentName(start.transmitEquipment) +
-        ", приём " + ChannelEquipmentName(end.receiveEquipment) + ", аппаратура участка " +
-        ChannelEquipmentName(SectionEquipment(start, end)) + ", " + std::to_string(km) + " км");
+        "простой участок " + IntegerText(++n) + ": " + places.Of(start) + " → " + places.Of(end) +
+        ", передача " + ChannelEquipmentName(start.transmitEquipment) + ", приём " +
+        ChannelEquipmentName(end.receiveEquipment) + ", аппаратура участка " +
+        ChannelEquipmentName(SectionEquipment(start, end)) + ", " + IntegerText(km) + " км");
   });
-  explanation.Fact("простых участков: " + std::to_string(n));
+  explanation.Fact("простых участков: " + IntegerText(n));
 }
 
 void AddLineSectionFacts(ClauseExplanation& explanation, const Station* head) {
@@ -79,8 +80,7 @@ void AddLineSectionFacts(ClauseExplanation& explanation, const Station* head) {
   ForEachLineSection(head, [&](const Station& s) {
     explanation.Fact(places.SectionOf(s) + ": " + places.Of(s) + ", транзит " +
                      TransitTypeName(s.transitType) + " → " + places.Of(*s.next) + ", " +
-                     LineEquipmentName(s.lineEquipment) + ", " + std::to_string(s.lengthKm) +
-                     " км");
+                     LineEquipmentName(s.lineEquipment) + ", " + IntegerText(s.lengthKm) + " км");
   });
 }
 
@@ -89,7 +89,7 @@ void AddCountsFact(ClauseExplanation& explanation, const std::string& what,
   std::string text = what + ": ";
   for (std::size_t k = 0; k < kChannelEquipmentCount; ++k)
     text += (k == 0 ? "" : "; ") + std::string(kChannelEquipmentItems[k]) + " — " +
-            std::to_string(counts[k]);
+            IntegerText(counts[k]);
   explanation.Fact(text);
 }
 

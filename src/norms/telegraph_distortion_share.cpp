@@ -7,6 +7,7 @@
 #include "norms/line_sections.h"
 #include "norms/route_facts.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 
@@ -17,11 +18,11 @@ void CalculateTelegraphDistortionShare(const Station* head, CalculationContext& 
   Record(context, {Clause::k3_10});
   Record(context, [&](ClauseExplanation& e) {
     AddLineSectionFacts(e, head);
-    e.Fact("длина трассы L = " + std::to_string(lengthKm) + " км");
-    e.Formula({Cell::kTelegraphDistortionShare},
-              "15·L / 12500, нацело = 15·" + std::to_string(lengthKm) +
-                  " / 12500 = " + std::to_string(percent),
-              static_cast<double>(percent));
+    e.Fact("длина трассы L = " + IntegerText(lengthKm) + " км");
+    e.Formula(
+        {Cell::kTelegraphDistortionShare},
+        "15·L / 12500, нацело = 15·" + IntegerText(lengthKm) + " / 12500 = " + IntegerText(percent),
+        static_cast<double>(percent));
   });
   context.sheet.SetText(Cell::kTelegraphDistortionShare,
                         FormatDisplay(static_cast<float>(percent)));

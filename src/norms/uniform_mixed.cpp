@@ -4,6 +4,7 @@
 
 #include "norms/route_facts.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 
@@ -67,7 +68,7 @@ std::string MixedFormula(const ClauseExplanation& e, const EquipmentCounts& coun
     if (counts[k] <= 0) continue;
     const float m = e.reads[read].value.value_or(0);
     const float d = e.reads[read + 1].value.value_or(0);
-    const std::string c = std::to_string(counts[k]) + "·";
+    const std::string c = IntegerText(counts[k]) + "·";
     means += (means.empty() ? "" : " + ") + c + Figure(m);
     squares += (squares.empty() ? "" : " + ") + c + Decimals(static_cast<double>(d * d), 4);
     read += 2;
@@ -136,8 +137,8 @@ void ExplainTableTexts(ClauseExplanation& explanation,
   for (std::size_t k = 0; k < cellsByLine.size(); ++k) {
     const TableRead& read = explanation.reads[first + k];
     explanation.Formula(cellsByLine[k], "текст таблицы " + read.path + ", строка " +
-                                            std::to_string(read.line) + ", поле " +
-                                            std::to_string(read.field) + ": " + read.text);
+                                            IntegerText(read.line) + ", поле " +
+                                            IntegerText(read.field) + ": " + read.text);
   }
 }
 
@@ -157,7 +158,7 @@ void RecordClassification(CalculationContext& context, const Station* head,
                " (меньшей из передачи первой и приёма последней станции), поле 1");
     } else {
       e.Choice("трасса однородная: все ТЧ-пункты принимают и передают на " + equipment +
-               "; тексты из таблицы этой аппаратуры, поле " + std::to_string(route.sections) +
+               "; тексты из таблицы этой аппаратуры, поле " + IntegerText(route.sections) +
                " (число простых участков)");
     }
   });

@@ -16,6 +16,7 @@
 #include "norms/simple_sections.h"
 #include "tables/number_text.h"
 #include "tables/table_layouts.h"
+#include "text/integer_text.h"
 
 namespace tch {
 namespace {
@@ -55,9 +56,9 @@ LineGroups GatherLineSections(const Station* head) {
 void ExplainGroups(ClauseExplanation& e, const Station* head, const LineGroups& groups) {
   AddLineSectionFacts(e, head);
   std::string met;
-  if (groups.cable) met += " кабельные (" + std::to_string(groups.cableKm) + " км)";
+  if (groups.cable) met += " кабельные (" + IntegerText(groups.cableKm) + " км)";
   if (groups.wireLine) met += " воздушные";
-  if (groups.radioRelay) met += " радиорелейные (" + std::to_string(groups.radioRelayKm) + " км)";
+  if (groups.radioRelay) met += " радиорелейные (" + IntegerText(groups.radioRelayKm) + " км)";
   e.Fact("группы линейных систем:" + (met.empty() ? std::string(" нет аналоговых") : met));
 }
 
@@ -96,7 +97,7 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
     base = static_cast<float>(groups.cableKm * 18000 / 2500);
     Record(context, [&](ClauseExplanation& e) {
       e.Choice("только кабельные системы: U = Lк·18000 / 2500, нацело = " +
-               std::to_string(groups.cableKm) + "·18000 / 2500 = " + Shown(base));
+               IntegerText(groups.cableKm) + "·18000 / 2500 = " + Shown(base));
     });
   } else if (groups.radioRelay) {
     // By length band: up to 320, 640, 1600, 2500, 5000, 10000 km, and above.
@@ -104,8 +105,8 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
     const NormTable& table = context.LoadNormTable(bands.path);
     base = context.ReadNumber(table, bands.LineForLength(groups.radioRelayKm), bands.field);
     Record(context, [&](ClauseExplanation& e) {
-      e.Choice("только радиорелейные системы, " + std::to_string(groups.radioRelayKm) +
-               " км: U по строке " + std::to_string(bands.LineForLength(groups.radioRelayKm)) +
+      e.Choice("только радиорелейные системы, " + IntegerText(groups.radioRelayKm) +
+               " км: U по строке " + IntegerText(bands.LineForLength(groups.radioRelayKm)) +
                " таблицы = " + Shown(base));
     });
   }
@@ -120,8 +121,8 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
   const std::string text = FormatDisplay(ToSingle(base + digital));
   Record(context, [&](ClauseExplanation& e) {
     if (digital != 0)
-      e.Choice("цифровых участков от ТЧ-пунктов g = " + std::to_string(groups.digitalFromTch) +
-               ": D = (160·g + 160)·1,79 = (160·" + std::to_string(groups.digitalFromTch) +
+      e.Choice("цифровых участков от ТЧ-пунктов g = " + IntegerText(groups.digitalFromTch) +
+               ": D = (160·g + 160)·1,79 = (160·" + IntegerText(groups.digitalFromTch) +
                " + 160)·1,79 = " + Shown(digital));
     e.Formula({Cell::kUnweightedNoise},
               "U + D = " + Shown(base) + " + " + Shown(digital) + " = " + text,

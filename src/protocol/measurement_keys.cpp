@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "text/integer_text.h"
+
 namespace tch::protocol {
 namespace {
 
@@ -42,7 +44,7 @@ std::string FrequencyList(Clause clause, CellRow row) {
   for (Cell cell : Info(clause).cells) {
     const CellInfo& info = Info(cell);
     if (info.row != row || IsFixedCell(cell)) continue;
-    list += (list.empty() ? "" : ", ") + std::to_string(info.frequencyHz);
+    list += (list.empty() ? "" : ", ") + IntegerText(info.frequencyHz);
   }
   return list;
 }
@@ -117,10 +119,10 @@ std::vector<std::string> KeyFields(Cell cell) {
   switch (info.clause) {
     case Clause::k2_4:
       fields.push_back(info.row == CellRow::kDecrease ? std::string(kDecreaseWord)
-                                                      : std::to_string(info.frequencyHz));
+                                                      : IntegerText(info.frequencyHz));
       break;
     case Clause::k3_8:
-      fields.push_back(std::to_string(info.frequencyHz));
+      fields.push_back(IntegerText(info.frequencyHz));
       fields.emplace_back(info.row == CellRow::kDecrease ? kDecreaseWord : kExcessWord);
       break;
     case Clause::k3_5:

@@ -8,6 +8,7 @@
 #include "protocol/measurement_keys.h"
 #include "tables/number_text.h"
 #include "text/code_page.h"
+#include "text/integer_text.h"
 #include "text/lines.h"
 #include "text/utf8.h"
 
@@ -22,7 +23,7 @@ constexpr char kCp1251Hole = '\x98';
 constexpr std::size_t kMaxFields = 4;
 
 [[noreturn]] void Refuse(const std::string& fileName, std::size_t line, const std::string& what) {
-  throw MeasurementsFileError(fileName + ":" + std::to_string(line) + ": " + what);
+  throw MeasurementsFileError(fileName + ":" + IntegerText(line) + ": " + what);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -82,7 +83,7 @@ Measurement ParseLine(std::string_view line, std::size_t number, const std::stri
   std::vector<std::string_view> fields = SplitFields(line);
   if (fields.size() > kMaxFields)
     Refuse(fileName, number,
-           "more than " + std::to_string(kMaxFields) +
+           "more than " + IntegerText(kMaxFields) +
                " fields: a line is clause;[frequency;][row;]value");
   if (fields.size() < 2)
     Refuse(fileName, number, "no value: a line is clause;[frequency;][row;]value, as 2.7;52");
@@ -159,9 +160,9 @@ std::vector<Measurement> ParseMeasurementsFile(std::string_view bytes,
     Measurement measurement = ParseLine(line, i + 1, fileName);
     std::size_t& seen = lineOfCell[static_cast<std::size_t>(measurement.cell)];
     if (seen != 0)
-      Refuse(fileName, i + 1,
-             KeyText(measurement.cell) + " measured twice (first on line " + std::to_string(seen) +
-                 ")");
+      Refuse(
+          fileName, i + 1,
+          KeyText(measurement.cell) + " measured twice (first on line " + IntegerText(seen) + ")");
     seen = i + 1;
     measurements.push_back(std::move(measurement));
   }

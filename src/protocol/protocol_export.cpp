@@ -2,6 +2,7 @@
 
 #include "protocol/measurement_keys.h"
 #include "text/csv.h"
+#include "text/integer_text.h"
 #include "text/markup.h"
 
 namespace tch::protocol {
@@ -105,7 +106,7 @@ std::string ProtocolCsv(const ResultSheet& sheet, const Protocol& protocol) {
     for (Cell cell : clause.cells) {
       if (IsFixedCell(cell)) continue;
       const CellInfo& info = Info(cell);
-      const std::string frequency = info.frequencyHz != 0 ? std::to_string(info.frequencyHz)
+      const std::string frequency = info.frequencyHz != 0            ? IntegerText(info.frequencyHz)
                                     : info.row == CellRow::kDecrease ? "300–3400"
                                                                      : "";
       const std::array<std::string, 3> verdict = VerdictFields(protocol, cell);

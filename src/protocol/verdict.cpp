@@ -7,6 +7,7 @@
 
 #include "protocol/measurement_keys.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch::protocol {
 namespace {
@@ -150,7 +151,7 @@ std::string MarginText(Cell cell, double margin, int decimals) {
   const double magnitude = std::fabs(margin);
   std::string text;
   if (Info(Info(cell).clause).sense == LimitSense::kTimes) {
-    text = std::to_string(std::llround(magnitude));
+    text = IntegerText(std::llround(magnitude));
   } else if (decimals <= 2) {
     text = FormatDisplay(static_cast<long double>(magnitude));
   } else {
@@ -219,13 +220,11 @@ Protocol BuildProtocol(const ResultSheet& sheet, const std::vector<Measurement>&
 }
 
 std::string SummaryText(const Protocol& protocol) {
-  std::string text = "Проверено " + std::to_string(protocol.checked()) + ": норма выполнена " +
-                     std::to_string(protocol.met) + ", не выполнена " +
-                     std::to_string(protocol.failed) + ", нет нормы " +
-                     std::to_string(protocol.noNorm);
-  if (protocol.unreadable > 0)
-    text += ", норма не прочитана " + std::to_string(protocol.unreadable);
-  text += "; не измерено " + std::to_string(protocol.notMeasured.size()) + ".";
+  std::string text = "Проверено " + IntegerText(protocol.checked()) + ": норма выполнена " +
+                     IntegerText(protocol.met) + ", не выполнена " + IntegerText(protocol.failed) +
+                     ", нет нормы " + IntegerText(protocol.noNorm);
+  if (protocol.unreadable > 0) text += ", норма не прочитана " + IntegerText(protocol.unreadable);
+  text += "; не измерено " + IntegerText(protocol.notMeasured.size()) + ".";
   return text;
 }
 

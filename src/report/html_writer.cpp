@@ -3,6 +3,7 @@
 // XML or HTML parser reads it.
 #include "report/mask_plot.h"
 #include "report/sheet_writers.h"
+#include "text/integer_text.h"
 
 namespace tch::report {
 namespace {
@@ -69,7 +70,7 @@ void RouteSection(std::string& out, const NormSheet& sheet) {
   std::size_t n = 0;
   for (const RouteRow& row : sheet.route.rows) {
     out += "<tr>";
-    Element(out, "td", std::to_string(++n), " class=\"number\"");
+    Element(out, "td", IntegerText(++n), " class=\"number\"");
     Element(out, "td", row.number);
     Element(out, "td", row.kind);
     Element(out, "td", row.transit);
@@ -81,8 +82,8 @@ void RouteSection(std::string& out, const NormSheet& sheet) {
   }
   out += "</table>\n";
   Element(out, "p",
-          "Простых участков: " + std::to_string(sheet.route.simpleSections) +
-              "; общая длина: " + std::to_string(sheet.route.totalLengthKm) + " км");
+          "Простых участков: " + IntegerText(sheet.route.simpleSections) +
+              "; общая длина: " + IntegerText(sheet.route.totalLengthKm) + " км");
   out += "\n";
 }
 

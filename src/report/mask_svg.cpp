@@ -6,6 +6,7 @@
 
 #include "report/mask_plot.h"
 #include "report/sheet_writers.h"
+#include "text/integer_text.h"
 
 namespace tch::report {
 namespace {
@@ -70,12 +71,12 @@ void Axes(std::string& svg, const Mask& mask, const PlotGeometry& g) {
   for (int hz : kFrequencyTicks) {
     const double x = g.X(hz);
     Line(svg, x, g.top, x, g.bottom, "stroke=\"#b0b0b0\" stroke-width=\"0.6\"");
-    Text(svg, x, g.bottom + 16, "middle", std::to_string(hz));
+    Text(svg, x, g.bottom + 16, "middle", IntegerText(hz));
   }
   const double xr = g.X(mask.referenceHz);
   Line(svg, xr, g.top, xr, g.bottom,
        "stroke=\"black\" stroke-width=\"0.8\" stroke-dasharray=\"2 3\"");
-  Text(svg, xr + 4, g.top + 12, "start", std::to_string(mask.referenceHz) + " Гц");
+  Text(svg, xr + 4, g.top + 12, "start", IntegerText(mask.referenceHz) + " Гц");
   svg += "<rect x=\"" + Coordinate(g.left) + "\" y=\"" + Coordinate(g.top) + "\" width=\"" +
          Coordinate(g.right - g.left) + "\" height=\"" + Coordinate(g.bottom - g.top) +
          "\" fill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n";

@@ -7,6 +7,7 @@
 #include "report/table_digest.h"
 #include "route/route_file_writer.h"
 #include "route/station_lists.h"
+#include "text/integer_text.h"
 
 namespace tch::report {
 namespace {
@@ -47,7 +48,7 @@ RouteTable BuildRouteTable(const std::vector<StationEntry>& stations) {
          ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.receiveEquipment),
          ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.transmitEquipment),
          ItemText(kLineEquipmentItems, kLineEquipmentCount, entry.lineEquipment),
-         std::to_string(entry.lengthKm)});
+         IntegerText(entry.lengthKm)});
   }
   if (!linked.empty()) table.simpleSections = CountSimpleSections(&linked.front());
   return table;
@@ -74,7 +75,7 @@ SheetCell BuildCell(const ResultSheet& sheet, Cell cell, const FrequencyTable* t
     out.rowName = RowName(info.row == CellRow::kExcess ? table->excessHeader.text
                                                        : table->decreaseHeader.text);
     out.frequencyText = info.frequencyHz != 0
-                            ? std::to_string(info.frequencyHz)
+                            ? IntegerText(info.frequencyHz)
                             : std::string(table->columns.front().header.text) + "–" +
                                   std::string(table->columns.back().header.text);
   } else {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "text/integer_text.h"
+
 namespace tch::report {
 namespace {
 
@@ -55,7 +57,7 @@ std::optional<std::string> WriteSheetFile(const std::filesystem::path& given,
     if (::stat(path.c_str(), &old) == 0) keptMode = old.st_mode & 07777;
   }
   // A file of this process beside it, on the same file system for the rename.
-  const std::string temporary = path.string() + "." + std::to_string(::getpid()) + ".part";
+  const std::string temporary = path.string() + "." + IntegerText(::getpid()) + ".part";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return SystemWords(errno);
   int error = WriteAll(fd, bytes);

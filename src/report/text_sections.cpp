@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/sheet_writers.h"
+#include "text/integer_text.h"
 
 namespace tch::report {
 namespace {
@@ -81,13 +82,13 @@ void RouteSection(std::string& out, const NormSheet& sheet) {
   for (const RouteRow& row : sheet.route.rows) {
     WrappedPieces(
         out,
-        {std::to_string(++n) + ". " + OrDash(row.number) + ", " + row.kind,
+        {IntegerText(++n) + ". " + OrDash(row.number) + ", " + row.kind,
          "транзит " + OrDash(row.transit), "приём " + OrDash(row.receive),
          "передача " + OrDash(row.transmit), "линия " + OrDash(row.line), row.length + " км"},
         5);
   }
-  out += "\nПростых участков: " + std::to_string(sheet.route.simpleSections) +
-         "; общая длина: " + std::to_string(sheet.route.totalLengthKm) + " км\n\n";
+  out += "\nПростых участков: " + IntegerText(sheet.route.simpleSections) +
+         "; общая длина: " + IntegerText(sheet.route.totalLengthKm) + " км\n\n";
 }
 
 void StateSection(std::string& out, const NormSheet& sheet) {

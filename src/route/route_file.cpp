@@ -12,6 +12,7 @@
 #include "route/station_lists.h"
 #include "text/code_page.h"
 #include "text/error.h"
+#include "text/integer_text.h"
 #include "text/lines.h"
 #include "text/quote.h"
 #include "text/utf8.h"
@@ -110,13 +111,13 @@ std::string Reader::Decode(std::string_view bytes, std::size_t bomSize) const {
   if (census.multiByteCharacters < census.breakingBytes) {
     const auto [line, byte] = lineAndByte(hole);
     Refuse(fileName_, line,
-           "byte " + std::to_string(byte) +
+           "byte " + IntegerText(byte) +
                " (0x98) is neither UTF-8 nor a character of Windows-1251: save the file as "
                "UTF-8 or Windows-1251");
   }
   const auto [line, byte] = lineAndByte(broken);
   Refuse(fileName_, line,
-         "byte " + std::to_string(byte) + " (" + HexByte(bytes[broken]) +
+         "byte " + IntegerText(byte) + " (" + HexByte(bytes[broken]) +
              ") is not UTF-8, though the file's other text is: save the file as UTF-8 (or all "
              "of it as Windows-1251)");
 }
@@ -171,13 +172,13 @@ RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) cons
   if (pieces.size() == kFieldCount + 1 && pieces.back().empty()) pieces.pop_back();
   if (pieces.size() < kFieldCount) {
     Refuse(fileName_, line, pieces.size(),
-           "missing: the line has " + std::to_string(pieces.size()) + " field" +
+           "missing: the line has " + IntegerText(pieces.size()) + " field" +
                (pieces.size() == 1 ? "" : "s") + ", a station has 7 (number;kind;transit;" +
                "receive;transmit;line;length)");
   }
   if (pieces.size() > kFieldCount) {
     Refuse(fileName_, line,
-           "field 8: too many fields: the line has " + std::to_string(pieces.size()) +
+           "field 8: too many fields: the line has " + IntegerText(pieces.size()) +
                ", a station has 7 (number;kind;transit;receive;transmit;line;length)");
   }
 
@@ -193,7 +194,7 @@ RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) cons
     Refuse(fileName_, line, kNumber,
            Shown(fields[kNumber]) + " is not a station number from 0 to 99999");
   }
-  entry.numberText = std::to_string(value);
+  entry.numberText = IntegerText(value);
 
   if (fields[kKind] == "0") {
     entry.isTerminal = false;
@@ -235,14 +236,14 @@ std::int32_t Reader::ParseListField(std::size_t line, std::size_t field, const s
     if (index >= static_cast<std::int64_t>(items.size())) {
       Refuse(fileName_, line, field,
              "index " + ShownDigits(text) + " is out of the " + list + " (0 to " +
-                 std::to_string(items.size() - 1) + ", or -1 for nothing chosen)");
+                 IntegerText(items.size() - 1) + ", or -1 for nothing chosen)");
     }
     return static_cast<std::int32_t>(index);
   }
   if (auto item = FindListItem(items, text)) return static_cast<std::int32_t>(*item);
   std::string what = Shown(text) + " is not in the " + list;
   if (auto alike = FindLookAlikeListItem(items, text)) {
-    what += "; it differs from item " + std::to_string(*alike) + " " + Shown(items[*alike]) +
+    what += "; it differs from item " + IntegerText(*alike) + " " + Shown(items[*alike]) +
             " only in look-alike Latin and Cyrillic letters";
   }
   Refuse(fileName_, line, field, what);

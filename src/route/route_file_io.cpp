@@ -8,6 +8,7 @@
 #include <string>
 
 #include "route/route_file.h"
+#include "text/integer_text.h"
 
 namespace tch {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 }
 
 [[noreturn]] void RefuseTooLarge(std::string_view fileName) {
-  Refuse(fileName, "larger than " + std::to_string(kMaxRouteFileBytes >> 20) +
+  Refuse(fileName, "larger than " + IntegerText(kMaxRouteFileBytes >> 20) +
                        " MiB, the largest route file read; this is no route file");
 }
 

@@ -15,6 +15,7 @@
 #include "route/route_refusal.h"
 #include "route/station_lists.h"
 #include "text/error.h"
+#include "text/integer_text.h"
 #include "text/quote.h"
 
 namespace tch {
@@ -46,8 +47,8 @@ void CheckListIndex(std::string_view name, std::size_t line, std::size_t field, 
                     std::size_t count, const char* list) {
   if (index < -1 || index >= static_cast<std::int32_t>(count)) {
     Refuse(name, line, field,
-           "index " + std::to_string(index) + " is out of the " + list + " list (0 to " +
-               std::to_string(count - 1) + ", or -1 for nothing chosen)");
+           "index " + IntegerText(index) + " is out of the " + list + " list (0 to " +
+               IntegerText(count - 1) + ", or -1 for nothing chosen)");
   }
 }
 
@@ -62,7 +63,7 @@ std::vector<StationEntry> RouteEntries(const Station* head) {
   for (const Station* s = head; s != nullptr; s = s->next) {
     StationEntry e;
     e.lengthKm = s->lengthKm;
-    e.numberText = std::to_string(s->number);
+    e.numberText = IntegerText(s->number);
     e.transmitEquipment = s->transmitEquipment;
     e.receiveEquipment = s->receiveEquipment;
     e.lineEquipment = s->lineEquipment;
@@ -96,8 +97,7 @@ void CheckRouteEntries(std::span<const StationEntry> stations, std::string_view 
                    "channel equipment");
     CheckListIndex(name, line, kLine, e.lineEquipment, kLineEquipmentCount, "line equipment");
     if (e.lengthKm < 0 || e.lengthKm > kMaxLengthKm) {
-      Refuse(name, line, kLength,
-             std::to_string(e.lengthKm) + " is not a length from 0 to 1000 km");
+      Refuse(name, line, kLength, IntegerText(e.lengthKm) + " is not a length from 0 to 1000 km");
     }
     lines.push_back({e, line});
   }
@@ -110,14 +110,14 @@ std::string WriteRouteFile(std::span<const StationEntry> stations) {
   std::string text(kRouteFileHeader);
   text += '\n';
   for (const StationEntry& e : stations) {
-    text += std::to_string(ParseStationNumber(e.numberText));
+    text += IntegerText(ParseStationNumber(e.numberText));
     text += ';';
     text += e.isTerminal ? "Оконечная" : "Транзитная";
     text += ';' + Item(e.transitType, kTransitTypeItems);
     text += ';' + Item(e.receiveEquipment, kChannelEquipmentItems);
     text += ';' + Item(e.transmitEquipment, kChannelEquipmentItems);
     text += ';' + Item(e.lineEquipment, kLineEquipmentItems);
-    text += ';' + std::to_string(e.lengthKm);
+    text += ';' + IntegerText(e.lengthKm);
     text += '\n';
   }
   return text;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "route/route_file.h"
+#include "text/integer_text.h"
 
 namespace tch::route_file {
 
@@ -19,15 +20,15 @@ enum Field : std::size_t { kNumber, kKind, kTransit, kReceive, kTransmit, kLine,
 // "<file>:<line>: <what>"
 [[noreturn]] inline void Refuse(std::string_view fileName, std::size_t line,
                                 const std::string& what) {
-  throw RouteFileError(std::string(fileName) + ":" + std::to_string(line) + ": " + what, line,
+  throw RouteFileError(std::string(fileName) + ":" + IntegerText(line) + ": " + what, line,
                        std::nullopt, what);
 }
 
 // "<file>:<line>: field <n> (<name>): <what>"
 [[noreturn]] inline void Refuse(std::string_view fileName, std::size_t line, std::size_t field,
                                 const std::string& what) {
-  throw RouteFileError(std::string(fileName) + ":" + std::to_string(line) + ": field " +
-                           std::to_string(field + 1) + " (" + kFieldNames[field] + "): " + what,
+  throw RouteFileError(std::string(fileName) + ":" + IntegerText(line) + ": field " +
+                           IntegerText(field + 1) + " (" + kFieldNames[field] + "): " + what,
                        line, field, what);
 }
 

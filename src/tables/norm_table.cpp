@@ -13,6 +13,7 @@
 #include "tables/number_text.h"
 #include "text/code_page.h"
 #include "text/error.h"
+#include "text/integer_text.h"
 #include "text/lines.h"
 
 namespace tch {
@@ -122,15 +123,15 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
 }  // namespace
 
 std::string TableFieldPlace(const NormTable& table, long long line, long long field) {
-  return "таблица " + table.catalogPath + ", строка " + std::to_string(line) + ", поле " +
-         std::to_string(field);
+  return "таблица " + table.catalogPath + ", строка " + IntegerText(line) + ", поле " +
+         IntegerText(field);
 }
 
 std::string ReadTableField(const NormTable& table, long long line, long long field) {
   if (line < 0 || static_cast<unsigned long long>(line) >= table.lines.size()) {
     Error error = ListIndexError(line);
     error.setDetail(TableFieldPlace(table, line, field) +
-                    " (строк в таблице: " + std::to_string(table.lines.size()) + ")");
+                    " (строк в таблице: " + IntegerText(table.lines.size()) + ")");
     throw error;
   }
   const std::string& text = table.lines[static_cast<std::size_t>(line)];
@@ -140,7 +141,7 @@ std::string ReadTableField(const NormTable& table, long long line, long long fie
     const auto fields = std::count(text.begin(), text.end(), ';');
     Error error = RangeCheckError();
     error.setDetail(TableFieldPlace(table, line, field) +
-                    " (полей в строке: " + std::to_string(fields) + ")");
+                    " (полей в строке: " + IntegerText(fields) + ")");
     return error;
   };
   // Pass field - 1 semicolons.

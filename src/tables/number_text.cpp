@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/error.h"
+#include "text/integer_text.h"
 
 namespace tch {
 namespace {
@@ -82,7 +83,7 @@ std::string FormatNormValue(float value) {
   const auto thousandths = static_cast<std::int64_t>(magnitude * 1000.0);
   const std::int64_t hundredths = (thousandths + 5) / 10;
   const std::int64_t fraction = hundredths % 100;
-  text += std::to_string(hundredths / 100);
+  text += IntegerText(hundredths / 100);
   text += ',';
   text += static_cast<char>('0' + fraction / 10);
   text += static_cast<char>('0' + fraction % 10);

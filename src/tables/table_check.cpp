@@ -9,6 +9,7 @@
 
 #include "tables/norm_table.h"
 #include "tables/number_text.h"
+#include "text/integer_text.h"
 
 namespace tch {
 namespace {
@@ -179,7 +180,7 @@ class TableChecker {
     if (line >= static_cast<long long>(table.lines.size())) {
       if (missingLines_.insert(line).second)
         Problem(path, line, run.firstField,
-                "нет строки (строк в таблице: " + std::to_string(table.lines.size()) + ")");
+                "нет строки (строк в таблице: " + IntegerText(table.lines.size()) + ")");
       if (run.bySections) sectionsReach_ = 0;
       return;
     }
@@ -214,7 +215,7 @@ class TableChecker {
     // Field count + 1 is what a route of one simple section more reads.
     if (present.count() < usualFields_ || !present.rest.empty()) {
       const std::string usual = present.count() < usualFields_
-                                    ? ", а в остальных строках: " + std::to_string(usualFields_)
+                                    ? ", а в остальных строках: " + IntegerText(usualFields_)
                                     : "";
       ShortOfFields(path, line, present.count() + 1, present, usual);
     }
@@ -228,7 +229,7 @@ class TableChecker {
       Problem(path, line, field, "поле " + Quoted(present.rest) + " без завершающей «;»");
     } else {
       Problem(path, line, field,
-              "нет поля (полей в строке: " + std::to_string(present.count()) + usual + ")");
+              "нет поля (полей в строке: " + IntegerText(present.count()) + usual + ")");
     }
   }
 
@@ -245,8 +246,8 @@ class TableChecker {
 
 std::string TableProblem::Place() const {
   std::string place = path;
-  if (line) place += ":" + std::to_string(*line);
-  if (field) place += ":" + std::to_string(*field);
+  if (line) place += ":" + IntegerText(*line);
+  if (field) place += ":" + IntegerText(*field);
   return place;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/integer_text.h"
+
 namespace tch {
 namespace {
 
@@ -44,14 +46,14 @@ void AddUniformMixed(std::vector<TableLayout>& layouts, const UniformMixedTables
   const LineSpan decrease = {tables.decreaseLine, tables.decreaseLine};
   for (std::size_t e = 0; e < tables.uniform.size(); ++e) {
     TableLayout& layout = LayoutOf(layouts, tables.uniform[e]);
-    AddReader(layout, clause + ", равномерный случай, оборудование " + std::to_string(e));
+    AddReader(layout, clause + ", равномерный случай, оборудование " + IntegerText(e));
     layout.runs.push_back(NormsBySections(tables.excess, tables, "норма превышения"));
     layout.runs.push_back(NormsBySections(decrease, tables, "норма снижения"));
   }
   for (std::size_t k = 0; k < tables.section.size(); ++k) {
     const SectionFigures& figures = tables.section[k];
     TableLayout& layout = LayoutOf(layouts, figures.path);
-    const std::string equipment = "оборудование " + std::to_string(k);
+    const std::string equipment = "оборудование " + IntegerText(k);
     if (k % 2 == 0) AddReader(layout, clause + ", смешанный случай");
     layout.runs.push_back(
         Numbers(tables.excess, figures.meanField, false, "среднее одного участка, " + equipment));
@@ -80,8 +82,8 @@ std::vector<TableLayout> CatalogueLayouts() {
       if (run.lastKey < run.firstKey) continue;
       layout.runs.push_back(Numbers(run.lines(), kNoisePerKmField, true,
                                     "шум на километр линейной аппаратуры " +
-                                        std::to_string(run.firstKey) + "–" +
-                                        std::to_string(run.lastKey)));
+                                        IntegerText(run.firstKey) + "–" +
+                                        IntegerText(run.lastKey)));
     }
   }
   TableLayout& unweighted = LayoutOf(layouts, kUnweightedNoiseTable.path);

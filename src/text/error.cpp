@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "text/integer_text.h"
 #include "text/quote.h"
 
 namespace tch {
@@ -12,7 +13,7 @@ std::string ErrorDetail(const std::exception& error) {
 }
 
 Error ListIndexError(long long index) {
-  return Error("List index out of bounds (" + std::to_string(index) + ")");
+  return Error("List index out of bounds (" + IntegerText(index) + ")");
 }
 
 Error RangeCheckError() { return Error("Range check error"); }

@@ -14,6 +14,7 @@
 #include "route/route_file.h"
 #include "route/route_file_writer.h"
 #include "text/error.h"
+#include "text/integer_text.h"
 #include "ui/route_dialog.h"
 
 namespace tch::ui {
@@ -146,7 +147,7 @@ std::vector<StationEntry> RouteTableDialog::stations() const {
   };
   for (int row = 0; row < table_->rowCount(); ++row) {
     StationEntry e;
-    e.numberText = std::to_string(spin(row, kNumber));
+    e.numberText = IntegerText(spin(row, kNumber));
     e.isTerminal = list(row, kKind) + 1 == 1;
     e.transitType = list(row, kTransit);
     e.receiveEquipment = list(row, kReceive);

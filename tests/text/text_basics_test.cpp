@@ -2,10 +2,13 @@
 // message, and a code page conversion the system cannot make.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "text/code_page.h"
 #include "text/error.h"
+#include "text/integer_text.h"
 #include "text/quote.h"
 #include "text/utf8.h"
 
@@ -96,3 +99,15 @@ TEST(CodePage, AConversionTheSystemCannotMakeIsAnErrorThatSaysSo) {
 
 }  // namespace
 }  // namespace tch
+
+// Whole numbers in explanations, messages and reports: digits only, never a
+// locale's grouping (the locale runs of ctest repeat this under ru_RU and
+// de_DE, whose grouping would write 1 234 567 or 1.234.567).
+TEST(IntegerText, WritesPlainDigitsWhateverTheLocale) {
+  EXPECT_EQ(tch::IntegerText(0), "0");
+  EXPECT_EQ(tch::IntegerText(-7), "-7");
+  EXPECT_EQ(tch::IntegerText(1234567), "1234567");
+  EXPECT_EQ(tch::IntegerText(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+  EXPECT_EQ(tch::IntegerText(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
+  EXPECT_EQ(tch::IntegerText(std::size_t{40}), "40");
+}
