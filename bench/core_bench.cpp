@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "bench_routes.h"
 #include "norms/calculators.h"
 #include "route/route.h"
 #include "route/route_file.h"
@@ -23,25 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceDir = TCH_SOURCE_DIR;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A route file of `count` stations on analog line systems 0..57 in turn, with
-// group transits between the two terminal ТЧ points (as bench/analog_route.py
-// writes it).
-std::string AnalogRouteFile(int count) {
-  std::string text = "# number;kind;transit;receive;transmit;line;length\n10000;1;0;-1;0;0;100\n";
-  for (int i = 1; i + 1 < count; ++i)
-    text += std::to_string(10000 + i % 90000) + ";0;2;-1;-1;" + std::to_string(i % 58) + ";" +
-            std::to_string((i * 37) % 1001) + "\n";
-  text += std::to_string(10000 + (count - 1) % 90000) + ";1;0;0;-1;-1;0\n";
-  return text;
-}
+using tch::bench::AnalogRouteFile;
+using tch::bench::kSourceDir;
+using tch::bench::ReadBytes;
 
 // One calculation run as the CLI makes it: a fresh sheet, tables and context;
 // with `store`, the tables kept over the runs of a batch.

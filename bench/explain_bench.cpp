@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_routes.h"
 #include "norms/calculators.h"
 #include "norms/explanation.h"
 #include "route/route.h"
@@ -20,23 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceDir = TCH_SOURCE_DIR;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// As bench/analog_route.py writes it: analog line systems 0..57 in turn.
-std::string AnalogRouteFile(int count) {
-  std::string text = "10000;1;0;-1;0;0;100\n";
-  for (int i = 1; i + 1 < count; ++i)
-    text += std::to_string(10000 + i % 90000) + ";0;2;-1;-1;" + std::to_string(i % 58) + ";" +
-            std::to_string((i * 37) % 1001) + "\n";
-  text += std::to_string(10000 + (count - 1) % 90000) + ";1;0;0;-1;-1;0\n";
-  return text;
-}
+using tch::bench::AnalogRouteFile;
+using tch::bench::kSourceDir;
+using tch::bench::ReadBytes;
 
 void Run(benchmark::State& state, const std::string& bytes, bool attach) {
   tch::Route route;

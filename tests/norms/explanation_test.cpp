@@ -23,14 +23,6 @@
 namespace tch::test {
 namespace {
 
-const std::string kNbsp = "\xC2\xA0";
-
-std::string Lines(int count, const std::string& line) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += line + "\r\n";
-  return text;
-}
-
 // The routes of the hand-worked cases.
 //   mixed:   MixedRoute (support/mixed_route.h): СИП-60, САЦО, СИП-60 sections,
 //            "К-60", digital and "КУРС-4" line sections.
@@ -57,9 +49,9 @@ struct Explained {
 Explained Explain(const std::vector<S>& stations) {
   TempDataDir data;
   WriteMixedRouteTables(data);
-  data.Write("DATA/A_CH_H/P1T4.TXT", Lines(9, "0,7;") + "0,3;\r\n");
-  data.Write("DATA/G_V_P/P1T8.TXT", Lines(15, "1;2;") + "3;4;\r\n");
-  data.Write("DATA/G_V_P/P1T10.TXT", Lines(15, "5;") + "6;\r\n");
+  data.Write("DATA/A_CH_H/P1T4.TXT", TableLines(9, "0,7;") + "0,3;\r\n");
+  data.Write("DATA/G_V_P/P1T8.TXT", TableLines(15, "1;2;") + "3;4;\r\n");
+  data.Write("DATA/G_V_P/P1T10.TXT", TableLines(15, "5;") + "6;\r\n");
   Bench bench(data.root());
   Explained result;
   bench.context.trace = &result.trace;

@@ -3,17 +3,12 @@
 #include "norms/simple_sections.h"
 
 namespace tch::test {
-namespace {
 
-const std::string kNbsp = "\xC2\xA0";
-
-std::string Lines(int count, const std::string& line) {
+std::string TableLines(int count, const std::string& line) {
   std::string text;
   for (int i = 0; i < count; ++i) text += line + "\r\n";
   return text;
 }
-
-}  // namespace
 
 std::vector<S> MixedRoute() {
   return {
@@ -39,16 +34,16 @@ std::string MixedRouteFile() {
 void WriteMixedRouteTables(const TempDataDir& data) {
   // Clause 2.4, per simple section: equipment 0 mean 1,2 deviation 0,4;
   // equipment 2 mean 0,5 deviation 0,3. Decrease for 1, 2, 3 sections.
-  data.Write("DATA/A_CH_H/p1t6.txt", Lines(9, "1,2;0,4;0,8;0,3;"));
-  data.Write("DATA/A_CH_H/p1t7.txt", Lines(9, "0,5;0,3;0,6;0,2;"));
-  data.Write("DATA/A_CH_H/P1T2.TXT", Lines(9, "9;9;9;") + "0,9;1,1;1,6;\r\n");
+  data.Write("DATA/A_CH_H/p1t6.txt", TableLines(9, "1,2;0,4;0,8;0,3;"));
+  data.Write("DATA/A_CH_H/p1t7.txt", TableLines(9, "0,5;0,3;0,6;0,2;"));
+  data.Write("DATA/A_CH_H/P1T2.TXT", TableLines(9, "9;9;9;") + "0,9;1,1;1,6;\r\n");
   // Clause 3.8: equipment 0 mean 2 deviation 0,5; equipment 2 mean 1
   // deviation 0,2.
-  data.Write("DATA/G_V_P/p1t12.txt", Lines(15, "2;0,5;1,5;0,4;"));
-  data.Write("DATA/G_V_P/p1t13.txt", Lines(15, "1;0,2;1;0,2;"));
+  data.Write("DATA/G_V_P/p1t12.txt", TableLines(15, "2;0,5;1,5;0,4;"));
+  data.Write("DATA/G_V_P/p1t13.txt", TableLines(15, "1;0,2;1;0,2;"));
   // Clause 2.5: "К-60" (line 13) 2 pWOp/km, "КУРС-4" (line 14) 3 pWOp/km.
-  data.Write("DATA/Psof_M_Shum/P1T14.TXT", Lines(13, "1;") + "2;\r\n" + Lines(18, "1;"));
-  data.Write("DATA/Psof_M_Shum/P1T15a.TXT", Lines(14, "1;") + "3;\r\n" + Lines(17, "1;"));
+  data.Write("DATA/Psof_M_Shum/P1T14.TXT", TableLines(13, "1;") + "2;\r\n" + TableLines(18, "1;"));
+  data.Write("DATA/Psof_M_Shum/P1T15a.TXT", TableLines(14, "1;") + "3;\r\n" + TableLines(17, "1;"));
 }
 
 std::vector<std::pair<std::string, std::string>> MixedRouteCells() {

@@ -8,6 +8,11 @@
 
 namespace tch::test {
 
+// The no-break space that groups thousands in the display format.
+inline const std::string kNbsp = "\xC2\xA0";
+// `count` table lines `line`, each ended by CR LF, as the norm tables are.
+std::string TableLines(int count, const std::string& line);
+
 // A mixed route of six stations and three simple sections, over small norm
 // tables whose figures make every cell easy to follow by hand:
 //   A (СИП-60) -К-60 100- ПГ transit -К-60 200- B (receive СИП-300, transmit
