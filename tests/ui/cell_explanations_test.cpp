@@ -14,7 +14,6 @@
 #include <QToolTip>
 
 #include "norms/calculators.h"
-#include "route/route_file_writer.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
 #include "ui/document_commands.h"
@@ -50,17 +49,29 @@ void MaybeSave(QWidget* widget, const QString& name) {
   widget->grab().save(dir + '/' + name);
 }
 
+// A results window with its cells' explanations over the route entry dialog.
+struct ExplainedWindow {
+  explicit ExplainedWindow(const std::filesystem::path& dataRoot)
+      : dialog(window.sheet(), dataRoot) {
+    window.setShowReaction([] {});
+    InstallCellExplanations(window, dialog);
+    explanations = window.findChild<CellExplanations*>(QStringLiteral("cellExplanations"));
+  }
+  ResultsWindow window;
+  RouteDialog dialog;
+  CellExplanations* explanations = nullptr;
+};
+
 }  // namespace
 
 void CellExplanationsTest::dialogRunExplainsEveryCell() {
   tch::test::TempDataDir data;
   tch::test::WriteMixedRouteTables(data);
   MessageRecorder messages;
-  ResultsWindow window;
-  window.setShowReaction([] {});
-  RouteDialog dialog(window.sheet(), data.root());
-  InstallCellExplanations(window, dialog);
-  auto* explanations = window.findChild<CellExplanations*>(QStringLiteral("cellExplanations"));
+  ExplainedWindow explained(data.root());
+  ResultsWindow& window = explained.window;
+  RouteDialog& dialog = explained.dialog;
+  CellExplanations* explanations = explained.explanations;
   QVERIFY(explanations != nullptr);
   // The dialog's run is the standard sequence over the mixed route, whatever
   // was entered: the context it is given carries the trace.
@@ -131,19 +142,15 @@ void CellExplanationsTest::dialogRunExplainsEveryCell() {
 void CellExplanationsTest::openedRouteFileExplainsItsCells() {
   tch::test::TempDataDir data;
   tch::test::WriteMixedRouteTables(data);
-  tch::Route mixed;
-  tch::test::FillRoute(mixed, tch::test::MixedRoute());
+  data.Write("mixed.csv", tch::test::MixedRouteFile());
   const std::filesystem::path file = data.root() / "mixed.csv";
-  tch::SaveRouteFile(file, tch::RouteEntries(mixed.head()));
   MessageRecorder messages;
-  ResultsWindow window;
-  window.setShowReaction([] {});
-  RouteDialog dialog(window.sheet(), data.root());
-  InstallCellExplanations(window, dialog);
-  auto* explanations = window.findChild<CellExplanations*>(QStringLiteral("cellExplanations"));
+  ExplainedWindow explained(data.root());
+  CellExplanations* explanations = explained.explanations;
   QVERIFY(explanations != nullptr);
   tch::ui::DocumentCommands* commands = tch::ui::InstallDocumentCommands(
-      window, dialog, {data.root(), {}, QString::fromStdString((data.root() / "s.ini").string())});
+      explained.window, explained.dialog,
+      {data.root(), {}, QString::fromStdString((data.root() / "s.ini").string())});
   QVERIFY(explanations->trace().Find(tch::Clause::k2_7) == nullptr);
   QVERIFY(commands->OpenFile(QString::fromStdString(file.string())));
   QCOMPARE(messages.messages, QStringList{});
