@@ -236,10 +236,11 @@ std::string Report(Format format, const RunOutcome& outcome, const report::NormS
     case Format::kText:
       return TextReport(outcome) + "\n" + report::TextSections(sheet);
     case Format::kJson: {
-      std::string json = report::JsonReport(sheet);
-      if (judged) json = WithVerdicts(json, *judged);
-      if (outcome.explanations) json = WithExplanations(json, *outcome.explanations);
-      return json;
+      if (!judged && !outcome.explanations) return report::JsonReport(sheet);
+      nlohmann::ordered_json json = report::JsonReportObject(sheet);
+      if (judged) AddVerdicts(json, *judged);
+      if (outcome.explanations) AddExplanations(json, *outcome.explanations);
+      return report::JsonReportText(json);
     }
     case Format::kCsv:
       return judged ? report::CsvReportWithVerdicts(sheet, *judged) : report::CsvReport(sheet);

@@ -53,10 +53,8 @@ void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause c
   out += '\n';
 }
 
-std::string WithExplanations(const std::string& jsonReport, const ExplanationTrace& trace) {
-  nlohmann::ordered_json report = nlohmann::ordered_json::parse(jsonReport);
+void AddExplanations(nlohmann::ordered_json& report, const ExplanationTrace& trace) {
   report["explanations"] = ExplanationsJson(trace);
-  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace tch::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "norms/explanation.h"
@@ -11,8 +12,8 @@ namespace tch::cli {
 // blank line. Nothing when the trace holds none for the clause.
 void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause clause);
 
-// A JSON report with the "explanations" object (keyed by clause number) added
-// after its members.
-std::string WithExplanations(const std::string& jsonReport, const ExplanationTrace& trace);
+// Adds the "explanations" object (keyed by clause number) to a JSON report
+// object, after its members.
+void AddExplanations(nlohmann::ordered_json& report, const ExplanationTrace& trace);
 
 }  // namespace tch::cli

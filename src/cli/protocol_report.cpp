@@ -123,17 +123,16 @@ nlohmann::ordered_json VerdictSummaryJson(const protocol::Protocol& protocol) {
   return summary;
 }
 
-std::string WithVerdicts(const std::string& jsonReport, const protocol::Protocol& protocol) {
-  const nlohmann::ordered_json report = nlohmann::ordered_json::parse(jsonReport);
+void AddVerdicts(nlohmann::ordered_json& report, const protocol::Protocol& protocol) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : report.items()) {
-    out[key] = value;
+  for (auto& [key, value] : report.items()) {
+    out[key] = std::move(value);
     if (key == "cells") {
       out["verdicts"] = VerdictsJson(protocol);
       out["verdict_summary"] = VerdictSummaryJson(protocol);
     }
   }
-  return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  report = std::move(out);
 }
 
 }  // namespace tch::cli

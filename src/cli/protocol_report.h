@@ -24,9 +24,8 @@ nlohmann::ordered_json VerdictsJson(const protocol::Protocol& protocol);
 // "not_measured": ["2.4;400", ...], "channel_meets_norms": true|false}
 nlohmann::ordered_json VerdictSummaryJson(const protocol::Protocol& protocol);
 
-// A JSON report (the text of an object) with "verdicts" and
-// "verdict_summary" put after its "cells", indented by two blanks and ending
-// with a line end as the report was.
-std::string WithVerdicts(const std::string& jsonReport, const protocol::Protocol& protocol);
+// Puts "verdicts" and "verdict_summary" into a JSON report object, after its
+// "cells".
+void AddVerdicts(nlohmann::ordered_json& report, const protocol::Protocol& protocol);
 
 }  // namespace tch::cli

@@ -139,8 +139,10 @@ Json JsonReportObject(const NormSheet& sheet) {
       .Take();
 }
 
-std::string JsonReport(const NormSheet& sheet) {
-  return JsonReportObject(sheet).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+std::string JsonReportText(const Json& report) {
+  return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
+
+std::string JsonReport(const NormSheet& sheet) { return JsonReportText(JsonReportObject(sheet)); }
 
 }  // namespace tch::report

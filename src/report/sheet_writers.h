@@ -30,6 +30,9 @@ std::string JsonReport(const NormSheet& sheet);
 // The object JsonReport writes, for a caller that adds to it or writes it
 // otherwise (a batch's JSON Lines).
 nlohmann::ordered_json JsonReportObject(const NormSheet& sheet);
+// A JSON report object as JsonReport writes it: indented by two blanks, a
+// byte that is not UTF-8 as U+FFFD, ending with a line end.
+std::string JsonReportText(const nlohmann::ordered_json& report);
 
 // The CSV sheet: UTF-8 with a byte-order mark, ';' between fields, CR LF
 // line ends, fields quoted where they hold ';', '"' or a line end. A header
