@@ -48,11 +48,20 @@ std::string TextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_
                      static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
 }
 
-// Ends the program started and waits for it.
+// Ends the program started and waits for it; one that does not end within
+// 5 s of SIGTERM is killed.
 void EndProgram(pid_t pid) {
   kill(pid, SIGTERM);
+  const double asked = NowMs();
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (NowMs() - asked > 5000) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return;
+    }
+    usleep(1000);
+  }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ watch=$build/bench/dialog_watch
 for program in "$app" "$floor" "$watch"; do
   [ -x "$program" ] || { echo "missing $program (build with -DTCH_BUILD_BENCH=ON)" >&2; exit 2; }
 done
+# shellcheck disable=SC2034  # read by setup.sh
 TCH_ROOT=$root
+# shellcheck source=scripts/setup.sh
 . "$root/scripts/setup.sh"
 tch_install_missing "${TCH_BENCH_PACKAGES[@]}" || exit 1
 
