@@ -29,9 +29,31 @@ constexpr int kControlsHeight = 470;
 constexpr QRect kStationListArea{8, kControlsHeight + 4, kDialogWidth - 16, 148};
 constexpr int kDialogHeight = kControlsHeight + 4 + 148 + 8;
 
-QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int left, int top,
-                    int width, int height, const QString& hint) {
-  auto* list = new QComboBox(parent);
+// The line equipment list: its popup is made as wide as the longest line
+// system the first time it opens, not while the dialog is built (laying out the
+// 59 items is the longest step of building the dialog, and the popup is not
+// seen before the user opens it).
+class LineEquipmentList : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  void showPopup() override {
+    if (!popupSized_) {
+      QAbstractItemView* popup = view();
+      popup->setMinimumWidth(popup->sizeHintForColumn(0) +
+                             popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                             2 * popup->frameWidth() + 4);
+      popupSized_ = true;
+    }
+    QComboBox::showPopup();
+  }
+
+ private:
+  bool popupSized_ = false;
+};
+
+QComboBox* SetUpList(QComboBox* list, const char* name, const QStringList& items, int left, int top,
+                     int width, int height, const QString& hint) {
   list->setObjectName(QLatin1String(name));
   list->setEditable(false);
   list->addItems(items);
@@ -40,6 +62,11 @@ QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items,
   list->setGeometry(left, top, width, height);
   list->setToolTip(hint);
   return list;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int left, int top,
+                    int width, int height, const QString& hint) {
+  return SetUpList(new QComboBox(parent), name, items, left, top, width, height, hint);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int left, int top,
@@ -122,18 +149,15 @@ void RouteDialog::BuildControls() {
   }
   stationKindItems_[0]->setChecked(true);
 
-  lineEquipment_ = MakeList(this, "ComboBox4", LineEquipmentItems(), 216, 344, 209, 21,
-                            QStringLiteral("Выиберите  из  списка  тип  линейного  оборудования"));
+  lineEquipment_ =
+      SetUpList(new LineEquipmentList(this), "ComboBox4", LineEquipmentItems(), 216, 344, 209, 21,
+                QStringLiteral("Выиберите  из  списка  тип  линейного  оборудования"));
   // The style's own popup of a drop-down list holds every item, and the 59
   // line systems then fill the screen: a plain list popup shows 15 of them
-  // with a scroll bar.
+  // with a scroll bar. The popup is as wide as the longest line system, the
+  // list as laid out (LineEquipmentList).
   lineEquipment_->setMaxVisibleItems(15);
   lineEquipment_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-  // The popup is as wide as the longest line system, the list as laid out.
-  QAbstractItemView* popup = lineEquipment_->view();
-  popup->setMinimumWidth(popup->sizeHintForColumn(0) +
-                         popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                         2 * popup->frameWidth() + 4);
 
   lengthSpin_ = new SpinEdit(this);
   lengthSpin_->setObjectName(QStringLiteral("CSpinEdit1"));
