@@ -32,9 +32,9 @@ tch_install_missing() {
 }
 
 # What the benchmarks need besides (./test --bench, bench/start_up.sh): Google
-# Benchmark, hyperfine and GNU time for the CLI figures, xdotool to see a
-# window appear.
-TCH_BENCH_PACKAGES=(libbenchmark-dev hyperfine time xdotool)
+# Benchmark, hyperfine and GNU time for the CLI figures, the X client library's
+# headers for bench/dialog_watch (which sees a window appear).
+TCH_BENCH_PACKAGES=(libbenchmark-dev hyperfine time libxcb1-dev)
 
 # Configures and builds the tree in $1 with the extra cmake options
 # that follow.
