@@ -1,6 +1,8 @@
 #include "report/json_line_writer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
@@ -12,22 +14,75 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Whether eight bytes are all ASCII that nlohmann writes as it is: none
+// with the high bit, none below 0x20, no '"' (0x22) and no '\\' (0x5C). The
+// tests on whole words may flag a byte wrongly after one that is flagged
+// rightly, never miss one; a flagged word is looked at byte by byte.
+bool PlainAsciiWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+  const std::uint64_t below20 = (word - kOnes * 0x20) & ~word & kHighs;
+  return ((word & kHighs) | below20 | hasZero(word ^ (kOnes * '"')) |
+          hasZero(word ^ (kOnes * '\\'))) == 0;
+}
+
 // Whether nlohmann's dump (ensure_ascii off) writes the text between its
 // quotes unchanged: valid UTF-8 with no byte below 0x20, no '"' and no '\\'.
+// Runs of ASCII are looked at eight bytes at a time, and the two-byte
+// characters of Cyrillic text without a call, since every line holds
+// kilobytes of both.
 bool WrittenUnchanged(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    const auto byte = static_cast<unsigned char>(*p);
     if (byte < 0x80) {
+      std::uint64_t word;
+      if (end - p >= 8 && (std::memcpy(&word, p, sizeof word), PlainAsciiWord(word))) {
+        p += 8;
+        continue;
+      }
       if (byte < 0x20 || byte == '"' || byte == '\\') return false;
-      ++i;
-      continue;
+      ++p;
+    } else if (byte >= 0xC2 && byte <= 0xDF && end - p >= 2 &&
+               (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
+      p += 2;
+    } else {
+      const std::size_t length =
+          Utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(end - p)));
+      if (length == 0) return false;
+      p += length;
     }
-    const std::size_t length = Utf8SequenceLength(text.substr(i));
-    if (length == 0) return false;
-    i += length;
   }
   return true;
 }
+
+// Whether a member's name is ASCII that needs no escaping.
+constexpr bool WrittenAsItIs(std::string_view name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; });
+}
+
+// The control names key the "cells" member; they are written as they are.
+static_assert(std::all_of(catalogue::kCells.begin(), catalogue::kCells.end(),
+                          [](const CellInfo& cell) { return WrittenAsItIs(cell.name); }),
+              "a control name that needs escaping in JSON");
+
+// A member's name, written as it is: a literal is checked while compiling.
+class Key {
+ public:
+  consteval Key(const char* name) : name_(name) {  // NOLINT(google-explicit-constructor)
+    if (!WrittenAsItIs(name_)) throw "a member name that needs escaping in JSON";
+  }
+  // A cell's control name, checked with the catalogue above.
+  static Key Of(Cell cell) { return Key(ControlName(cell), 0); }
+  std::string_view name() const { return name_; }
+
+ private:
+  constexpr Key(std::string_view name, int) : name_(name) {}
+  std::string_view name_;
+};
 
 void AppendNumber(std::string& out, std::int64_t number) { out += Json(number).dump(); }
 
@@ -49,19 +104,20 @@ class ObjectWriter {
   ObjectWriter& operator=(const ObjectWriter&) = delete;
 
   // Writes the member's name and colon; its value follows.
-  std::string& Name(std::string_view name) {
+  std::string& Name(Key key) {
     if (!first_) out_ += ',';
     first_ = false;
-    AppendJsonString(out_, name);
-    out_ += ':';
+    out_ += '"';
+    out_ += key.name();
+    out_ += "\":";
     return out_;
   }
-  void Text(std::string_view name, std::string_view text) { AppendJsonString(Name(name), text); }
-  void Optional(std::string_view name, const std::optional<std::string>& text) {
-    AppendOptional(Name(name), text);
+  void Text(Key key, std::string_view text) { AppendJsonString(Name(key), text); }
+  void Optional(Key key, const std::optional<std::string>& text) {
+    AppendOptional(Name(key), text);
   }
-  void Number(std::string_view name, std::int64_t number) { AppendNumber(Name(name), number); }
-  void Bool(std::string_view name, bool value) { Name(name) += value ? "true" : "false"; }
+  void Number(Key key, std::int64_t number) { AppendNumber(Name(key), number); }
+  void Bool(Key key, bool value) { Name(key) += value ? "true" : "false"; }
 
  private:
   std::string& out_;
@@ -95,7 +151,7 @@ void AppendTexts(std::string& out, const std::vector<std::string>& texts) {
 
 void AppendCells(std::string& out, const NormSheet& sheet) {
   ObjectWriter cells(out);
-  for (Cell cell : ResultCells()) cells.Text(ControlName(cell), sheet.cells.GetText(cell));
+  for (Cell cell : ResultCells()) cells.Text(Key::Of(cell), sheet.cells.GetText(cell));
 }
 
 void AppendHeading(std::string& out, const NormSheet& sheet) {

@@ -215,13 +215,15 @@ TEST(JsonLineWriter, TextsThatNeedEscapingInEveryMemberGiveTheTreesLine) {
 }
 
 // Strings of bytes drawn from the places where UTF-8 and JSON escaping
-// part: nlohmann's writing of each is the rule.
+// part, among plain letters (runs of eight and more are looked at a word at
+// a time): nlohmann's writing of each is the rule.
 TEST(JsonLineWriter, AJsonStringIsWrittenAsNlohmannWritesIt) {
   const std::string bytes =
       std::string("\0\x01\x1f \"\\/a\x7f", 9) +
-      "\x80\x8f\x90\x9f\xa0\xbf\xc0\xc1\xc2\xdf\xe0\xe1\xec\xed\xee\xef\xf0\xf1\xf3\xf4\xf5\xff";
+      "\x80\x8f\x90\x9f\xa0\xbf\xc0\xc1\xc2\xdf\xe0\xe1\xec\xed\xee\xef\xf0\xf1\xf3\xf4\xf5\xff" +
+      "abcdefghijklmnopqrstuvwxyz!#[]^`{}~";
   std::mt19937 random(2026);
-  std::uniform_int_distribution<std::size_t> pick(0, bytes.size() - 1), length(0, 6);
+  std::uniform_int_distribution<std::size_t> pick(0, bytes.size() - 1), length(0, 24);
   for (int round = 0; round < 200000; ++round) {
     std::string text;
     for (std::size_t n = length(random); n > 0; --n) text += bytes[pick(random)];
