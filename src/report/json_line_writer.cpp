@@ -1,6 +1,7 @@
 #include "report/json_line_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -27,41 +28,49 @@ bool PlainAsciiWord(std::uint64_t word) {
           hasZero(word ^ (kOnes * '\\'))) == 0;
 }
 
+// Whether a byte is ASCII that nlohmann writes as it is.
+constexpr bool PlainAscii(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
+constexpr std::array<bool, 256> kPlainAscii = [] {
+  std::array<bool, 256> plain{};
+  for (std::size_t byte = 0; byte < plain.size(); ++byte)
+    plain[byte] = PlainAscii(static_cast<unsigned char>(byte));
+  return plain;
+}();
+
 // Whether nlohmann's dump (ensure_ascii off) writes the text between its
 // quotes unchanged: valid UTF-8 with no byte below 0x20, no '"' and no '\\'.
-// Runs of ASCII are looked at eight bytes at a time, and the two-byte
-// characters of Cyrillic text without a call, since every line holds
-// kilobytes of both.
+// Runs of ASCII are looked at eight bytes at a time, then byte by byte, and
+// runs of the two-byte characters of Cyrillic text without a call, since
+// every line holds hundreds of short texts of both.
 bool WrittenUnchanged(std::string_view text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p != end) {
-    const auto byte = static_cast<unsigned char>(*p);
-    if (byte < 0x80) {
-      std::uint64_t word;
-      if (end - p >= 8 && (std::memcpy(&word, p, sizeof word), PlainAsciiWord(word))) {
-        p += 8;
-        continue;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  for (;;) {
+    std::uint64_t word;
+    while (end - p >= 8 && (std::memcpy(&word, p, sizeof word), PlainAsciiWord(word))) p += 8;
+    while (p != end && kPlainAscii[*p]) ++p;
+    if (p == end) return true;
+    if (*p < 0x80) return false;  // a control byte, '"' or '\\'
+    do {
+      if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+        p += 2;
+      } else {
+        const std::size_t length = Utf8SequenceLength(
+            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
+        if (length == 0) return false;
+        p += length;
       }
-      if (byte < 0x20 || byte == '"' || byte == '\\') return false;
-      ++p;
-    } else if (byte >= 0xC2 && byte <= 0xDF && end - p >= 2 &&
-               (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
-      p += 2;
-    } else {
-      const std::size_t length =
-          Utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(end - p)));
-      if (length == 0) return false;
-      p += length;
-    }
+    } while (p != end && *p >= 0x80);
   }
-  return true;
 }
 
 // Whether a member's name is ASCII that needs no escaping.
 constexpr bool WrittenAsItIs(std::string_view name) {
   return std::all_of(name.begin(), name.end(),
-                     [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; });
+                     [](char c) { return c != 0x7F && PlainAscii(static_cast<unsigned char>(c)); });
 }
 
 // The control names key the "cells" member; they are written as they are.
@@ -69,20 +78,40 @@ static_assert(std::all_of(catalogue::kCells.begin(), catalogue::kCells.end(),
                           [](const CellInfo& cell) { return WrittenAsItIs(cell.name); }),
               "a control name that needs escaping in JSON");
 
-// A member's name, written as it is: a literal is checked while compiling.
+// A member's name as written after the member before it: ,"name": (one
+// append a member). A literal is checked while compiling.
 class Key {
  public:
-  consteval Key(const char* name) : name_(name) {  // NOLINT(google-explicit-constructor)
-    if (!WrittenAsItIs(name_)) throw "a member name that needs escaping in JSON";
+  consteval Key(const char* name) {  // NOLINT(google-explicit-constructor)
+    const std::string_view text(name);
+    if (!WrittenAsItIs(text)) throw "a member name that needs escaping in JSON";
+    Fill(text);
   }
   // A cell's control name, checked with the catalogue above.
-  static Key Of(Cell cell) { return Key(ControlName(cell), 0); }
-  std::string_view name() const { return name_; }
+  static Key Of(Cell cell) { return Key(ControlName(cell)); }
+
+  // The text after a member (the comma first) or as the first.
+  std::string_view after() const { return {text_, size_}; }
+  std::string_view first() const { return after().substr(1); }
 
  private:
-  constexpr Key(std::string_view name, int) : name_(name) {}
-  std::string_view name_;
+  explicit constexpr Key(std::string_view name) { Fill(name); }
+  constexpr void Fill(std::string_view name) {
+    if (name.size() + 4 > sizeof text_) throw "a member name too long for Key";
+    text_[0] = ',';
+    text_[1] = '"';
+    std::copy(name.begin(), name.end(), text_ + 2);
+    text_[name.size() + 2] = '"';
+    text_[name.size() + 3] = ':';
+    size_ = name.size() + 4;
+  }
+  char text_[28] = {};
+  std::size_t size_ = 0;
 };
+
+static_assert(std::all_of(catalogue::kCells.begin(), catalogue::kCells.end(),
+                          [](const CellInfo& cell) { return cell.name.size() + 4 <= 28; }),
+              "a control name too long for Key");
 
 void AppendNumber(std::string& out, std::int64_t number) { out += Json(number).dump(); }
 
@@ -104,20 +133,17 @@ class ObjectWriter {
   ObjectWriter& operator=(const ObjectWriter&) = delete;
 
   // Writes the member's name and colon; its value follows.
-  std::string& Name(Key key) {
-    if (!first_) out_ += ',';
+  std::string& Name(const Key& key) {
+    out_ += first_ ? key.first() : key.after();
     first_ = false;
-    out_ += '"';
-    out_ += key.name();
-    out_ += "\":";
     return out_;
   }
-  void Text(Key key, std::string_view text) { AppendJsonString(Name(key), text); }
-  void Optional(Key key, const std::optional<std::string>& text) {
+  void Text(const Key& key, std::string_view text) { AppendJsonString(Name(key), text); }
+  void Optional(const Key& key, const std::optional<std::string>& text) {
     AppendOptional(Name(key), text);
   }
-  void Number(Key key, std::int64_t number) { AppendNumber(Name(key), number); }
-  void Bool(Key key, bool value) { Name(key) += value ? "true" : "false"; }
+  void Number(const Key& key, std::int64_t number) { AppendNumber(Name(key), number); }
+  void Bool(const Key& key, bool value) { Name(key) += value ? "true" : "false"; }
 
  private:
   std::string& out_;

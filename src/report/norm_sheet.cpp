@@ -83,14 +83,22 @@ SheetCell BuildCell(const ResultSheet& sheet, Cell cell, const FrequencyTable* t
   return out;
 }
 
-FrequencyTableText BuildFrequencyTable(const ResultSheet& sheet, const FrequencyTable& table) {
+// The table of a clause from its cells, built already: a cell looked up
+// among the clause's few dozen rather than the whole catalogue.
+FrequencyTableText BuildFrequencyTable(const std::vector<SheetCell>& cells,
+                                       const FrequencyTable& table) {
   FrequencyTableText text{std::string(table.frequencyHeader.text),
                           std::string(table.excessHeader.text),
                           std::string(table.decreaseHeader.text),
                           {}};
+  const auto cellAt = [&](CellRow row, int hz) -> const SheetCell* {
+    for (const SheetCell& cell : cells)
+      if (cell.row == row && cell.frequencyHz == hz) return &cell;
+    return nullptr;
+  };
   const auto cellText = [&](CellRow row, int hz) {
-    const std::optional<Cell> cell = CellAt(table.clause, row, hz);
-    return cell ? sheet.GetText(*cell) : std::string();
+    const SheetCell* cell = cellAt(row, hz);
+    return cell != nullptr ? cell->text : std::string();
   };
   text.lines.reserve(table.columns.size() + 1);
   for (const FrequencyColumn& column : table.columns) {
@@ -98,12 +106,12 @@ FrequencyTableText BuildFrequencyTable(const ResultSheet& sheet, const Frequency
                           cellText(CellRow::kExcess, column.hz),
                           cellText(CellRow::kDecrease, column.hz)});
   }
-  if (const std::optional<Cell> band = CellAt(table.clause, CellRow::kDecrease, 0)) {
+  if (const SheetCell* band = cellAt(CellRow::kDecrease, 0)) {
     text.lines.push_back({0,
                           std::string(table.columns.front().header.text) + "–" +
                               std::string(table.columns.back().header.text),
                           {},
-                          sheet.GetText(*band)});
+                          band->text});
   }
   return text;
 }
@@ -133,7 +141,7 @@ SheetClause BuildClause(const ResultSheet& sheet, const ClauseInfo& info, bool r
                      std::nullopt};
   clause.cells.reserve(info.cells.size());
   for (Cell cell : info.cells) clause.cells.push_back(BuildCell(sheet, cell, table));
-  if (table != nullptr) clause.table = BuildFrequencyTable(sheet, *table);
+  if (table != nullptr) clause.table = BuildFrequencyTable(clause.cells, *table);
   clause.state = StateOf(clause, runStopped);
   return clause;
 }
