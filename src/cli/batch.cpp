@@ -79,6 +79,7 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
   int worst = kCompleted;
   std::size_t done = 0;
   std::string report;  // one route's, its room kept for the next
+  report::JsonLineWriter lineWriter;
   for (const std::string& file : call.routeFiles) {
     const std::string shownName = file == "-" ? "<stdin>" : file;
     report.clear();
@@ -105,7 +106,7 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
            report::SheetDateTime(std::time(nullptr)), std::string(kVersion)},
           &sheetFiles);
       if (call.jsonLines) {
-        report::AppendJsonLine(report, normSheet, shownName);
+        lineWriter.Append(report, normSheet, shownName);
       } else {
         report = BatchHeading(shownName) + call.report(outcome, normSheet);
       }

@@ -224,22 +224,29 @@ void AppendTables(std::string& out, const NormSheet& sheet) {
   tables.Optional("illustrative", sheet.tables.illustrative);
 }
 
-void AppendClause(std::string& out, const SheetClause& clause) {
-  ObjectWriter object(out);
-  object.Text("number", clause.number);
-  object.Text("label", clause.label);
-  object.Text("unit", clause.unitText);
-  object.Text("state", ClauseStateName(clause.state));
-  ArrayWriter cells(object.Name("cells"));
-  for (const SheetCell& cell : clause.cells) {
-    ObjectWriter entry(cells.Next());
-    entry.Text("name", cell.name);
-    entry.Text("row", CellRowKind(cell.row));
-    entry.Text("row_name", cell.rowName);
-    entry.Text("frequency", cell.frequencyText);
-    entry.Text("text", cell.text);
-    entry.Bool("fixed", cell.fixed);
-  }
+// {"name":...,"row":...,"row_name":...,"frequency":... of a cell, the
+// object left open for its text.
+void AppendCellHead(std::string& out, const SheetCell& cell) {
+  out += '{';
+  out += Key("name").first();
+  AppendJsonString(out, cell.name);
+  out += Key("row").after();
+  AppendJsonString(out, CellRowKind(cell.row));
+  out += Key("row_name").after();
+  AppendJsonString(out, cell.rowName);
+  out += Key("frequency").after();
+  AppendJsonString(out, cell.frequencyText);
+}
+
+// {"number":...,"label":...,"unit":... of a clause, left open.
+void AppendClauseHead(std::string& out, const SheetClause& clause) {
+  out += '{';
+  out += Key("number").first();
+  AppendJsonString(out, clause.number);
+  out += Key("label").after();
+  AppendJsonString(out, clause.label);
+  out += Key("unit").after();
+  AppendJsonString(out, clause.unitText);
 }
 
 }  // namespace
@@ -278,7 +285,43 @@ void AppendJsonString(std::string& out, std::string_view text) {
   }
 }
 
-void AppendJsonLine(std::string& out, const NormSheet& sheet, std::string_view routeFile) {
+template <class Write>
+const std::string& JsonLineWriter::Remembered(std::vector<Written>& slots, std::size_t index,
+                                              const std::array<std::string_view, 4>& from,
+                                              Write write) {
+  if (index >= slots.size()) slots.resize(index + 1);
+  Written& slot = slots[index];
+  if (!slot.set || !std::equal(from.begin(), from.end(), slot.from.begin())) {
+    std::copy(from.begin(), from.end(), slot.from.begin());
+    slot.text.clear();
+    write(slot.text);
+    slot.set = true;
+  }
+  return slot.text;
+}
+
+void JsonLineWriter::AppendClause(std::string& out, const SheetClause& clause) {
+  out += Remembered(clauses_, static_cast<std::size_t>(clause.id),
+                    {clause.number, clause.label, clause.unitText, {}},
+                    [&](std::string& head) { AppendClauseHead(head, clause); });
+  out += Key("state").after();
+  AppendJsonString(out, ClauseStateName(clause.state));
+  out += Key("cells").after();
+  ArrayWriter cells(out);
+  for (const SheetCell& cell : clause.cells) {
+    std::string& entry = cells.Next();
+    entry += Remembered(cells_, static_cast<std::size_t>(cell.cell),
+                        {cell.name, CellRowKind(cell.row), cell.rowName, cell.frequencyText},
+                        [&](std::string& head) { AppendCellHead(head, cell); });
+    entry += Key("text").after();
+    AppendJsonString(entry, cell.text);
+    entry += Key("fixed").after();
+    entry += cell.fixed ? "true}" : "false}";
+  }
+  // ArrayWriter closes the cells; the clause's brace follows.
+}
+
+void JsonLineWriter::Append(std::string& out, const NormSheet& sheet, std::string_view routeFile) {
   {
     ObjectWriter line(out);
     line.Text("route_file", routeFile);
@@ -291,9 +334,16 @@ void AppendJsonLine(std::string& out, const NormSheet& sheet, std::string_view r
     AppendRoute(line.Name("route"), sheet);
     AppendTables(line.Name("tables"), sheet);
     ArrayWriter clauses(line.Name("clauses"));
-    for (const SheetClause& clause : sheet.clauses) AppendClause(clauses.Next(), clause);
+    for (const SheetClause& clause : sheet.clauses) {
+      AppendClause(clauses.Next(), clause);
+      out += '}';
+    }
   }
   out += '\n';
+}
+
+void AppendJsonLine(std::string& out, const NormSheet& sheet, std::string_view routeFile) {
+  JsonLineWriter().Append(out, sheet, routeFile);
 }
 
 void AppendRefusalLine(std::string& out, std::string_view refusal, std::string_view routeFile) {

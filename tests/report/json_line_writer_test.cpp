@@ -187,8 +187,10 @@ void SetEveryText(report::NormSheet& sheet, const std::string& text) {
   for (report::RouteRow& row : sheet.route.rows) row = {text, text, text, text, text, text, text};
   for (report::SheetClause& clause : sheet.clauses) {
     clause.number = clause.label = clause.unitText = text;
-    for (report::SheetCell& cell : clause.cells)
-      cell.name = cell.rowName = cell.frequencyText = cell.text = text;
+    for (report::SheetCell& cell : clause.cells) {
+      cell.name = cell.frequencyText = cell.text = text;
+      cell.rowName = text;  // a view: of `text`, not of the cell's own strings
+    }
   }
   sheet.tables.root = text;
   sheet.tables.folder = text;
@@ -212,6 +214,41 @@ TEST(JsonLineWriter, TextsThatNeedEscapingInEveryMemberGiveTheTreesLine) {
   }
   // Nothing at all: no stations, clauses, files, messages or optional texts.
   ExpectSameLine(report::NormSheet{}, "");
+}
+
+// One writer over many routes, as a batch uses it: the catalogue's members
+// it keeps between lines are written again only where the texts are the
+// same, so a sheet whose clause or cell texts differ from the one before
+// (the others unchanged) still gives its own line.
+TEST(JsonLineWriter, OneWriterOverManyRoutesGivesEachRoutesLine) {
+  std::vector<report::NormSheet> sheets;
+  for (const fs::path& file : ExampleRoutes()) {
+    Built built;
+    BuildFile(file, kSource, built);
+    sheets.push_back(built.sheet);
+  }
+  ASSERT_FALSE(sheets.empty());
+  const report::NormSheet example = sheets.front();
+  for (std::size_t hostile : {1, 4, 8}) {
+    // A row name is a view: the text must outlive the sheets.
+    const std::string& text = kHostileTexts.at(hostile);
+    report::NormSheet one = example;  // one cell's and one clause's texts changed
+    one.clauses.back().label = text;
+    one.clauses.front().cells.at(2).frequencyText = text;
+    one.clauses.front().cells.at(3).rowName = text;
+    sheets.push_back(one);
+    SetEveryText(one, text);
+    sheets.push_back(one);
+    sheets.push_back(example);
+  }
+  sheets.push_back(report::NormSheet{});
+  sheets.push_back(example);
+  report::JsonLineWriter writer;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    std::string line;
+    writer.Append(line, sheets[i], "route.csv");
+    EXPECT_EQ(line, TreeLine(report::JsonReportObject(sheets[i]), "route.csv")) << "sheet " << i;
+  }
 }
 
 // Strings of bytes drawn from the places where UTF-8 and JSON escaping
