@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "text/utf8.h"
@@ -87,8 +88,11 @@ class Key {
     if (!WrittenAsItIs(text)) throw "a member name that needs escaping in JSON";
     Fill(text);
   }
-  // A cell's control name, checked with the catalogue above.
-  static Key Of(Cell cell) { return Key(ControlName(cell)); }
+  // A cell's control name, from the keys built while compiling below.
+  static const Key& Of(Cell cell);
+  // A name checked otherwise: the control names, by the catalogue's check
+  // above.
+  static constexpr Key Checked(std::string_view name) { return Key(name); }
 
   // The text after a member (the comma first) or as the first.
   std::string_view after() const { return {text_, size_}; }
@@ -109,9 +113,15 @@ class Key {
   std::size_t size_ = 0;
 };
 
-static_assert(std::all_of(catalogue::kCells.begin(), catalogue::kCells.end(),
-                          [](const CellInfo& cell) { return cell.name.size() + 4 <= 28; }),
-              "a control name too long for Key");
+// The keys of the "cells" member, by Cell; a control name too long for a
+// Key stops the compiling.
+template <std::size_t... I>
+constexpr std::array<Key, sizeof...(I)> CellKeys(std::index_sequence<I...>) {
+  return {Key::Checked(catalogue::kCells[I].name)...};
+}
+constexpr std::array<Key, kCellCount> kCellKeys = CellKeys(std::make_index_sequence<kCellCount>());
+
+const Key& Key::Of(Cell cell) { return kCellKeys[static_cast<std::size_t>(cell)]; }
 
 void AppendNumber(std::string& out, std::int64_t number) { out += Json(number).dump(); }
 
