@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "cli_main.h"
+#include "report/json_line_writer.h"
 #include "report/run_record.h"
-#include "report/sheet_writers.h"
 #include "report/table_digest.h"
 #include "route/route.h"
 #include "route/route_file.h"
@@ -38,19 +38,6 @@ std::optional<std::string> ReadRoute(const std::string& file, int stdinFd, Route
     return std::string(kProgram) + ": " + file + ": too large to hold in memory";
   }
   return std::nullopt;
-}
-
-// {"route_file": ..., then the members of `report`}: the members are moved
-// over as they are, being distinct already.
-std::string JsonLine(nlohmann::ordered_json report, const std::string& routeFile) {
-  using Json = nlohmann::ordered_json;
-  Json line = Json::object();
-  Json::object_t::Container& members = line.get_ref<Json::object_t&>();
-  members.reserve(1 + report.size());
-  members.emplace_back("route_file", routeFile);
-  for (auto& member : report.get_ref<Json::object_t&>())
-    members.emplace_back(member.first, std::move(member.second));
-  return line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 // The progress line on a terminal: rewritten in place, cleared before any
@@ -91,17 +78,22 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
   Progress progress(err, call.progress, call.routeFiles.size());
   int worst = kCompleted;
   std::size_t done = 0;
+  std::string report;  // one route's, its room kept for the next
+  report::JsonLineWriter lineWriter;
   for (const std::string& file : call.routeFiles) {
     const std::string shownName = file == "-" ? "<stdin>" : file;
-    std::string report;
+    report.clear();
     int status = kCompleted;
     Route route;
     if (const std::optional<std::string> refusal = ReadRoute(file, call.stdinFd, route)) {
       status = kBadCall;
       progress.Clear();
       err << *refusal << '\n';
-      report = call.jsonLines ? JsonLine({{"refusal", *refusal}}, shownName)
-                              : BatchHeading(shownName) + "Трасса не принята: " + *refusal + "\n";
+      if (call.jsonLines) {
+        report::AppendRefusalLine(report, *refusal, shownName);
+      } else {
+        report = BatchHeading(shownName) + "Трасса не принята: " + *refusal + "\n";
+      }
     } else {
       ResultSheet sheet;
       const report::RunRecord record =
@@ -113,8 +105,11 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
            file == "-" ? std::nullopt : std::optional<std::string>(file), call.dataRoot,
            report::SheetDateTime(std::time(nullptr)), std::string(kVersion)},
           &sheetFiles);
-      report = call.jsonLines ? JsonLine(report::JsonReportObject(normSheet), shownName)
-                              : BatchHeading(shownName) + call.report(outcome, normSheet);
+      if (call.jsonLines) {
+        lineWriter.Append(report, normSheet, shownName);
+      } else {
+        report = BatchHeading(shownName) + call.report(outcome, normSheet);
+      }
       if (outcome.error) {
         status = kStoppedAtError;
         progress.Clear();

@@ -33,8 +33,10 @@ p.page-note { display: none; }
 
 void Element(std::string& out, std::string_view tag, std::string_view text,
              std::string_view attributes = {}) {
-  out += "<" + std::string(tag) + std::string(attributes) + ">" + EscapeMarkup(text) + "</" +
-         std::string(tag) + ">";
+  // Appended piece by piece: GCC 12 warns of an overlapping copy (a false
+  // alarm, -Wrestrict) in the chain of + it was written as.
+  out.append("<").append(tag).append(attributes).append(">");
+  out.append(EscapeMarkup(text)).append("</").append(tag).append(">");
 }
 
 void Illustrative(std::string& out, const NormSheet& sheet) {

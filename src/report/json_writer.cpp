@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "report/json_line_writer.h"
 #include "report/sheet_writers.h"
 
 namespace tch::report {
@@ -8,30 +9,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json OptionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
-
-std::string_view StateName(ClauseState state) {
-  switch (state) {
-    case ClauseState::kComputed:
-      return "computed";
-    case ClauseState::kNotComputed:
-      return "not_computed";
-    case ClauseState::kPartlyComputed:
-      return "partly_computed";
-  }
-  return "computed";
-}
-
-std::string_view RowKind(CellRow row) {
-  switch (row) {
-    case CellRow::kExcess:
-      return "excess";
-    case CellRow::kDecrease:
-      return "decrease";
-    case CellRow::kValue:
-      return "value";
-  }
-  return "value";
-}
 
 // An object built member by member in the order added. The members are
 // appended to the object's list as they are, the names being distinct:
@@ -96,7 +73,7 @@ Json ClausesJson(const NormSheet& sheet) {
     for (const SheetCell& cell : clause.cells) {
       cells.push_back(Members(6)
                           .Add("name", cell.name)
-                          .Add("row", RowKind(cell.row))
+                          .Add("row", CellRowKind(cell.row))
                           .Add("row_name", cell.rowName)
                           .Add("frequency", cell.frequencyText)
                           .Add("text", cell.text)
@@ -107,7 +84,7 @@ Json ClausesJson(const NormSheet& sheet) {
                           .Add("number", clause.number)
                           .Add("label", clause.label)
                           .Add("unit", clause.unitText)
-                          .Add("state", StateName(clause.state))
+                          .Add("state", ClauseStateName(clause.state))
                           .Add("cells", std::move(cells))
                           .Take());
   }

@@ -31,6 +31,7 @@ RouteTable BuildRouteTable(const std::vector<StationEntry>& stations) {
   // The stations linked as a Route links them, for the core's count of
   // simple sections; the number is not needed for it.
   std::vector<Station> linked(stations.size());
+  table.rows.reserve(stations.size());
   for (std::size_t i = 0; i < stations.size(); ++i) {
     const StationEntry& entry = stations[i];
     Station& station = linked[i];
@@ -63,9 +64,7 @@ const FrequencyTable* FrequencyTableOf(Clause clause) {
 }
 
 // "Превышение, дБ" -> "Превышение": the row header without its unit.
-std::string RowName(std::string_view header) {
-  return std::string(header.substr(0, header.find(',')));
-}
+std::string_view RowName(std::string_view header) { return header.substr(0, header.find(',')); }
 
 SheetCell BuildCell(const ResultSheet& sheet, Cell cell, const FrequencyTable* table) {
   const CellInfo& info = Info(cell);
@@ -79,31 +78,40 @@ SheetCell BuildCell(const ResultSheet& sheet, Cell cell, const FrequencyTable* t
                             : std::string(table->columns.front().header.text) + "–" +
                                   std::string(table->columns.back().header.text);
   } else {
-    out.rowName = std::string(info.caption);
+    out.rowName = info.caption;
   }
   return out;
 }
 
-FrequencyTableText BuildFrequencyTable(const ResultSheet& sheet, const FrequencyTable& table) {
+// The table of a clause from its cells, built already: a cell looked up
+// among the clause's few dozen rather than the whole catalogue.
+FrequencyTableText BuildFrequencyTable(const std::vector<SheetCell>& cells,
+                                       const FrequencyTable& table) {
   FrequencyTableText text{std::string(table.frequencyHeader.text),
                           std::string(table.excessHeader.text),
                           std::string(table.decreaseHeader.text),
                           {}};
-  const auto cellText = [&](CellRow row, int hz) {
-    const std::optional<Cell> cell = CellAt(table.clause, row, hz);
-    return cell ? sheet.GetText(*cell) : std::string();
+  const auto cellAt = [&](CellRow row, int hz) -> const SheetCell* {
+    for (const SheetCell& cell : cells)
+      if (cell.row == row && cell.frequencyHz == hz) return &cell;
+    return nullptr;
   };
+  const auto cellText = [&](CellRow row, int hz) {
+    const SheetCell* cell = cellAt(row, hz);
+    return cell != nullptr ? cell->text : std::string();
+  };
+  text.lines.reserve(table.columns.size() + 1);
   for (const FrequencyColumn& column : table.columns) {
     text.lines.push_back({column.hz, std::string(column.header.text),
                           cellText(CellRow::kExcess, column.hz),
                           cellText(CellRow::kDecrease, column.hz)});
   }
-  if (const std::optional<Cell> band = CellAt(table.clause, CellRow::kDecrease, 0)) {
+  if (const SheetCell* band = cellAt(CellRow::kDecrease, 0)) {
     text.lines.push_back({0,
                           std::string(table.columns.front().header.text) + "–" +
                               std::string(table.columns.back().header.text),
                           {},
-                          sheet.GetText(*band)});
+                          band->text});
   }
   return text;
 }
@@ -131,8 +139,9 @@ SheetClause BuildClause(const ResultSheet& sheet, const ClauseInfo& info, bool r
                      {},
                      {},
                      std::nullopt};
+  clause.cells.reserve(info.cells.size());
   for (Cell cell : info.cells) clause.cells.push_back(BuildCell(sheet, cell, table));
-  if (table != nullptr) clause.table = BuildFrequencyTable(sheet, *table);
+  if (table != nullptr) clause.table = BuildFrequencyTable(clause.cells, *table);
   clause.state = StateOf(clause, runStopped);
   return clause;
 }
@@ -178,6 +187,7 @@ NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files) {
                    sources.version};
   sheet.route = BuildRouteTable(sources.stations);
   const bool runStopped = sources.run.error.has_value();
+  sheet.clauses.reserve(Clauses().size());
   for (const ClauseInfo& clause : Clauses())
     sheet.clauses.push_back(BuildClause(sources.sheet, clause, runStopped));
   sheet.tables.root = sources.dataRoot.path;

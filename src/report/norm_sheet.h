@@ -94,7 +94,10 @@ struct SheetCell {
   CellRow row;
   // The row's name: "Превышение" or "Cнижение" (Latin C, as the window's
   // header) for a frequency table, the caption of a 3.5 value, else empty.
-  std::string rowName;
+  // A text of the catalogue, which lives as long as the program: a batch
+  // builds a sheet a route, and copying it into every cell cost more than
+  // the rest of the cell.
+  std::string_view rowName;
   int frequencyHz = 0;  // 0 for none (and for the 2.4 decrease over the band)
   // The frequency as the sheet writes it: "300", "300–3400" for the 2.4
   // decrease over the whole band, empty for a clause without frequencies.

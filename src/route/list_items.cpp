@@ -12,6 +12,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Runs of blanks as one blank, none at the ends.
 std::string FoldBlanks(std::string_view text) {
+  // Most texts (a route file's every list field) are folded already.
+  if (text.empty() ||
+      (text.front() != ' ' && text.back() != ' ' && text.find('\t') == std::string_view::npos &&
+       text.find("  ") == std::string_view::npos))
+    return std::string(text);
   std::string out;
   bool pendingBlank = false;
   for (char c : text) {

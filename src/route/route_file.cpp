@@ -230,18 +230,19 @@ std::int32_t Reader::ParseListField(std::size_t line, std::size_t field, const s
                                     std::span<const char* const> items,
                                     const char* listName) const {
   if (text.empty() || text == "-1") return -1;
-  const std::string list = std::string(listName) + " list";
+  // Named only in a refusal: a route file looks up four lists a station.
+  const auto list = [listName] { return std::string(listName) + " list"; };
   std::int64_t index = 0;
   if (ParseDigits(text, index)) {
     if (index >= static_cast<std::int64_t>(items.size())) {
       Refuse(fileName_, line, field,
-             "index " + ShownDigits(text) + " is out of the " + list + " (0 to " +
+             "index " + ShownDigits(text) + " is out of the " + list() + " (0 to " +
                  IntegerText(items.size() - 1) + ", or -1 for nothing chosen)");
     }
     return static_cast<std::int32_t>(index);
   }
   if (auto item = FindListItem(items, text)) return static_cast<std::int32_t>(*item);
-  std::string what = Shown(text) + " is not in the " + list;
+  std::string what = Shown(text) + " is not in the " + list();
   if (auto alike = FindLookAlikeListItem(items, text)) {
     what += "; it differs from item " + IntegerText(*alike) + " " + Shown(items[*alike]) +
             " only in look-alike Latin and Cyrillic letters";

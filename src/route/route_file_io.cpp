@@ -84,10 +84,16 @@ std::string ReadRouteBytes(int fd, std::string_view fileName) {
 
 void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName) {
   const std::string name = fileName.empty() ? path.string() : std::string(fileName);
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) Refuse(name, "is a directory, not a route file");
+  // A directory that opens is told by ReadRouteBytes from its descriptor;
+  // one that does not is looked up only then, which spares a batch a path
+  // lookup a route.
   const OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) Refuse(name, std::string("cannot be opened: ") + std::strerror(errno));
+  if (fd.get() < 0) {
+    const int openError = errno;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) Refuse(name, "is a directory, not a route file");
+    Refuse(name, std::string("cannot be opened: ") + std::strerror(openError));
+  }
   const std::string bytes = ReadRouteBytes(fd.get(), name);
   ReadRouteFile(bytes, name, route);
 }

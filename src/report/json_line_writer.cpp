@@ -1,0 +1,368 @@
+#include "report/json_line_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "text/utf8.h"
+
+namespace tch::report {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Whether eight bytes are all ASCII that nlohmann writes as it is: none
+// with the high bit, none below 0x20, no '"' (0x22) and no '\\' (0x5C). The
+// tests on whole words may flag a byte wrongly after one that is flagged
+// rightly, never miss one; a flagged word is looked at byte by byte.
+bool PlainAsciiWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+  const std::uint64_t below20 = (word - kOnes * 0x20) & ~word & kHighs;
+  return ((word & kHighs) | below20 | hasZero(word ^ (kOnes * '"')) |
+          hasZero(word ^ (kOnes * '\\'))) == 0;
+}
+
+// Whether a byte is ASCII that nlohmann writes as it is.
+constexpr bool PlainAscii(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
+constexpr std::array<bool, 256> kPlainAscii = [] {
+  std::array<bool, 256> plain{};
+  for (std::size_t byte = 0; byte < plain.size(); ++byte)
+    plain[byte] = PlainAscii(static_cast<unsigned char>(byte));
+  return plain;
+}();
+
+// Whether nlohmann's dump (ensure_ascii off) writes the text between its
+// quotes unchanged: valid UTF-8 with no byte below 0x20, no '"' and no '\\'.
+// Runs of ASCII are looked at eight bytes at a time, then byte by byte, and
+// runs of the two-byte characters of Cyrillic text without a call, since
+// every line holds hundreds of short texts of both.
+bool WrittenUnchanged(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  for (;;) {
+    std::uint64_t word;
+    while (end - p >= 8 && (std::memcpy(&word, p, sizeof word), PlainAsciiWord(word))) p += 8;
+    while (p != end && kPlainAscii[*p]) ++p;
+    if (p == end) return true;
+    if (*p < 0x80) return false;  // a control byte, '"' or '\\'
+    do {
+      if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+        p += 2;
+      } else {
+        const std::size_t length = Utf8SequenceLength(
+            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
+        if (length == 0) return false;
+        p += length;
+      }
+    } while (p != end && *p >= 0x80);
+  }
+}
+
+// Whether a member's name is ASCII that needs no escaping.
+constexpr bool WrittenAsItIs(std::string_view name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return c != 0x7F && PlainAscii(static_cast<unsigned char>(c)); });
+}
+
+// The control names key the "cells" member; they are written as they are.
+static_assert(std::all_of(catalogue::kCells.begin(), catalogue::kCells.end(),
+                          [](const CellInfo& cell) { return WrittenAsItIs(cell.name); }),
+              "a control name that needs escaping in JSON");
+
+// A member's name as written after the member before it: ,"name": (one
+// append a member). A literal is checked while compiling.
+class Key {
+ public:
+  consteval Key(const char* name) {  // NOLINT(google-explicit-constructor)
+    const std::string_view text(name);
+    if (!WrittenAsItIs(text)) throw "a member name that needs escaping in JSON";
+    Fill(text);
+  }
+  // A cell's control name, from the keys built while compiling below.
+  static const Key& Of(Cell cell);
+  // A name checked otherwise: the control names, by the catalogue's check
+  // above.
+  static constexpr Key Checked(std::string_view name) { return Key(name); }
+
+  // The text after a member (the comma first) or as the first.
+  std::string_view after() const { return {text_, size_}; }
+  std::string_view first() const { return after().substr(1); }
+
+ private:
+  explicit constexpr Key(std::string_view name) { Fill(name); }
+  constexpr void Fill(std::string_view name) {
+    if (name.size() + 4 > sizeof text_) throw "a member name too long for Key";
+    text_[0] = ',';
+    text_[1] = '"';
+    std::copy(name.begin(), name.end(), text_ + 2);
+    text_[name.size() + 2] = '"';
+    text_[name.size() + 3] = ':';
+    size_ = name.size() + 4;
+  }
+  char text_[28] = {};
+  std::size_t size_ = 0;
+};
+
+// The keys of the "cells" member, by Cell; a control name too long for a
+// Key stops the compiling.
+template <std::size_t... I>
+constexpr std::array<Key, sizeof...(I)> CellKeys(std::index_sequence<I...>) {
+  return {Key::Checked(catalogue::kCells[I].name)...};
+}
+constexpr std::array<Key, kCellCount> kCellKeys = CellKeys(std::make_index_sequence<kCellCount>());
+
+const Key& Key::Of(Cell cell) { return kCellKeys[static_cast<std::size_t>(cell)]; }
+
+void AppendNumber(std::string& out, std::int64_t number) { out += Json(number).dump(); }
+
+void AppendOptional(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    AppendJsonString(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+// Writes the members of one object in order: the first without a comma
+// before it, the object's braces around them.
+class ObjectWriter {
+ public:
+  explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
+  ~ObjectWriter() { out_ += '}'; }
+  ObjectWriter(const ObjectWriter&) = delete;
+  ObjectWriter& operator=(const ObjectWriter&) = delete;
+
+  // Writes the member's name and colon; its value follows.
+  std::string& Name(const Key& key) {
+    out_ += first_ ? key.first() : key.after();
+    first_ = false;
+    return out_;
+  }
+  void Text(const Key& key, std::string_view text) { AppendJsonString(Name(key), text); }
+  void Optional(const Key& key, const std::optional<std::string>& text) {
+    AppendOptional(Name(key), text);
+  }
+  void Number(const Key& key, std::int64_t number) { AppendNumber(Name(key), number); }
+  void Bool(const Key& key, bool value) { Name(key) += value ? "true" : "false"; }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+// Writes the values of an array, a comma between them.
+class ArrayWriter {
+ public:
+  explicit ArrayWriter(std::string& out) : out_(out) { out_ += '['; }
+  ~ArrayWriter() { out_ += ']'; }
+  ArrayWriter(const ArrayWriter&) = delete;
+  ArrayWriter& operator=(const ArrayWriter&) = delete;
+
+  // The place of the next value.
+  std::string& Next() {
+    if (!first_) out_ += ',';
+    first_ = false;
+    return out_;
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+void AppendTexts(std::string& out, const std::vector<std::string>& texts) {
+  ArrayWriter array(out);
+  for (const std::string& text : texts) AppendJsonString(array.Next(), text);
+}
+
+void AppendCells(std::string& out, const NormSheet& sheet) {
+  ObjectWriter cells(out);
+  for (Cell cell : ResultCells()) cells.Text(Key::Of(cell), sheet.cells.GetText(cell));
+}
+
+void AppendHeading(std::string& out, const NormSheet& sheet) {
+  ObjectWriter heading(out);
+  heading.Text("title", sheet.heading.title);
+  heading.Optional("route_file", sheet.heading.routeFile);
+  heading.Text("date_time", sheet.heading.dateTime);
+  heading.Text("version", sheet.heading.version);
+}
+
+void AppendStation(std::string& out, const RouteRow& row) {
+  ObjectWriter station(out);
+  station.Text("number", row.number);
+  station.Text("kind", row.kind);
+  station.Text("transit", row.transit);
+  station.Text("receive", row.receive);
+  station.Text("transmit", row.transmit);
+  station.Text("line", row.line);
+  station.Text("length", row.length);
+}
+
+void AppendRoute(std::string& out, const NormSheet& sheet) {
+  ObjectWriter route(out);
+  route.Optional("file", sheet.heading.routeFile);
+  {
+    ArrayWriter stations(route.Name("stations"));
+    for (const RouteRow& row : sheet.route.rows) AppendStation(stations.Next(), row);
+  }
+  route.Number("simple_sections", sheet.route.simpleSections);
+  route.Number("length_km", sheet.route.totalLengthKm);
+}
+
+void AppendTables(std::string& out, const NormSheet& sheet) {
+  ObjectWriter tables(out);
+  tables.Text("folder", sheet.tables.folder);
+  {
+    ArrayWriter files(tables.Name("files"));
+    for (const TableDigest& file : sheet.tables.files) {
+      ObjectWriter entry(files.Next());
+      entry.Text("path", file.path);
+      entry.Text("sha256", file.sha256);
+    }
+  }
+  tables.Optional("illustrative", sheet.tables.illustrative);
+}
+
+// {"name":...,"row":...,"row_name":...,"frequency":... of a cell, the
+// object left open for its text.
+void AppendCellHead(std::string& out, const SheetCell& cell) {
+  out += '{';
+  out += Key("name").first();
+  AppendJsonString(out, cell.name);
+  out += Key("row").after();
+  AppendJsonString(out, CellRowKind(cell.row));
+  out += Key("row_name").after();
+  AppendJsonString(out, cell.rowName);
+  out += Key("frequency").after();
+  AppendJsonString(out, cell.frequencyText);
+}
+
+// {"number":...,"label":...,"unit":... of a clause, left open.
+void AppendClauseHead(std::string& out, const SheetClause& clause) {
+  out += '{';
+  out += Key("number").first();
+  AppendJsonString(out, clause.number);
+  out += Key("label").after();
+  AppendJsonString(out, clause.label);
+  out += Key("unit").after();
+  AppendJsonString(out, clause.unitText);
+}
+
+}  // namespace
+
+std::string_view ClauseStateName(ClauseState state) {
+  switch (state) {
+    case ClauseState::kComputed:
+      return "computed";
+    case ClauseState::kNotComputed:
+      return "not_computed";
+    case ClauseState::kPartlyComputed:
+      return "partly_computed";
+  }
+  return "computed";
+}
+
+std::string_view CellRowKind(CellRow row) {
+  switch (row) {
+    case CellRow::kExcess:
+      return "excess";
+    case CellRow::kDecrease:
+      return "decrease";
+    case CellRow::kValue:
+      return "value";
+  }
+  return "value";
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  if (WrittenUnchanged(text)) {
+    out += '"';
+    out += text;
+    out += '"';
+  } else {
+    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+template <class Write>
+const std::string& JsonLineWriter::Remembered(std::vector<Written>& slots, std::size_t index,
+                                              const std::array<std::string_view, 4>& from,
+                                              Write write) {
+  if (index >= slots.size()) slots.resize(index + 1);
+  Written& slot = slots[index];
+  if (!slot.set || !std::equal(from.begin(), from.end(), slot.from.begin())) {
+    std::copy(from.begin(), from.end(), slot.from.begin());
+    slot.text.clear();
+    write(slot.text);
+    slot.set = true;
+  }
+  return slot.text;
+}
+
+void JsonLineWriter::AppendClause(std::string& out, const SheetClause& clause) {
+  out += Remembered(clauses_, static_cast<std::size_t>(clause.id),
+                    {clause.number, clause.label, clause.unitText, {}},
+                    [&](std::string& head) { AppendClauseHead(head, clause); });
+  out += Key("state").after();
+  AppendJsonString(out, ClauseStateName(clause.state));
+  out += Key("cells").after();
+  ArrayWriter cells(out);
+  for (const SheetCell& cell : clause.cells) {
+    std::string& entry = cells.Next();
+    entry += Remembered(cells_, static_cast<std::size_t>(cell.cell),
+                        {cell.name, CellRowKind(cell.row), cell.rowName, cell.frequencyText},
+                        [&](std::string& head) { AppendCellHead(head, cell); });
+    entry += Key("text").after();
+    AppendJsonString(entry, cell.text);
+    entry += Key("fixed").after();
+    entry += cell.fixed ? "true}" : "false}";
+  }
+  // ArrayWriter closes the cells; the clause's brace follows.
+}
+
+void JsonLineWriter::Append(std::string& out, const NormSheet& sheet, std::string_view routeFile) {
+  {
+    ObjectWriter line(out);
+    line.Text("route_file", routeFile);
+    AppendCells(line.Name("cells"), sheet);
+    AppendTexts(line.Name("messages"), sheet.messages);
+    line.Optional("error", sheet.error);
+    line.Optional("error_detail", sheet.errorDetail);
+    line.Text("data_root", sheet.tables.root.string());
+    AppendHeading(line.Name("heading"), sheet);
+    AppendRoute(line.Name("route"), sheet);
+    AppendTables(line.Name("tables"), sheet);
+    ArrayWriter clauses(line.Name("clauses"));
+    for (const SheetClause& clause : sheet.clauses) {
+      AppendClause(clauses.Next(), clause);
+      out += '}';
+    }
+  }
+  out += '\n';
+}
+
+void AppendJsonLine(std::string& out, const NormSheet& sheet, std::string_view routeFile) {
+  JsonLineWriter().Append(out, sheet, routeFile);
+}
+
+void AppendRefusalLine(std::string& out, std::string_view refusal, std::string_view routeFile) {
+  {
+    ObjectWriter line(out);
+    line.Text("route_file", routeFile);
+    line.Text("refusal", refusal);
+  }
+  out += '\n';
+}
+
+}  // namespace tch::report
