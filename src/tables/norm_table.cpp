@@ -56,9 +56,36 @@ const std::string* FirstMatchIgnoringCase(const std::vector<std::string>& names,
   return best;
 }
 
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// `name` with every ASCII letter in upper case: of all the names that match
+// `name` ignoring letter case, the first in byte order (at the first byte in
+// which two of them differ, the upper-case letter is the smaller), and so the
+// one a listing of the directory would choose whenever it is there.
+std::string UpperCaseVariant(const std::string& name) {
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+  return upper;
+}
+
+// Whether `dir` holds an entry named `name`, whatever it is (a symbolic link
+// that leads nowhere included, as a listing shows it). Only a plain name of
+// an entry, never one that a listing could not give ("..", a name with a
+// '/' or a NUL in it).
+bool HasEntry(const fs::path& dir, const std::string& name) {
+  if (name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+    return false;
+  struct stat status {};
+  return ::lstat((dir / name).c_str(), &status) == 0;
+}
+
 // The entry of `dir` named `name`: exactly, or else the first name in byte
-// order that matches it ignoring letter case. With `lookups`, each directory
-// is listed at most once and each name looked up at most once.
+// order that matches it ignoring letter case. The upper-case spelling is
+// tried before the directory is listed: where it is there it is the first
+// in byte order (the shipped tables are found so, with no listing at all).
+// With `lookups`, each directory is listed at most once and each name looked
+// up at most once.
 std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
                                   DirectoryLookups* lookups) {
   std::string key;
@@ -72,8 +99,11 @@ std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
   std::optional<fs::path> found;
   std::error_code ec;
   const fs::path exact = dir / name;
+  const std::string upper = UpperCaseVariant(name);
   if (fs::exists(exact, ec)) {
     found = exact;
+  } else if (upper != name && HasEntry(dir, upper)) {
+    found = dir / upper;
   } else if (lookups == nullptr) {
     const std::vector<std::string> names = ListDirectory(dir);
     if (const std::string* best = FirstMatchIgnoringCase(names, name)) found = dir / *best;
