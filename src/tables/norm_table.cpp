@@ -80,14 +80,27 @@ bool HasEntry(const fs::path& dir, const std::string& name) {
   return ::lstat((dir / name).c_str(), &status) == 0;
 }
 
+// What the exact name `path` gives: whether it leads to something (as
+// std::filesystem::exists says, following links), and whether there is no
+// entry of that name at all. One lstat, and a stat for a link.
+struct ExactName {
+  bool leadsSomewhere = false;
+  bool noEntry = false;
+};
+ExactName LookUpExactName(const fs::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return {false, errno == ENOENT};
+  if (!S_ISLNK(status.st_mode)) return {true, false};
+  return {::stat(path.c_str(), &status) == 0, false};
+}
+
 // The entry of `dir` named `name`: exactly, or else the first name in byte
 // order that matches it ignoring letter case. The upper-case spelling is
 // tried before the directory is listed: where it is there it is the first
 // in byte order (the shipped tables are found so, with no listing at all).
 // With `lookups`, each directory is listed at most once and each name looked
 // up at most once.
-std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
-                                  DirectoryLookups* lookups) {
+FoundEntry FindEntry(const fs::path& dir, const std::string& name, DirectoryLookups* lookups) {
   std::string key;
   if (lookups != nullptr) {
     key = dir.native();
@@ -96,22 +109,27 @@ std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
     if (auto known = lookups->entries.find(key); known != lookups->entries.end())
       return known->second;
   }
-  std::optional<fs::path> found;
-  std::error_code ec;
+  FoundEntry found;
   const fs::path exact = dir / name;
+  const ExactName exactName = LookUpExactName(exact);
   const std::string upper = UpperCaseVariant(name);
-  if (fs::exists(exact, ec)) {
-    found = exact;
-  } else if (upper != name && HasEntry(dir, upper)) {
-    found = dir / upper;
-  } else if (lookups == nullptr) {
-    const std::vector<std::string> names = ListDirectory(dir);
-    if (const std::string* best = FirstMatchIgnoringCase(names, name)) found = dir / *best;
+  if (exactName.leadsSomewhere) {
+    found.path = exact;
+    found.exact = true;
   } else {
-    auto listed = lookups->listings.find(dir.native());
-    if (listed == lookups->listings.end())
-      listed = lookups->listings.emplace(dir.native(), ListDirectory(dir)).first;
-    if (const std::string* best = FirstMatchIgnoringCase(listed->second, name)) found = dir / *best;
+    found.byEntriesAlone = exactName.noEntry;
+    if (upper != name && HasEntry(dir, upper)) {
+      found.path = dir / upper;
+    } else if (lookups == nullptr) {
+      const std::vector<std::string> names = ListDirectory(dir);
+      if (const std::string* best = FirstMatchIgnoringCase(names, name)) found.path = dir / *best;
+    } else {
+      auto listed = lookups->listings.find(dir.native());
+      if (listed == lookups->listings.end())
+        listed = lookups->listings.emplace(dir.native(), ListDirectory(dir)).first;
+      if (const std::string* best = FirstMatchIgnoringCase(listed->second, name))
+        found.path = dir / *best;
+    }
   }
   if (lookups != nullptr) lookups->entries.emplace(std::move(key), found);
   return found;
@@ -201,7 +219,7 @@ float ReadTableNumber(const NormTable& table, long long line, long long field) {
 }
 
 fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
-                          DirectoryLookups* lookups) {
+                          DirectoryLookups* lookups, ResolutionBasis* basis) {
   if (catalogPath.empty()) return {};
   fs::path current = root;
   std::size_t begin = 0;
@@ -214,9 +232,13 @@ fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
       if (end == catalogPath.size()) return {};  // trailing separator
       continue;
     }
-    const auto found = FindEntry(current, component, lookups);
-    if (!found) return {};
-    current = *found;
+    FoundEntry found = FindEntry(current, component, lookups);
+    if (!found.path) return {};
+    if (basis != nullptr && !found.exact) {
+      basis->caseInsensitiveDirectories.push_back(current);
+      basis->entriesDecide = basis->entriesDecide && found.byEntriesAlone;
+    }
+    current = std::move(*found.path);
     if (end == catalogPath.size()) break;
   }
   return current;

@@ -41,13 +41,15 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 // edited between two runs takes effect on the next, as if nothing were kept.
 //
 // A catalogue path's resolution is kept with the stamps of the directories
-// it looked into, a table file's lines with the file's stamp. Before a run
-// uses either, those are taken again; anything that differs is resolved or
-// read afresh. A file or directory changed within the last `settle` (the
-// time stamps' granularity is coarse: two writes a millisecond apart can
-// leave the same stamp) is not kept at all and is read afresh at every run
-// until it has been left alone that long. A table that is not found is
-// looked for afresh at every run.
+// in which a name was found ignoring case (their entries decided it; see
+// ResolutionBasis), a table file's lines with the file's stamp. Before a run
+// uses either, those are taken again, and the resolved file's own: a
+// resolution stands while its file is there and those directories are as
+// they were; anything that differs is resolved or read afresh. A file or
+// directory changed within the last `settle` (the time stamps' granularity
+// is coarse: two writes a millisecond apart can leave the same stamp) is not
+// kept at all and is read afresh at every run until it has been left alone
+// that long. A table that is not found is looked for afresh at every run.
 class TableStore {
  public:
   using Lines = std::vector<std::string>;
@@ -72,10 +74,13 @@ class TableStore {
   // path resolved by looking into directories (for tests).
   std::size_t fileReads() const { return fileReads_; }
   std::size_t resolutions() const { return resolutions_; }
+  // How many stamps have been taken, each one status call (for tests).
+  std::size_t stampsTaken() const { return stampsTaken_; }
 
  private:
   struct Resolution {
     std::filesystem::path path;
+    // The directories whose entries decided it, as they were.
     std::vector<std::pair<std::filesystem::path, FileStamp>> directories;
   };
   struct KeptFile {
@@ -91,6 +96,7 @@ class TableStore {
   std::map<std::string, KeptFile, std::less<>> keptFiles_;
   std::size_t fileReads_ = 0;
   std::size_t resolutions_ = 0;
+  std::size_t stampsTaken_ = 0;
 };
 
 }  // namespace tch
