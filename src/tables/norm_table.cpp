@@ -135,39 +135,6 @@ FoundEntry FindEntry(const fs::path& dir, const std::string& name, DirectoryLook
   return found;
 }
 
-// The bytes of a regular file; nothing for a directory, a missing or an
-// unreadable file. One open (not blocking, for a FIFO), one status of the open
-// file, reads, one close.
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> bytes;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    bytes.emplace();
-    // One byte more than the size, so that the end of a small file shows at
-    // the first read; at most 64 KiB at a time.
-    const std::size_t blockSize =
-        std::min<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 65536);
-    std::string block(blockSize, '\0');
-    for (;;) {
-      const ssize_t got = ::read(fd, block.data(), block.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        bytes.reset();
-        break;
-      }
-      if (got == 0) break;
-      bytes->append(block.data(), static_cast<std::size_t>(got));
-      // The whole size the status gave: no read more to see the end (a file
-      // that shows size 0 is read to its end).
-      if (status.st_size > 0 && bytes->size() >= static_cast<std::size_t>(status.st_size)) break;
-    }
-  }
-  ::close(fd);
-  return bytes;
-}
-
 }  // namespace
 
 std::string TableFieldPlace(const NormTable& table, long long line, long long field) {
@@ -244,23 +211,59 @@ fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
   return current;
 }
 
-std::optional<std::vector<std::string>> ReadNormTableLines(const fs::path& path) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+std::optional<std::string> ReadRegularFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.emplace();
+    // One byte more than the size, so that the end of a small file shows at
+    // the first read; at most 64 KiB at a time.
+    const std::size_t blockSize =
+        std::min<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 65536);
+    std::string block(blockSize, '\0');
+    for (;;) {
+      const ssize_t got = ::read(fd, block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        bytes.reset();
+        break;
+      }
+      if (got == 0) break;
+      bytes->append(block.data(), static_cast<std::size_t>(got));
+      // The whole size the status gave: no read more to see the end (a file
+      // that shows size 0 is read to its end).
+      if (status.st_size > 0 && bytes->size() >= static_cast<std::size_t>(status.st_size)) break;
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::optional<TableFile> ReadNormTableFile(const fs::path& path) {
+  std::optional<std::string> bytes = ReadRegularFile(path);
   if (!bytes) return std::nullopt;
-  std::vector<std::string> lines;
+  TableFile file{std::move(*bytes), {}};
   // A table saved by a modern editor as UTF-8 starts with the byte-order
   // mark, which no Windows-1251 table does (it would read "п»ї" before the
   // first number): such a table is read as UTF-8, the mark dropped. Every
   // other table is Windows-1251, as the tables have always been.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  const std::string_view content = *bytes;
+  const std::string_view content = file.bytes;
   if (content.starts_with(kBom)) {
     for (std::string& line : SplitLines(content.substr(kBom.size())))
-      lines.push_back(ValidUtf8(line));
+      file.lines.push_back(ValidUtf8(line));
   } else {
-    for (std::string& line : SplitLines(content)) lines.push_back(Cp1251ToUtf8(line));
+    for (std::string& line : SplitLines(content)) file.lines.push_back(Cp1251ToUtf8(line));
   }
-  return lines;
+  return file;
+}
+
+std::optional<std::vector<std::string>> ReadNormTableLines(const fs::path& path) {
+  std::optional<TableFile> file = ReadNormTableFile(path);
+  if (!file) return std::nullopt;
+  return std::move(file->lines);
 }
 
 std::string TableNotFoundMessage(std::string_view catalogPath) {

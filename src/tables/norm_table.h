@@ -79,10 +79,25 @@ std::filesystem::path ResolveTablePath(const std::filesystem::path& root,
                                        DirectoryLookups* lookups = nullptr,
                                        ResolutionBasis* basis = nullptr);
 
-// The lines of the norm table file at `path` (already resolved), converted to
-// UTF-8 as LoadNormTable converts them; nothing when it cannot be read (no
-// such file, a directory, unreadable).
+// A norm table file as it was read: its bytes as they are on the disk (for a
+// digest of the file) and its lines, converted to UTF-8 as LoadNormTable
+// converts them.
+struct TableFile {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+// The norm table file at `path` (already resolved); nothing when it cannot
+// be read (no such file, a directory, unreadable).
+std::optional<TableFile> ReadNormTableFile(const std::filesystem::path& path);
+
+// Its lines only.
 std::optional<std::vector<std::string>> ReadNormTableLines(const std::filesystem::path& path);
+
+// The bytes of the regular file at `path`; nothing for a directory, a
+// missing or an unreadable file. One open (not blocking, for a FIFO), one
+// status of the open file, reads, one close.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
 
 // Loads norm tables from a data root. A table that cannot be loaded (no such
 // file, a directory, unreadable, an empty path) is reported through the

@@ -20,16 +20,16 @@ void TableCache::Clear() {
   stamps_.clear();
 }
 
-const TableCache::FileLines& TableCache::ReadFile(const fs::path& path) {
+const TableCache::SharedFile& TableCache::ReadFile(const fs::path& path) {
   auto it = byFile_.find(path);
   if (it == byFile_.end()) {
-    FileLines lines;
+    SharedFile file;
     if (store_ != nullptr) {
-      lines = store_->Read(path, stamps_);
-    } else if (std::optional<std::vector<std::string>> read = ReadNormTableLines(path)) {
-      lines = std::make_shared<const std::vector<std::string>>(std::move(*read));
+      file = store_->Read(path, stamps_);
+    } else if (std::optional<TableFile> read = ReadNormTableFile(path)) {
+      file = std::make_shared<const TableFile>(std::move(*read));
     }
-    it = byFile_.emplace(path, std::move(lines)).first;
+    it = byFile_.emplace(path, std::move(file)).first;
   }
   return it->second;
 }
@@ -51,9 +51,9 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
     loaded.table.catalogPath = std::string(catalogPath);
     const fs::path path = Resolve(catalogPath);
     if (!path.empty()) {
-      const FileLines& lines = ReadFile(path);
-      if (lines) {
-        loaded.table.lines = *lines;
+      const SharedFile& file = ReadFile(path);
+      if (file) {
+        loaded.table.lines = file->lines;
         loaded.found = true;
       }
     }
@@ -65,9 +65,17 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
 
 std::vector<fs::path> TableCache::filesRead() const {
   std::vector<fs::path> files;
-  for (const auto& [path, lines] : byFile_)
-    if (lines) files.push_back(path);
+  for (const auto& [path, file] : byFile_)
+    if (file) files.push_back(path);
   return files;
+}
+
+TableCache::FileBytes TableCache::bytesRead() const {
+  FileBytes bytes;
+  for (const auto& [path, file] : byFile_)
+    // Sharing the file's ownership, pointing at its bytes.
+    if (file) bytes.emplace(path, std::shared_ptr<const std::string>(file, &file->bytes));
+  return bytes;
 }
 
 }  // namespace tch

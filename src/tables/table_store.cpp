@@ -80,17 +80,17 @@ fs::path TableStore::Resolve(const fs::path& root, std::string_view catalogPath,
   return path;
 }
 
-std::shared_ptr<const TableStore::Lines> TableStore::Read(const fs::path& path, RunStamps& stamps) {
+std::shared_ptr<const TableFile> TableStore::Read(const fs::path& path, RunStamps& stamps) {
   const std::optional<FileStamp> before = Stamp(path, stamps);
   auto kept = keptFiles_.find(path.native());
   if (kept != keptFiles_.end()) {
-    if (before && kept->second.stamp == *before) return kept->second.lines;
+    if (before && kept->second.stamp == *before) return kept->second.file;
     keptFiles_.erase(kept);
   }
   ++fileReads_;
-  std::optional<Lines> lines = ReadNormTableLines(path);
-  if (!lines) return nullptr;
-  auto shared = std::make_shared<const Lines>(std::move(*lines));
+  std::optional<TableFile> file = ReadNormTableFile(path);
+  if (!file) return nullptr;
+  auto shared = std::make_shared<const TableFile>(std::move(*file));
   // Kept only when nothing changed while it was read, nor shortly before.
   ++stampsTaken_;
   const std::optional<FileStamp> after = StampOf(path);

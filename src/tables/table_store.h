@@ -42,7 +42,7 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 //
 // A catalogue path's resolution is kept with the stamps of the directories
 // in which a name was found ignoring case (their entries decided it; see
-// ResolutionBasis), a table file's lines with the file's stamp. Before a run
+// ResolutionBasis), a table file (its bytes and lines) with the file's stamp. Before a run
 // uses either, those are taken again, and the resolved file's own: a
 // resolution stands while its file is there and those directories are as
 // they were; anything that differs is resolved or read afresh. A file or
@@ -52,7 +52,6 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 // that long. A table that is not found is looked for afresh at every run.
 class TableStore {
  public:
-  using Lines = std::vector<std::string>;
   // The stamps taken within one run, so that each file and directory is
   // looked at once a run; empty at the start of each run.
   using RunStamps = std::map<std::string, std::optional<FileStamp>, std::less<>>;
@@ -66,9 +65,10 @@ class TableStore {
   // finds it now (`lookups` are the run's, as ResolveTablePath takes them).
   std::filesystem::path Resolve(const std::filesystem::path& root, std::string_view catalogPath,
                                 RunStamps& stamps, DirectoryLookups* lookups);
-  // The lines of the table file at `path`, as ReadNormTableLines reads them
-  // now; null when it cannot be read.
-  std::shared_ptr<const Lines> Read(const std::filesystem::path& path, RunStamps& stamps);
+  // The table file at `path`, as ReadNormTableFile reads it now; null when it
+  // cannot be read. While the file stays as it was, every run gets the same
+  // object.
+  std::shared_ptr<const TableFile> Read(const std::filesystem::path& path, RunStamps& stamps);
 
   // How many times a table file has been read from the disk, and a catalogue
   // path resolved by looking into directories (for tests).
@@ -85,7 +85,7 @@ class TableStore {
   };
   struct KeptFile {
     FileStamp stamp;
-    std::shared_ptr<const Lines> lines;
+    std::shared_ptr<const TableFile> file;
   };
 
   const std::optional<FileStamp>& Stamp(const std::filesystem::path& path, RunStamps& stamps);
