@@ -1,5 +1,7 @@
 #include "tables/table_cache.h"
 
+#include <algorithm>
+
 namespace tch {
 
 namespace fs = std::filesystem;
@@ -21,7 +23,7 @@ void TableCache::Clear() {
 }
 
 const TableCache::SharedFile& TableCache::ReadFile(const fs::path& path) {
-  auto it = byFile_.find(path);
+  auto it = byFile_.find(path.native());
   if (it == byFile_.end()) {
     SharedFile file;
     if (store_ != nullptr) {
@@ -29,7 +31,7 @@ const TableCache::SharedFile& TableCache::ReadFile(const fs::path& path) {
     } else if (std::optional<TableFile> read = ReadNormTableFile(path)) {
       file = std::make_shared<const TableFile>(std::move(*read));
     }
-    it = byFile_.emplace(path, std::move(file)).first;
+    it = byFile_.emplace(path.native(), std::move(file)).first;
   }
   return it->second;
 }
@@ -48,25 +50,30 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
   auto it = byCatalogPath_.find(catalogPath);
   if (it == byCatalogPath_.end()) {
     Loaded loaded;
-    loaded.table.catalogPath = std::string(catalogPath);
     const fs::path path = Resolve(catalogPath);
-    if (!path.empty()) {
-      const SharedFile& file = ReadFile(path);
-      if (file) {
-        loaded.table.lines = file->lines;
-        loaded.found = true;
-      }
+    SharedFile file;
+    if (!path.empty()) file = ReadFile(path);
+    if (file) {
+      loaded.table =
+          store_ != nullptr
+              ? store_->Table(catalogPath, file)
+              : std::make_shared<const NormTable>(NormTable{file->lines, std::string(catalogPath)});
+      loaded.found = true;
+    } else {
+      loaded.table = std::make_shared<const NormTable>(NormTable{{}, std::string(catalogPath)});
     }
     it = byCatalogPath_.emplace(std::string(catalogPath), std::move(loaded)).first;
   }
   if (!it->second.found) tables_.NotifyNotFound(catalogPath);
-  return it->second.table;
+  return *it->second.table;
 }
 
 std::vector<fs::path> TableCache::filesRead() const {
   std::vector<fs::path> files;
   for (const auto& [path, file] : byFile_)
-    if (file) files.push_back(path);
+    if (file) files.emplace_back(path);
+  // In the order of paths, name by name.
+  std::sort(files.begin(), files.end());
   return files;
 }
 

@@ -58,7 +58,7 @@ class TableCache {
 
  private:
   struct Loaded {
-    NormTable table;
+    std::shared_ptr<const NormTable> table;
     bool found = false;
   };
   using SharedFile = std::shared_ptr<const TableFile>;  // null: unreadable
@@ -72,7 +72,7 @@ class TableCache {
   int openRuns_ = 0;
   std::optional<NormTable> outsideRun_;
   std::map<std::string, Loaded, std::less<>> byCatalogPath_;
-  std::map<std::filesystem::path, SharedFile> byFile_;
+  std::map<std::string, SharedFile, std::less<>> byFile_;  // by the path's native text
   DirectoryLookups lookups_;
   TableStore::RunStamps stamps_;
 };

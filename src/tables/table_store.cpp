@@ -99,4 +99,15 @@ std::shared_ptr<const TableFile> TableStore::Read(const fs::path& path, RunStamp
   return shared;
 }
 
+std::shared_ptr<const NormTable> TableStore::Table(std::string_view catalogPath,
+                                                   const std::shared_ptr<const TableFile>& file) {
+  auto kept = keptTables_.find(catalogPath);
+  if (kept == keptTables_.end())
+    kept = keptTables_.emplace(std::string(catalogPath), KeptTable{}).first;
+  if (kept->second.file != file)
+    kept->second = {
+        file, std::make_shared<const NormTable>(NormTable{file->lines, std::string(catalogPath)})};
+  return kept->second.table;
+}
+
 }  // namespace tch

@@ -69,6 +69,11 @@ class TableStore {
   // cannot be read. While the file stays as it was, every run gets the same
   // object.
   std::shared_ptr<const TableFile> Read(const std::filesystem::path& path, RunStamps& stamps);
+  // The table `catalogPath` names, with the lines of `file` (as Read gave
+  // it): the same object at every run while Read gives the same file, so
+  // that no run copies the lines.
+  std::shared_ptr<const NormTable> Table(std::string_view catalogPath,
+                                         const std::shared_ptr<const TableFile>& file);
 
   // How many times a table file has been read from the disk, and a catalogue
   // path resolved by looking into directories (for tests).
@@ -87,6 +92,10 @@ class TableStore {
     FileStamp stamp;
     std::shared_ptr<const TableFile> file;
   };
+  struct KeptTable {
+    std::shared_ptr<const TableFile> file;  // the file its lines are of
+    std::shared_ptr<const NormTable> table;
+  };
 
   const std::optional<FileStamp>& Stamp(const std::filesystem::path& path, RunStamps& stamps);
   bool Settled(const FileStamp& stamp) const;
@@ -94,6 +103,7 @@ class TableStore {
   std::chrono::nanoseconds settle_;
   std::map<std::string, Resolution, std::less<>> keptResolutions_;
   std::map<std::string, KeptFile, std::less<>> keptFiles_;
+  std::map<std::string, KeptTable, std::less<>> keptTables_;  // by catalogue path
   std::size_t fileReads_ = 0;
   std::size_t resolutions_ = 0;
   std::size_t stampsTaken_ = 0;

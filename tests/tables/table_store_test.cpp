@@ -201,6 +201,32 @@ TEST(TableStore, ChecksEachFileAndOnlyTheDirectoriesWhereANameWasFoundIgnoringCa
   }
 }
 
+// The runs of a batch share one table object per catalogue path while its
+// file stays as it was (no run copies the lines); an edit gives a new one.
+TEST(TableStore, RunsShareTheTableOfAnUnchangedFile) {
+  using namespace std::chrono_literals;
+  TempDataDir dir;
+  dir.Write("DATA/X.TXT", "1;");
+  TableStore store(0ns);
+  const NormTables tables(dir.root());
+  const auto loadInRun = [&](const std::string& catalogPath) {
+    TableCache cache(tables, &store);
+    const TableCache::Run run(cache);
+    const NormTable& table = cache.Load(catalogPath);
+    EXPECT_EQ(table.catalogPath, catalogPath);
+    return std::make_pair(&table, ReadTableField(table, 0, 1));
+  };
+  const auto first = loadInRun("DATA\\X.TXT");
+  EXPECT_EQ(loadInRun("DATA\\X.TXT"), first);
+  const auto otherSpelling = loadInRun("data\\x.txt");
+  EXPECT_NE(otherSpelling.first, first.first) << "each spelling names the table in errors";
+  EXPECT_EQ(otherSpelling.second, "1");
+  std::this_thread::sleep_for(10ms);
+  dir.Write("DATA/X.TXT", "2;");
+  EXPECT_EQ(loadInRun("DATA\\X.TXT").second, "2");
+  EXPECT_EQ(store.fileReads(), 2u);
+}
+
 TEST(TableStore, AMissingTableIsLookedForAtEveryRunAndFoundOnceItIsThere) {
   TempDataDir dir;
   dir.Write("DATA/other.txt", "0;");
