@@ -251,12 +251,12 @@ std::optional<TableFile> ReadNormTableFile(const fs::path& path) {
   // other table is Windows-1251, as the tables have always been.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   const std::string_view content = file.bytes;
-  if (content.starts_with(kBom)) {
-    for (std::string& line : SplitLines(content.substr(kBom.size())))
-      file.lines.push_back(ValidUtf8(line));
-  } else {
-    for (std::string& line : SplitLines(content)) file.lines.push_back(Cp1251ToUtf8(line));
-  }
+  const bool utf8 = content.starts_with(kBom);
+  const std::vector<std::string_view> lines =
+      LineViews(utf8 ? content.substr(kBom.size()) : content);
+  file.lines.reserve(lines.size());
+  for (std::string_view line : lines)
+    file.lines.push_back(utf8 ? ValidUtf8(line) : Cp1251ToUtf8(line));
   return file;
 }
 

@@ -83,7 +83,8 @@ std::optional<std::string> HundredthsInIntegers(long double magnitude) {
   } else {
     int exponent = 0;
     const long double fraction = std::frexp(magnitude, &exponent);  // in [0.5, 1), or 0
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    constexpr long double kTwoTo64 = 18446744073709551616.0L;       // exact: a power of two
+    const auto mantissa = static_cast<std::uint64_t>(fraction * kTwoTo64);
     const int shift = 64 - exponent;
     // M * 100 < 2^71; a whole number (shift <= 0) times 100 must stay below 2^128.
     if (shift < 71 - 128) return std::nullopt;
