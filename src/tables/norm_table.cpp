@@ -69,15 +69,20 @@ std::string UpperCaseVariant(const std::string& name) {
 }
 
 // Whether `dir` holds an entry named `name`, whatever it is (a symbolic link
-// that leads nowhere included, as a listing shows it). Only a plain name of
-// an entry, never one that a listing could not give ("..", a name with a
-// '/' or a NUL in it).
-bool HasEntry(const fs::path& dir, const std::string& name) {
+// that leads nowhere included, as a listing shows it), and whether it is a
+// link. Only a plain name of an entry, never one that a listing could not
+// give ("..", a name with a '/' or a NUL in it).
+struct Entry {
+  bool there = false;
+  bool link = false;
+};
+Entry EntryNamed(const fs::path& dir, const std::string& name) {
   if (name == "." || name == ".." ||
       name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
-    return false;
+    return {};
   struct stat status {};
-  return ::lstat((dir / name).c_str(), &status) == 0;
+  if (::lstat((dir / name).c_str(), &status) != 0) return {};
+  return {true, S_ISLNK(status.st_mode)};
 }
 
 // What the exact name `path` gives: whether it leads to something (as
@@ -118,8 +123,13 @@ FoundEntry FindEntry(const fs::path& dir, const std::string& name, DirectoryLook
     found.exact = true;
   } else {
     found.byEntriesAlone = exactName.noEntry;
-    if (upper != name && HasEntry(dir, upper)) {
+    const Entry upperEntry = upper != name ? EntryNamed(dir, upper) : Entry{};
+    if (upperEntry.there) {
       found.path = dir / upper;
+      // What a look-up of the upper-case name itself would find: that entry,
+      // by its exact name, when it is no link (a link is looked up anew).
+      if (lookups != nullptr && !upperEntry.link)
+        lookups->entries.emplace(dir.native() + '\0' + upper, FoundEntry{*found.path, true, false});
     } else if (lookups == nullptr) {
       const std::vector<std::string> names = ListDirectory(dir);
       if (const std::string* best = FirstMatchIgnoringCase(names, name)) found.path = dir / *best;
