@@ -15,6 +15,8 @@
 #include "batch.h"
 #include "bench_routes.h"
 #include "norms/calculators.h"
+#include "report/norm_sheet.h"
+#include "report/run_record.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "tables/number_text.h"
@@ -50,6 +52,24 @@ void BM_MixedRoute(benchmark::State& state) {
   RunRoute(state, ReadBytes(kSourceDir / "examples/mixed_analog_digital.csv"));
 }
 BENCHMARK(BM_MixedRoute)->Unit(benchmark::kMicrosecond);
+
+// One mixed route as `tch-norms-cli --format json` computes it in process:
+// the run with fresh tables and its norm sheet (the digests of the tables
+// read, the illustrative words), without the writing of the report.
+void BM_MixedRouteSheet(benchmark::State& state) {
+  tch::Route route;
+  tch::ReadRouteFile(ReadBytes(kSourceDir / "examples/mixed_analog_digital.csv"), "bench.csv",
+                     route);
+  const tch::DataRoot root{kSourceDir, tch::DataRootSource::Option};
+  for (auto _ : state) {
+    tch::ResultSheet sheet;
+    const tch::report::RunRecord record = tch::report::RunAndRecord(route.head(), root.path, sheet);
+    const tch::report::NormSheet normSheet = tch::report::BuildNormSheet(
+        {sheet, record, tch::report::StationEntries(route.head()), "bench.csv", root, "", ""});
+    benchmark::DoNotOptimize(normSheet.tables.files.data());
+  }
+}
+BENCHMARK(BM_MixedRouteSheet)->Unit(benchmark::kMicrosecond);
 
 // The mixed route again and again in one process, as a batch runs it: the
 // tables kept, each checked against its file at every run.

@@ -193,8 +193,9 @@ NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files) {
   sheet.tables.root = sources.dataRoot.path;
   sheet.tables.folder = DescribeDataRoot(sources.dataRoot);
   const std::filesystem::path& root = sources.dataRoot.path;
-  sheet.tables.files = files != nullptr ? files->DigestTables(root, sources.run.tablesRead)
-                                        : DigestTables(root, sources.run.tablesRead);
+  const RunRecord& run = sources.run;
+  sheet.tables.files = files != nullptr ? files->DigestTables(root, run.tablesRead, run.tableBytes)
+                                        : DigestTables(root, run.tablesRead, run.tableBytes);
   sheet.tables.illustrative =
       files != nullptr ? files->IllustrativeWords(root) : IllustrativeWords(root);
   sheet.messages = sources.run.messages;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,12 +28,15 @@ inline constexpr std::string_view kSheetTitle = kResultsWindowCaption;
 
 // What a calculation run left besides the cells: the "not found" messages in
 // order, the error that stopped it and where (its detail), and the norm
-// table files it read (resolved paths; see run_record.h).
+// table files it read (resolved paths; see run_record.h), with their bytes
+// as the run read them when known (the digests come from those, else the
+// file is read again).
 struct RunRecord {
   std::vector<std::string> messages;
   std::optional<std::string> error;
   std::optional<std::string> errorDetail;
   std::vector<std::filesystem::path> tablesRead;
+  std::map<std::filesystem::path, std::shared_ptr<const std::string>> tableBytes;
 };
 
 // What the sheet is built from.

@@ -29,6 +29,7 @@ RunRecord RunAndRecord(const Station* head, const std::filesystem::path& dataRoo
       record.error = "unknown error";
     }
     record.tablesRead = context.loaded.filesRead();
+    record.tableBytes = context.loaded.bytesRead();
   } catch (const std::exception& error) {
     if (!record.error) record.error = error.what();
   }

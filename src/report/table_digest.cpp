@@ -3,8 +3,6 @@
 #include <openssl/evp.h>
 
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "tables/norm_table.h"
@@ -13,16 +11,6 @@ namespace tch::report {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadBytes(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 std::string Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -40,12 +28,12 @@ std::string ListedName(const fs::path& dataRoot, const fs::path& file) {
 }
 
 std::string FileDigest(const fs::path& file) {
-  const std::optional<std::string> bytes = ReadBytes(file);
+  const std::optional<std::string> bytes = ReadRegularFile(file);
   return bytes ? ShortSha256(*bytes) : std::string();
 }
 
 std::optional<std::string> MarkerWords(const fs::path& marker) {
-  const std::optional<std::string> bytes = ReadBytes(marker);
+  const std::optional<std::string> bytes = ReadRegularFile(marker);
   if (!bytes) return std::nullopt;
   std::string_view text = *bytes;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -95,11 +83,16 @@ std::string ShortSha256(std::string_view bytes) {
   return hex;
 }
 
-std::vector<TableDigest> DigestTables(const fs::path& dataRoot,
-                                      const std::vector<fs::path>& files) {
+std::vector<TableDigest> DigestTables(const fs::path& dataRoot, const std::vector<fs::path>& files,
+                                      const TableBytes& bytes) {
   std::vector<TableDigest> digests;
-  for (const fs::path& file : files)
-    digests.push_back({ListedName(dataRoot, file), FileDigest(file)});
+  digests.reserve(files.size());
+  for (const fs::path& file : files) {
+    const auto read = bytes.find(file);
+    digests.push_back({ListedName(dataRoot, file), read != bytes.end() && read->second
+                                                       ? ShortSha256(*read->second)
+                                                       : FileDigest(file)});
+  }
   return digests;
 }
 
@@ -111,8 +104,8 @@ std::optional<std::string> IllustrativeWords(const fs::path& dataRoot) {
 
 template <typename Value, typename ReadFn>
 Value SheetFileStore::Served(std::map<std::string, Kept<Value>, std::less<>>& kept,
-                             const fs::path& file, ReadFn read) {
-  const std::optional<FileStamp> before = StampOf(file);
+                             const fs::path& file, const std::optional<FileStamp>& before,
+                             ReadFn read) {
   auto found = kept.find(file.native());
   if (found != kept.end()) {
     if (before && found->second.stamp == *before) return found->second.value;
@@ -128,13 +121,21 @@ Value SheetFileStore::Served(std::map<std::string, Kept<Value>, std::less<>>& ke
 }
 
 std::vector<TableDigest> SheetFileStore::DigestTables(const fs::path& dataRoot,
-                                                      const std::vector<fs::path>& files) {
+                                                      const std::vector<fs::path>& files,
+                                                      const TableBytes& bytes) {
   std::vector<TableDigest> digests;
   digests.reserve(files.size());
   for (const fs::path& file : files) {
-    std::string digest = Served(digests_, file, FileDigest);
-    // A file that could not be read is read again next time.
-    if (digest.empty()) digests_.erase(file.native());
+    std::string digest;
+    if (const auto read = bytes.find(file); read != bytes.end() && read->second) {
+      KeptBytesDigest& kept = bytesDigests_[file.native()];
+      if (kept.bytes != read->second) kept = {read->second, ShortSha256(*read->second)};
+      digest = kept.digest;
+    } else {
+      digest = Served(digests_, file, StampOf(file), FileDigest);
+      // A file that could not be read is read again next time.
+      if (digest.empty()) digests_.erase(file.native());
+    }
     digests.push_back({ListedName(dataRoot, file), std::move(digest)});
   }
   return digests;
@@ -144,7 +145,10 @@ std::optional<std::string> SheetFileStore::IllustrativeWords(const fs::path& dat
   TableStore::RunStamps stamps;
   const fs::path marker = tables_.Resolve(dataRoot, kIllustrativeMarker, stamps, nullptr);
   if (marker.empty()) return std::nullopt;
-  std::optional<std::string> words = Served(words_, marker, MarkerWords);
+  // The marker's stamp as the resolution just took it, when it did.
+  const auto taken = stamps.find(marker.native());
+  std::optional<std::string> words =
+      Served(words_, marker, taken != stamps.end() ? taken->second : StampOf(marker), MarkerWords);
   if (!words) words_.erase(marker.native());
   return words;
 }

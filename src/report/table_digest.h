@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,22 +27,31 @@ inline constexpr std::string_view kIllustrativeDefaultWords =
 // The first 12 lower-case hex digits of the SHA-256 of `bytes`.
 std::string ShortSha256(std::string_view bytes);
 
-// The digest of each file, named relative to `dataRoot`, in the order given;
-// a file that can no longer be read gets an empty digest.
+// The bytes of table files as a run read them (RunRecord::tableBytes).
+using TableBytes = std::map<std::filesystem::path, std::shared_ptr<const std::string>>;
+
+// The digest of each file, named relative to `dataRoot`, in the order given:
+// of its bytes in `bytes` when they are there (no file read again), else of
+// the file as it is now; a file that can no longer be read gets an empty
+// digest.
 std::vector<TableDigest> DigestTables(const std::filesystem::path& dataRoot,
-                                      const std::vector<std::filesystem::path>& files);
+                                      const std::vector<std::filesystem::path>& files,
+                                      const TableBytes& bytes = {});
 
 // The words of the marker under `dataRoot`, when it is there.
 std::optional<std::string> IllustrativeWords(const std::filesystem::path& dataRoot);
 
 // The digests of the table files and the marker's words kept over the
 // routes of one process (a batch), so that a file unchanged since the last
-// route is not read and hashed again. A digest or the words are served again
-// only while the file's stamp (device, inode, size, modification and change
-// times) is the one they were taken with, and only when the file had been
-// left alone for `settle` before it was read; otherwise the file is read
-// afresh, so a changed file never shows an old digest. The marker is found
-// through `tables`, which checks its directories the same way.
+// route is not hashed again. A digest of bytes a run read is served again
+// for the very same bytes (the object TableStore hands every run while the
+// file stays as it was); no file is looked at for it. A digest of a file
+// read here, or the words, are served again only while the file's stamp
+// (device, inode, size, modification and change times) is the one they were
+// taken with, and only when the file had been left alone for `settle` before
+// it was read; otherwise the file is read afresh, so a changed file never
+// shows an old digest. The marker is found through `tables`, which checks
+// its directories the same way.
 class SheetFileStore {
  public:
   explicit SheetFileStore(TableStore& tables,
@@ -52,7 +62,8 @@ class SheetFileStore {
 
   // As the free functions of the same names.
   std::vector<TableDigest> DigestTables(const std::filesystem::path& dataRoot,
-                                        const std::vector<std::filesystem::path>& files);
+                                        const std::vector<std::filesystem::path>& files,
+                                        const TableBytes& bytes = {});
   std::optional<std::string> IllustrativeWords(const std::filesystem::path& dataRoot);
 
   // How many times a file has been read for its digest or its words (for
@@ -65,13 +76,19 @@ class SheetFileStore {
     FileStamp stamp;
     Value value;
   };
+  struct KeptBytesDigest {
+    std::shared_ptr<const std::string> bytes;
+    std::string digest;
+  };
   template <typename Value, typename ReadFn>
   Value Served(std::map<std::string, Kept<Value>, std::less<>>& kept,
-               const std::filesystem::path& file, ReadFn read);
+               const std::filesystem::path& file, const std::optional<FileStamp>& before,
+               ReadFn read);
 
   TableStore& tables_;
   std::chrono::nanoseconds settle_;
   std::map<std::string, Kept<std::string>, std::less<>> digests_;
+  std::map<std::string, KeptBytesDigest, std::less<>> bytesDigests_;
   std::map<std::string, Kept<std::optional<std::string>>, std::less<>> words_;
   std::size_t fileReads_ = 0;
 };

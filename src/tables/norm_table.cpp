@@ -56,11 +56,56 @@ const std::string* FirstMatchIgnoringCase(const std::vector<std::string>& names,
   return best;
 }
 
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// `name` with every ASCII letter in upper case: of all the names that match
+// `name` ignoring letter case, the first in byte order (at the first byte in
+// which two of them differ, the upper-case letter is the smaller), and so the
+// one a listing of the directory would choose whenever it is there.
+std::string UpperCaseVariant(const std::string& name) {
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+  return upper;
+}
+
+// Whether `dir` holds an entry named `name`, whatever it is (a symbolic link
+// that leads nowhere included, as a listing shows it), and whether it is a
+// link. Only a plain name of an entry, never one that a listing could not
+// give ("..", a name with a '/' or a NUL in it).
+struct Entry {
+  bool there = false;
+  bool link = false;
+};
+Entry EntryNamed(const fs::path& dir, const std::string& name) {
+  if (name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+    return {};
+  struct stat status {};
+  if (::lstat((dir / name).c_str(), &status) != 0) return {};
+  return {true, S_ISLNK(status.st_mode)};
+}
+
+// What the exact name `path` gives: whether it leads to something (as
+// std::filesystem::exists says, following links), and whether there is no
+// entry of that name at all. One lstat, and a stat for a link.
+struct ExactName {
+  bool leadsSomewhere = false;
+  bool noEntry = false;
+};
+ExactName LookUpExactName(const fs::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return {false, errno == ENOENT};
+  if (!S_ISLNK(status.st_mode)) return {true, false};
+  return {::stat(path.c_str(), &status) == 0, false};
+}
+
 // The entry of `dir` named `name`: exactly, or else the first name in byte
-// order that matches it ignoring letter case. With `lookups`, each directory
-// is listed at most once and each name looked up at most once.
-std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
-                                  DirectoryLookups* lookups) {
+// order that matches it ignoring letter case. The upper-case spelling is
+// tried before the directory is listed: where it is there it is the first
+// in byte order (the shipped tables are found so, with no listing at all).
+// With `lookups`, each directory is listed at most once and each name looked
+// up at most once.
+FoundEntry FindEntry(const fs::path& dir, const std::string& name, DirectoryLookups* lookups) {
   std::string key;
   if (lookups != nullptr) {
     key = dir.native();
@@ -69,55 +114,35 @@ std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name,
     if (auto known = lookups->entries.find(key); known != lookups->entries.end())
       return known->second;
   }
-  std::optional<fs::path> found;
-  std::error_code ec;
+  FoundEntry found;
   const fs::path exact = dir / name;
-  if (fs::exists(exact, ec)) {
-    found = exact;
-  } else if (lookups == nullptr) {
-    const std::vector<std::string> names = ListDirectory(dir);
-    if (const std::string* best = FirstMatchIgnoringCase(names, name)) found = dir / *best;
+  const ExactName exactName = LookUpExactName(exact);
+  const std::string upper = UpperCaseVariant(name);
+  if (exactName.leadsSomewhere) {
+    found.path = exact;
+    found.exact = true;
   } else {
-    auto listed = lookups->listings.find(dir.native());
-    if (listed == lookups->listings.end())
-      listed = lookups->listings.emplace(dir.native(), ListDirectory(dir)).first;
-    if (const std::string* best = FirstMatchIgnoringCase(listed->second, name)) found = dir / *best;
+    found.byEntriesAlone = exactName.noEntry;
+    const Entry upperEntry = upper != name ? EntryNamed(dir, upper) : Entry{};
+    if (upperEntry.there) {
+      found.path = dir / upper;
+      // What a look-up of the upper-case name itself would find: that entry,
+      // by its exact name, when it is no link (a link is looked up anew).
+      if (lookups != nullptr && !upperEntry.link)
+        lookups->entries.emplace(dir.native() + '\0' + upper, FoundEntry{*found.path, true, false});
+    } else if (lookups == nullptr) {
+      const std::vector<std::string> names = ListDirectory(dir);
+      if (const std::string* best = FirstMatchIgnoringCase(names, name)) found.path = dir / *best;
+    } else {
+      auto listed = lookups->listings.find(dir.native());
+      if (listed == lookups->listings.end())
+        listed = lookups->listings.emplace(dir.native(), ListDirectory(dir)).first;
+      if (const std::string* best = FirstMatchIgnoringCase(listed->second, name))
+        found.path = dir / *best;
+    }
   }
   if (lookups != nullptr) lookups->entries.emplace(std::move(key), found);
   return found;
-}
-
-// The bytes of a regular file; nothing for a directory, a missing or an
-// unreadable file. One open (not blocking, for a FIFO), one status of the open
-// file, reads, one close.
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> bytes;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    bytes.emplace();
-    // One byte more than the size, so that the end of a small file shows at
-    // the first read; at most 64 KiB at a time.
-    const std::size_t blockSize =
-        std::min<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 65536);
-    std::string block(blockSize, '\0');
-    for (;;) {
-      const ssize_t got = ::read(fd, block.data(), block.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        bytes.reset();
-        break;
-      }
-      if (got == 0) break;
-      bytes->append(block.data(), static_cast<std::size_t>(got));
-      // The whole size the status gave: no read more to see the end (a file
-      // that shows size 0 is read to its end).
-      if (status.st_size > 0 && bytes->size() >= static_cast<std::size_t>(status.st_size)) break;
-    }
-  }
-  ::close(fd);
-  return bytes;
 }
 
 }  // namespace
@@ -171,7 +196,7 @@ float ReadTableNumber(const NormTable& table, long long line, long long field) {
 }
 
 fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
-                          DirectoryLookups* lookups) {
+                          DirectoryLookups* lookups, ResolutionBasis* basis) {
   if (catalogPath.empty()) return {};
   fs::path current = root;
   std::size_t begin = 0;
@@ -184,31 +209,71 @@ fs::path ResolveTablePath(const fs::path& root, std::string_view catalogPath,
       if (end == catalogPath.size()) return {};  // trailing separator
       continue;
     }
-    const auto found = FindEntry(current, component, lookups);
-    if (!found) return {};
-    current = *found;
+    FoundEntry found = FindEntry(current, component, lookups);
+    if (!found.path) return {};
+    if (basis != nullptr && !found.exact) {
+      basis->caseInsensitiveDirectories.push_back(current);
+      basis->entriesDecide = basis->entriesDecide && found.byEntriesAlone;
+    }
+    current = std::move(*found.path);
     if (end == catalogPath.size()) break;
   }
   return current;
 }
 
-std::optional<std::vector<std::string>> ReadNormTableLines(const fs::path& path) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+std::optional<std::string> ReadRegularFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.emplace();
+    // One byte more than the size, so that the end of a small file shows at
+    // the first read; at most 64 KiB at a time.
+    const std::size_t blockSize =
+        std::min<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 65536);
+    std::string block(blockSize, '\0');
+    for (;;) {
+      const ssize_t got = ::read(fd, block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        bytes.reset();
+        break;
+      }
+      if (got == 0) break;
+      bytes->append(block.data(), static_cast<std::size_t>(got));
+      // The whole size the status gave: no read more to see the end (a file
+      // that shows size 0 is read to its end).
+      if (status.st_size > 0 && bytes->size() >= static_cast<std::size_t>(status.st_size)) break;
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::optional<TableFile> ReadNormTableFile(const fs::path& path) {
+  std::optional<std::string> bytes = ReadRegularFile(path);
   if (!bytes) return std::nullopt;
-  std::vector<std::string> lines;
+  TableFile file{std::move(*bytes), {}};
   // A table saved by a modern editor as UTF-8 starts with the byte-order
   // mark, which no Windows-1251 table does (it would read "п»ї" before the
   // first number): such a table is read as UTF-8, the mark dropped. Every
   // other table is Windows-1251, as the tables have always been.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  const std::string_view content = *bytes;
-  if (content.starts_with(kBom)) {
-    for (std::string& line : SplitLines(content.substr(kBom.size())))
-      lines.push_back(ValidUtf8(line));
-  } else {
-    for (std::string& line : SplitLines(content)) lines.push_back(Cp1251ToUtf8(line));
-  }
-  return lines;
+  const std::string_view content = file.bytes;
+  const bool utf8 = content.starts_with(kBom);
+  const std::vector<std::string_view> lines =
+      LineViews(utf8 ? content.substr(kBom.size()) : content);
+  file.lines.reserve(lines.size());
+  for (std::string_view line : lines)
+    file.lines.push_back(utf8 ? ValidUtf8(line) : Cp1251ToUtf8(line));
+  return file;
+}
+
+std::optional<std::vector<std::string>> ReadNormTableLines(const fs::path& path) {
+  std::optional<TableFile> file = ReadNormTableFile(path);
+  if (!file) return std::nullopt;
+  return std::move(file->lines);
 }
 
 std::string TableNotFoundMessage(std::string_view catalogPath) {

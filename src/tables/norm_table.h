@@ -35,27 +35,69 @@ float ReadTableNumber(const NormTable& table, long long line, long long field);
 //   таблица DATA\A_CH_H\P1T6.TXT, строка 3, поле 41
 std::string TableFieldPlace(const NormTable& table, long long line, long long field);
 
+// How one name of a catalogue path was found in its directory.
+struct FoundEntry {
+  std::optional<std::filesystem::path> path;  // none: nothing matches
+  // By its exact name: the choice stands as long as that entry leads
+  // somewhere.
+  bool exact = false;
+  // Ignoring case, and the directory holds no entry of the exact name at all
+  // (not even a link leading nowhere): the choice stands as long as the
+  // directory's entries stay as they were.
+  bool byEntriesAlone = false;
+};
+
 // What ResolveTablePath has looked up, kept for later calls (one calculation
 // run): the names listed in each directory, and the entry that each name
 // found in a directory (keyed by the directory, a NUL, the name).
 struct DirectoryLookups {
   std::map<std::string, std::vector<std::string>, std::less<>> listings;
-  std::map<std::string, std::optional<std::filesystem::path>, std::less<>> entries;
+  std::map<std::string, FoundEntry, std::less<>> entries;
+};
+
+// What a resolved path depends on, for a caller that keeps it over many runs
+// (TableStore): the directories in which a name was found ignoring case,
+// whose entries decided the choice. While the path still leads to a file,
+// the names found by their exact spelling stand; so the path stays the answer
+// as long as it leads to a file and these directories' entries are as they
+// were, provided that `entriesDecide` (no such directory held an entry of the
+// exact name that led nowhere, which could come to lead somewhere with no
+// change to the directory).
+struct ResolutionBasis {
+  std::vector<std::filesystem::path> caseInsensitiveDirectories;
+  bool entriesDecide = true;
 };
 
 // Finds a catalogue path such as "data\a_ch_h\p1t6.txt" under `root`: the
 // backslash is the separator, and each component matches exactly or else
 // case-insensitively (the first such name in byte order). Returns an empty
 // path when nothing matches. With `lookups`, each directory is listed and
-// each name in it looked up at most once over all the calls given it.
+// each name in it looked up at most once over all the calls given it. With
+// `basis`, what the answer depends on.
 std::filesystem::path ResolveTablePath(const std::filesystem::path& root,
                                        std::string_view catalogPath,
-                                       DirectoryLookups* lookups = nullptr);
+                                       DirectoryLookups* lookups = nullptr,
+                                       ResolutionBasis* basis = nullptr);
 
-// The lines of the norm table file at `path` (already resolved), converted to
-// UTF-8 as LoadNormTable converts them; nothing when it cannot be read (no
-// such file, a directory, unreadable).
+// A norm table file as it was read: its bytes as they are on the disk (for a
+// digest of the file) and its lines, converted to UTF-8 as LoadNormTable
+// converts them.
+struct TableFile {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+// The norm table file at `path` (already resolved); nothing when it cannot
+// be read (no such file, a directory, unreadable).
+std::optional<TableFile> ReadNormTableFile(const std::filesystem::path& path);
+
+// Its lines only.
 std::optional<std::vector<std::string>> ReadNormTableLines(const std::filesystem::path& path);
+
+// The bytes of the regular file at `path`; nothing for a directory, a
+// missing or an unreadable file. One open (not blocking, for a FIFO), one
+// status of the open file, reads, one close.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
 
 // Loads norm tables from a data root. A table that cannot be loaded (no such
 // file, a directory, unreadable, an empty path) is reported through the

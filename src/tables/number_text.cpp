@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "text/error.h"
@@ -41,15 +43,11 @@ std::string NonFiniteText(long double value) {
   return value < 0 ? "-INF" : "INF";
 }
 
-}  // namespace
-
-std::string FormatDisplay(long double value) {
-  if (!std::isfinite(value)) return NonFiniteText(value);
-  const bool negative = value < 0;
-  const long double magnitude = std::fabs(value);
-  // The exact decimal expansion to 40 places: no value representable in
-  // extended precision lies so close below a half-hundredth that these
-  // places would round it up to the half.
+// The hundredths of `magnitude` (finite, not negative) by the exact decimal
+// expansion: its digits to 40 places, the third decimal rounding the second
+// half up. No value representable in extended precision lies so close below
+// a half-hundredth that these places would round it up to the half.
+std::string HundredthsByExpansion(long double magnitude) {
   // The largest extended value has 4933 integer digits. to_chars writes a
   // '.' whatever the process locale.
   std::array<char, 5000> buffer;
@@ -59,6 +57,59 @@ std::string FormatDisplay(long double value) {
   const std::size_t point = text.find('.');
   std::string hundredths = text.substr(0, point) + text.substr(point + 1, 2);
   if (text[point + 3] >= '5') Increment(hundredths);
+  return hundredths;
+}
+
+__extension__ using Uint128 = unsigned __int128;
+
+// The decimal digits of `n`, at least one.
+std::string DecimalDigits(Uint128 n) {
+  std::array<char, 40> buffer;  // 2^128 has 39 digits
+  char* first = buffer.data() + buffer.size();
+  do {
+    *--first = static_cast<char>('0' + static_cast<int>(n % 10));
+    n /= 10;
+  } while (n != 0);
+  return std::string(first, buffer.data() + buffer.size());
+}
+
+// The same hundredths computed in integers, for the x86 extended format:
+// the magnitude is M * 2^-shift with a 64-bit integer M, so M * 100 / 2^shift
+// is the hundredths count and its remainder says whether the rest reaches a
+// half. Nothing when the magnitude is too large for 128-bit integers.
+std::optional<std::string> HundredthsInIntegers(long double magnitude) {
+  if constexpr (std::numeric_limits<long double>::digits != 64) {
+    return std::nullopt;
+  } else {
+    int exponent = 0;
+    const long double fraction = std::frexp(magnitude, &exponent);  // in [0.5, 1), or 0
+    constexpr long double kTwoTo64 = 18446744073709551616.0L;       // exact: a power of two
+    const auto mantissa = static_cast<std::uint64_t>(fraction * kTwoTo64);
+    const int shift = 64 - exponent;
+    // M * 100 < 2^71; a whole number (shift <= 0) times 100 must stay below 2^128.
+    if (shift < 71 - 128) return std::nullopt;
+    const Uint128 scaled = static_cast<Uint128>(mantissa) * 100;
+    if (shift <= 0) return DecimalDigits(scaled << -shift);
+    // Below 2^-63 the magnitude is far less than half a hundredth.
+    if (shift >= 128) return "000";
+    Uint128 hundredths = scaled >> shift;
+    const Uint128 rest = scaled - (hundredths << shift);
+    if (rest >= (static_cast<Uint128>(1) << (shift - 1))) ++hundredths;
+    std::string digits = DecimalDigits(hundredths);
+    // At least one integer digit before the two decimals, as the expansion gives.
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return digits;
+  }
+}
+
+}  // namespace
+
+std::string FormatDisplay(long double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  const bool negative = value < 0;
+  const long double magnitude = std::fabs(value);
+  std::optional<std::string> counted = HundredthsInIntegers(magnitude);
+  const std::string hundredths = counted ? std::move(*counted) : HundredthsByExpansion(magnitude);
   const std::string integerDigits = hundredths.substr(0, hundredths.size() - 2);
   const std::string decimals = hundredths.substr(hundredths.size() - 2);
   const bool zero = hundredths.find_first_not_of('0') == std::string::npos;

@@ -1,5 +1,7 @@
 #include "tables/table_cache.h"
 
+#include <algorithm>
+
 namespace tch {
 
 namespace fs = std::filesystem;
@@ -20,16 +22,16 @@ void TableCache::Clear() {
   stamps_.clear();
 }
 
-const TableCache::FileLines& TableCache::ReadFile(const fs::path& path) {
-  auto it = byFile_.find(path);
+const TableCache::SharedFile& TableCache::ReadFile(const fs::path& path) {
+  auto it = byFile_.find(path.native());
   if (it == byFile_.end()) {
-    FileLines lines;
+    SharedFile file;
     if (store_ != nullptr) {
-      lines = store_->Read(path, stamps_);
-    } else if (std::optional<std::vector<std::string>> read = ReadNormTableLines(path)) {
-      lines = std::make_shared<const std::vector<std::string>>(std::move(*read));
+      file = store_->Read(path, stamps_);
+    } else if (std::optional<TableFile> read = ReadNormTableFile(path)) {
+      file = std::make_shared<const TableFile>(std::move(*read));
     }
-    it = byFile_.emplace(path, std::move(lines)).first;
+    it = byFile_.emplace(path.native(), std::move(file)).first;
   }
   return it->second;
 }
@@ -48,26 +50,39 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
   auto it = byCatalogPath_.find(catalogPath);
   if (it == byCatalogPath_.end()) {
     Loaded loaded;
-    loaded.table.catalogPath = std::string(catalogPath);
     const fs::path path = Resolve(catalogPath);
-    if (!path.empty()) {
-      const FileLines& lines = ReadFile(path);
-      if (lines) {
-        loaded.table.lines = *lines;
-        loaded.found = true;
-      }
+    SharedFile file;
+    if (!path.empty()) file = ReadFile(path);
+    if (file) {
+      loaded.table =
+          store_ != nullptr
+              ? store_->Table(catalogPath, file)
+              : std::make_shared<const NormTable>(NormTable{file->lines, std::string(catalogPath)});
+      loaded.found = true;
+    } else {
+      loaded.table = std::make_shared<const NormTable>(NormTable{{}, std::string(catalogPath)});
     }
     it = byCatalogPath_.emplace(std::string(catalogPath), std::move(loaded)).first;
   }
   if (!it->second.found) tables_.NotifyNotFound(catalogPath);
-  return it->second.table;
+  return *it->second.table;
 }
 
 std::vector<fs::path> TableCache::filesRead() const {
   std::vector<fs::path> files;
-  for (const auto& [path, lines] : byFile_)
-    if (lines) files.push_back(path);
+  for (const auto& [path, file] : byFile_)
+    if (file) files.emplace_back(path);
+  // In the order of paths, name by name.
+  std::sort(files.begin(), files.end());
   return files;
+}
+
+TableCache::FileBytes TableCache::bytesRead() const {
+  FileBytes bytes;
+  for (const auto& [path, file] : byFile_)
+    // Sharing the file's ownership, pointing at its bytes.
+    if (file) bytes.emplace(path, std::shared_ptr<const std::string>(file, &file->bytes));
+  return bytes;
 }
 
 }  // namespace tch

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,15 +50,20 @@ class TableCache {
 
   // What the run has read so far: files by the path they resolved to.
   std::vector<std::filesystem::path> filesRead() const;
+  // The bytes of each of those files as the run read them (for their
+  // digests, so that no file is read a second time). In a batch, the bytes
+  // of a file unchanged since an earlier run are the same object as then.
+  using FileBytes = std::map<std::filesystem::path, std::shared_ptr<const std::string>>;
+  FileBytes bytesRead() const;
 
  private:
   struct Loaded {
-    NormTable table;
+    std::shared_ptr<const NormTable> table;
     bool found = false;
   };
-  using FileLines = std::shared_ptr<const std::vector<std::string>>;  // null: unreadable
+  using SharedFile = std::shared_ptr<const TableFile>;  // null: unreadable
 
-  const FileLines& ReadFile(const std::filesystem::path& path);
+  const SharedFile& ReadFile(const std::filesystem::path& path);
   std::filesystem::path Resolve(std::string_view catalogPath);
   void Clear();
 
@@ -66,7 +72,7 @@ class TableCache {
   int openRuns_ = 0;
   std::optional<NormTable> outsideRun_;
   std::map<std::string, Loaded, std::less<>> byCatalogPath_;
-  std::map<std::filesystem::path, FileLines> byFile_;
+  std::map<std::string, SharedFile, std::less<>> byFile_;  // by the path's native text
   DirectoryLookups lookups_;
   TableStore::RunStamps stamps_;
 };

@@ -19,20 +19,6 @@ std::chrono::nanoseconds Since(const timespec& then, const timespec& now) {
          std::chrono::nanoseconds(now.tv_nsec - then.tv_nsec);
 }
 
-// The directories a resolved table path was found through: its parent, its
-// parent's parent and so on up to `root` (the working directory when empty).
-std::vector<fs::path> DirectoriesOf(const fs::path& path, const fs::path& root) {
-  std::vector<fs::path> directories;
-  fs::path current = path;
-  for (;;) {
-    fs::path parent = current.parent_path();
-    directories.push_back(parent);
-    if (parent == root || parent.empty() || parent == current) break;
-    current = std::move(parent);
-  }
-  return directories;
-}
-
 }  // namespace
 
 bool operator==(const FileStamp& a, const FileStamp& b) {
@@ -48,7 +34,10 @@ std::optional<FileStamp> StampOf(const fs::path& path) {
 
 const std::optional<FileStamp>& TableStore::Stamp(const fs::path& path, RunStamps& stamps) {
   auto it = stamps.find(path.native());
-  if (it == stamps.end()) it = stamps.emplace(path.native(), StampOf(path)).first;
+  if (it == stamps.end()) {
+    ++stampsTaken_;
+    it = stamps.emplace(path.native(), StampOf(path)).first;
+  }
   return it->second;
 }
 
@@ -69,15 +58,20 @@ fs::path TableStore::Resolve(const fs::path& root, std::string_view catalogPath,
       const std::optional<FileStamp>& now = Stamp(directory.first, stamps);
       return now && *now == directory.second;
     };
-    const auto& directories = kept->second.directories;
-    if (std::all_of(directories.begin(), directories.end(), unchanged)) return kept->second.path;
+    const Resolution& resolution = kept->second;
+    // The file still there (its status is the one Read takes), the names
+    // chosen ignoring case still chosen.
+    if (Stamp(resolution.path, stamps) &&
+        std::all_of(resolution.directories.begin(), resolution.directories.end(), unchanged))
+      return resolution.path;
     keptResolutions_.erase(kept);
   }
   ++resolutions_;
-  fs::path path = ResolveTablePath(root, catalogPath, lookups);
-  if (path.empty()) return path;
+  ResolutionBasis basis;
+  fs::path path = ResolveTablePath(root, catalogPath, lookups, &basis);
+  if (path.empty() || !basis.entriesDecide) return path;
   Resolution resolution{path, {}};
-  for (const fs::path& directory : DirectoriesOf(path, root)) {
+  for (const fs::path& directory : basis.caseInsensitiveDirectories) {
     const std::optional<FileStamp>& stamp = Stamp(directory, stamps);
     if (!stamp || !Settled(*stamp)) return path;
     resolution.directories.emplace_back(directory, *stamp);
@@ -86,22 +80,34 @@ fs::path TableStore::Resolve(const fs::path& root, std::string_view catalogPath,
   return path;
 }
 
-std::shared_ptr<const TableStore::Lines> TableStore::Read(const fs::path& path, RunStamps& stamps) {
+std::shared_ptr<const TableFile> TableStore::Read(const fs::path& path, RunStamps& stamps) {
   const std::optional<FileStamp> before = Stamp(path, stamps);
   auto kept = keptFiles_.find(path.native());
   if (kept != keptFiles_.end()) {
-    if (before && kept->second.stamp == *before) return kept->second.lines;
+    if (before && kept->second.stamp == *before) return kept->second.file;
     keptFiles_.erase(kept);
   }
   ++fileReads_;
-  std::optional<Lines> lines = ReadNormTableLines(path);
-  if (!lines) return nullptr;
-  auto shared = std::make_shared<const Lines>(std::move(*lines));
+  std::optional<TableFile> file = ReadNormTableFile(path);
+  if (!file) return nullptr;
+  auto shared = std::make_shared<const TableFile>(std::move(*file));
   // Kept only when nothing changed while it was read, nor shortly before.
+  ++stampsTaken_;
   const std::optional<FileStamp> after = StampOf(path);
   if (before && after && *before == *after && Settled(*after))
     keptFiles_.emplace(path.native(), KeptFile{*after, shared});
   return shared;
+}
+
+std::shared_ptr<const NormTable> TableStore::Table(std::string_view catalogPath,
+                                                   const std::shared_ptr<const TableFile>& file) {
+  auto kept = keptTables_.find(catalogPath);
+  if (kept == keptTables_.end())
+    kept = keptTables_.emplace(std::string(catalogPath), KeptTable{}).first;
+  if (kept->second.file != file)
+    kept->second = {
+        file, std::make_shared<const NormTable>(NormTable{file->lines, std::string(catalogPath)})};
+  return kept->second.table;
 }
 
 }  // namespace tch

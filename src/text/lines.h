@@ -10,4 +10,7 @@ namespace tch {
 // line end at the end of the file adds no empty line.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
+// The same lines as views into `bytes`.
+std::vector<std::string_view> LineViews(std::string_view bytes);
+
 }  // namespace tch

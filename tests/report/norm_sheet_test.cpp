@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cli/cli_program.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
+#include "report/table_digest.h"
 #include "route/route_file.h"
+#include "tables/table_store.h"
 
 namespace tch {
 namespace {
@@ -99,6 +104,106 @@ TEST(NormSheet, HoldsTheRouteTheClausesAndTheShippedTablesReadWithTheirDigests) 
   EXPECT_TRUE(
       sheet.tables.illustrative->starts_with("Внимание. Числа нормативных таблиц — "
                                              "иллюстративные"));
+}
+
+// A copy of the shipped tables and marker, to be edited.
+void CopyShippedData(const test::TempDataDir& data) {
+  fs::copy(kSource / "DATA", data.root() / "DATA", fs::copy_options::recursive);
+}
+
+// The sheet of a run of the mixed example, `store` and `files` kept over
+// the runs of a batch when given.
+report::NormSheet MixedExampleSheet(const fs::path& root, report::RunRecord& record,
+                                    TableStore* store = nullptr,
+                                    report::SheetFileStore* files = nullptr) {
+  Route route;
+  LoadRouteFile(kMixedExample, route, "mixed_analog_digital.csv");
+  ResultSheet cells;
+  record = report::RunAndRecord(route.head(), root, cells, store);
+  return report::BuildNormSheet({cells,
+                                 record,
+                                 report::StationEntries(route.head()),
+                                 "mixed_analog_digital.csv",
+                                 {root, DataRootSource::Option},
+                                 "18.12.2026 16:53",
+                                 "9.9.9"},
+                                files);
+}
+
+// The digests are of the bytes the calculation read, not of the files read
+// once more: a file changed after the run still shows the digest of what the
+// run used.
+TEST(NormSheet, TheDigestsAreOfTheBytesTheRunReadWithNoFileReadAgain) {
+  test::TempDataDir data;
+  CopyShippedData(data);
+  Route route;
+  LoadRouteFile(kMixedExample, route, "mixed_analog_digital.csv");
+  ResultSheet cells;
+  const report::RunRecord record = report::RunAndRecord(route.head(), data.root(), cells);
+  ASSERT_EQ(record.tablesRead.size(), 6u);
+  ASSERT_EQ(record.tableBytes.size(), record.tablesRead.size());
+  std::vector<std::string> used;
+  for (const fs::path& file : record.tablesRead) {
+    ASSERT_TRUE(record.tableBytes.count(file) == 1 && record.tableBytes.at(file)) << file;
+    used.push_back(test::ReadBytes(file));
+    EXPECT_EQ(*record.tableBytes.at(file), used.back()) << file;
+    test::WriteBytes(file, "changed after the run;\r\n");
+  }
+  const report::NormSheet sheet = report::BuildNormSheet({cells,
+                                                          record,
+                                                          report::StationEntries(route.head()),
+                                                          std::nullopt,
+                                                          {data.root(), DataRootSource::Option},
+                                                          "",
+                                                          ""});
+  ASSERT_EQ(sheet.tables.files.size(), used.size());
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    EXPECT_EQ(sheet.tables.files[i].sha256, report::ShortSha256(used[i]))
+        << sheet.tables.files[i].path;
+    EXPECT_EQ(sheet.tables.files[i].sha256, Sha256Sum(kSource / sheet.tables.files[i].path));
+  }
+  // Without the bytes, each file is read as it is now.
+  const std::vector<report::TableDigest> now = report::DigestTables(data.root(), record.tablesRead);
+  for (const report::TableDigest& digest : now)
+    EXPECT_EQ(digest.sha256, report::ShortSha256("changed after the run;\r\n")) << digest.path;
+}
+
+// In a batch, a file unchanged since the last route is neither read nor
+// hashed again; a file edited between two routes shows its new digest.
+TEST(NormSheet, InABatchAnUnchangedFileKeepsItsDigestAndAnEditedOneShowsItsNew) {
+  using namespace std::chrono_literals;
+  test::TempDataDir data;
+  CopyShippedData(data);
+  TableStore store(0ns);
+  report::SheetFileStore files(store, 0ns);
+  report::RunRecord first, second, third;
+  const report::NormSheet firstSheet = MixedExampleSheet(data.root(), first, &store, &files);
+  const report::NormSheet secondSheet = MixedExampleSheet(data.root(), second, &store, &files);
+  ASSERT_EQ(second.tableBytes.size(), first.tableBytes.size());
+  for (const auto& [file, bytes] : first.tableBytes)
+    EXPECT_EQ(second.tableBytes.at(file), bytes) << "the same bytes object: " << file;
+  ASSERT_EQ(secondSheet.tables.files.size(), firstSheet.tables.files.size());
+  for (std::size_t i = 0; i < firstSheet.tables.files.size(); ++i)
+    EXPECT_EQ(secondSheet.tables.files[i].sha256, firstSheet.tables.files[i].sha256);
+  EXPECT_EQ(files.fileReads(), 1u) << "the marker only, once";
+
+  std::this_thread::sleep_for(10ms);
+  const fs::path edited = data.root() / "DATA/A_CH_H/P1T2.TXT";
+  std::string bytes = test::ReadBytes(edited);
+  bytes[bytes.find(';')] = ',';  // same size: only the stamp tells the edit
+  test::WriteBytes(edited, bytes);
+  const report::NormSheet thirdSheet = MixedExampleSheet(data.root(), third, &store, &files);
+  ASSERT_EQ(thirdSheet.tables.files.size(), firstSheet.tables.files.size());
+  for (std::size_t i = 0; i < thirdSheet.tables.files.size(); ++i) {
+    const report::TableDigest& digest = thirdSheet.tables.files[i];
+    if (digest.path == "DATA/A_CH_H/P1T2.TXT") {
+      EXPECT_EQ(digest.sha256, report::ShortSha256(bytes));
+      EXPECT_NE(digest.sha256, firstSheet.tables.files[i].sha256);
+    } else {
+      EXPECT_EQ(digest.sha256, firstSheet.tables.files[i].sha256) << digest.path;
+    }
+  }
+  EXPECT_EQ(files.fileReads(), 1u);
 }
 
 TEST(NormSheet, ARunStoppedAtAnErrorSaysWhichClausesWereNotComputed) {

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
 #include "support/fixtures.h"
+#include "tables/table_layouts.h"
 #include "text/error.h"
 #include "text/lines.h"
 
@@ -86,6 +91,120 @@ TEST(LoadNormTable, PrefersTheExactNameThenTheFirstInByteOrder) {
   test::Bench bench(dir.root());
   EXPECT_EQ(ReadTableField(bench.tables.LoadNormTable("Data\\t.txt"), 0, 1), "mixed");
   EXPECT_EQ(ReadTableField(bench.tables.LoadNormTable("dAtA\\T.TXT"), 0, 1), "upper");
+}
+
+// The resolution rule written out with a listing at every step: the exact
+// name when it exists, else the first name in byte order of the directory's
+// entries that matches ignoring ASCII letter case.
+std::filesystem::path ResolvedByListing(const std::filesystem::path& root,
+                                        const std::string& catalogPath) {
+  namespace fs = std::filesystem;
+  const auto lower = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  fs::path current = root;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = std::min(catalogPath.find('\\', begin), catalogPath.size());
+    const std::string name = catalogPath.substr(begin, end - begin);
+    std::error_code ec;
+    if (fs::exists(current / name, ec)) {
+      current /= name;
+    } else {
+      std::optional<std::string> best;
+      for (fs::directory_iterator it(current, ec), last; !ec && it != last; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        if (lower(candidate) == lower(name) && (!best || candidate < *best)) best = candidate;
+      }
+      if (!best) return {};
+      current /= *best;
+    }
+    if (end == catalogPath.size()) return current;
+    begin = end + 1;
+  }
+}
+
+TEST(ResolveTablePath, ChoosesTheExactNameElseTheFirstInByteOrderAsAListingWould) {
+  namespace fs = std::filesystem;
+  struct Entry {
+    std::string path;
+    std::string linkTo = {};  // a symbolic link to this (relative) target
+  };
+  struct Query {
+    std::string catalogPath;
+    std::string found;  // relative to the root; empty: nothing matches
+  };
+  const struct {
+    const char* what;
+    std::vector<Entry> entries;
+    std::vector<Query> queries;
+  } cases[] = {
+      {"both DATA and Data",
+       {{"DATA/t.txt"}, {"Data/t.txt"}},
+       {{"data\\t.txt", "DATA/t.txt"},
+        {"Data\\T.TXT", "Data/t.txt"},
+        {"DATA\\t.txt", "DATA/t.txt"}}},
+      {"only Data",
+       {{"Data/t.txt"}},
+       {{"data\\t.txt", "Data/t.txt"}, {"DATA\\T.txt", "Data/t.txt"}}},
+      {"only data",
+       {{"data/t.txt"}},
+       {{"DATA\\T.TXT", "data/t.txt"}, {"data\\t.txt", "data/t.txt"}}},
+      {"two mixed spellings", {{"dAtA/t.txt"}, {"DaTa/t.txt"}}, {{"data\\t.txt", "DaTa/t.txt"}}},
+      {"the upper-case spelling a link to nowhere",
+       {{"DATA", "nowhere"}, {"Data/t.txt"}},
+       {{"data\\t.txt", ""}, {"Data\\t.txt", "Data/t.txt"}}},
+      {"the exact spelling a link to nowhere",
+       {{"data", "nowhere"}, {"Data/t.txt"}},
+       {{"data\\t.txt", "Data/t.txt"}}},
+      {"the upper-case spelling a link to a directory",
+       {{"DATA", "real"}, {"real/t.txt"}},
+       {{"data\\t.txt", "DATA/t.txt"}}},
+      {"an upper-case file name a link to nowhere",
+       {{"DATA/T.TXT", "nowhere"}, {"DATA/t.txt"}},
+       {{"DATA\\t.Txt", "DATA/T.TXT"}, {"DATA\\t.txt", "DATA/t.txt"}}},
+      {"a '/' within a name",
+       {{"DATA/A/t.txt"}},
+       {{"data/a\\t.txt", ""}, {"DATA/A\\t.txt", "DATA/A/t.txt"}}},
+      {"letters beyond ASCII keep their case",
+       {{"DATA/Шум/t.txt"}},
+       {{"data\\шум\\t.txt", ""}, {"data\\Шум\\T.TXT", "DATA/Шум/t.txt"}}},
+      {"nothing of that name", {{"DATA/t.txt"}}, {{"data\\u.txt", ""}, {"dat\\t.txt", ""}}},
+  };
+  for (const auto& c : cases) {
+    test::TempDataDir dir;
+    for (const Entry& entry : c.entries) {
+      if (entry.linkTo.empty()) {
+        dir.Write(entry.path, "1;");
+      } else {
+        fs::create_directories((dir.root() / entry.path).parent_path());
+        fs::create_symlink(entry.linkTo, dir.root() / entry.path);
+      }
+    }
+    for (const Query& query : c.queries) {
+      const fs::path expected = query.found.empty() ? fs::path() : dir.root() / query.found;
+      EXPECT_EQ(ResolveTablePath(dir.root(), query.catalogPath), expected)
+          << c.what << ": " << query.catalogPath;
+      DirectoryLookups lookups;
+      EXPECT_EQ(ResolveTablePath(dir.root(), query.catalogPath, &lookups), expected)
+          << c.what << ": " << query.catalogPath;
+      EXPECT_EQ(ResolvedByListing(dir.root(), query.catalogPath), expected)
+          << c.what << ": " << query.catalogPath << " (the rule by listing)";
+    }
+  }
+}
+
+TEST(ResolveTablePath, FindsTheShippedTablesWithoutListingADirectory) {
+  const std::filesystem::path root = TCH_SOURCE_DIR;
+  DirectoryLookups lookups;
+  for (const TableLayout& layout : CatalogueLayouts()) {
+    const std::filesystem::path path = ResolveTablePath(root, layout.catalogPath, &lookups);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << layout.catalogPath;
+    EXPECT_EQ(path, ResolvedByListing(root, std::string(layout.catalogPath)));
+  }
+  EXPECT_TRUE(lookups.listings.empty());
 }
 
 TEST(LoadNormTable, ConvertsWindows1251Text) {

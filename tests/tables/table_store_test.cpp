@@ -106,6 +106,127 @@ TEST(TableStore, EveryChangeToTheFileOrItsDirectoriesIsSeenAtTheNextRun) {
   }
 }
 
+// Changes beside the one layout above: where a name was found by its exact
+// spelling and where ignoring case, at the data root and below it.
+TEST(TableStore, AChangeThatMakesAnotherSpellingTheAnswerIsSeenAtTheNextRun) {
+  const struct {
+    const char* name;
+    void (*setUp)(const TempDataDir&);
+    const char* catalogPath;
+    void (*change)(const TempDataDir&);
+    const char* after;
+  } changes[] = {
+      {"a new exact-case file at the root where the name matched ignoring case",
+       [](const TempDataDir& d) { d.Write("Data/x.txt", "1;"); }, "data\\x.txt",
+       [](const TempDataDir& d) { d.Write("data/x.txt", "2;"); }, "2"},
+      {"a new upper-case spelling, first in byte order, beside a mixed one",
+       [](const TempDataDir& d) { d.Write("DATA/T/X.txt", "1;"); }, "DATA\\T\\x.txt",
+       [](const TempDataDir& d) { d.Write("DATA/T/X.TXT", "2;"); }, "2"},
+      {"the directory found exactly removed, another spelling of it left",
+       [](const TempDataDir& d) {
+         d.Write("DATA/t/x.txt", "1;");
+         d.Write("DATA/T/x.txt", "2;");
+       },
+       "DATA\\t\\x.txt", [](const TempDataDir& d) { fs::remove_all(d.root() / "DATA/t"); }, "2"},
+      {"the file found exactly replaced by a link to nowhere, another spelling left",
+       [](const TempDataDir& d) {
+         d.Write("DATA/x.txt", "1;");
+         d.Write("DATA/X.TXT", "2;");
+       },
+       "DATA\\x.txt",
+       [](const TempDataDir& d) {
+         fs::remove(d.root() / "DATA/x.txt");
+         fs::create_symlink("nowhere", d.root() / "DATA/x.txt");
+       },
+       "2"},
+      // The link's target appears in another directory: the directory of the
+      // link does not change, so the choice made beside it cannot be kept.
+      {"a link of the exact name comes to lead somewhere",
+       [](const TempDataDir& d) {
+         d.Write("DATA/X.TXT", "1;");
+         fs::create_directories(d.root() / "other");
+         fs::create_symlink("../other/target.txt", d.root() / "DATA/x.txt");
+       },
+       "DATA\\x.txt", [](const TempDataDir& d) { d.Write("other/target.txt", "3;"); }, "3"},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    TempDataDir dir;
+    change.setUp(dir);
+    TableStore store(0ns);
+    EXPECT_EQ(LoadInRun(dir.root(), store, change.catalogPath), "1");
+    EXPECT_EQ(LoadInRun(dir.root(), store, change.catalogPath), "1");
+    std::this_thread::sleep_for(10ms);
+    change.change(dir);
+    EXPECT_EQ(LoadInRun(dir.root(), store, change.catalogPath), change.after);
+    EXPECT_EQ(LoadInRun(dir.root(), store, change.catalogPath), change.after);
+  }
+}
+
+// Before each run only what could change an answer is looked at: the status
+// of each table file, and of each directory in which a name was found
+// ignoring case; never a directory whose names were all found exactly.
+TEST(TableStore, ChecksEachFileAndOnlyTheDirectoriesWhereANameWasFoundIgnoringCase) {
+  TempDataDir dir;
+  dir.Write("DATA/A/X.TXT", "1;");
+  dir.Write("DATA/A/y.txt", "2;");
+  dir.Write("DATA/B/Z.TXT", "3;");
+  const struct {
+    std::vector<std::string> catalogPaths;
+    std::size_t stampsARun;
+  } cases[] = {
+      {{"DATA\\B\\Z.TXT"}, 1},                    // the file only
+      {{"DATA\\A\\y.txt", "DATA\\B\\Z.TXT"}, 2},  // two files
+      {{"DATA\\a\\y.txt"}, 2},                    // and DATA, where "a" matched A
+      // Three files; the root ("data"), DATA ("a") and DATA/A ("x.txt").
+      {{"data\\a\\x.txt", "DATA\\A\\y.txt", "DATA\\B\\Z.TXT"}, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.catalogPaths.front());
+    TableStore store(0ns);
+    const NormTables tables(dir.root());
+    const auto run = [&] {
+      TableCache cache(tables, &store);
+      const TableCache::Run inRun(cache);
+      for (const std::string& path : c.catalogPaths) EXPECT_EQ(cache.Load(path).lines.size(), 1u);
+    };
+    run();
+    for (int again = 0; again < 3; ++again) {
+      const std::size_t before = store.stampsTaken();
+      run();
+      EXPECT_EQ(store.stampsTaken() - before, c.stampsARun);
+    }
+    EXPECT_EQ(store.fileReads(), c.catalogPaths.size());
+    EXPECT_EQ(store.resolutions(), c.catalogPaths.size());
+  }
+}
+
+// The runs of a batch share one table object per catalogue path while its
+// file stays as it was (no run copies the lines); an edit gives a new one.
+TEST(TableStore, RunsShareTheTableOfAnUnchangedFile) {
+  using namespace std::chrono_literals;
+  TempDataDir dir;
+  dir.Write("DATA/X.TXT", "1;");
+  TableStore store(0ns);
+  const NormTables tables(dir.root());
+  const auto loadInRun = [&](const std::string& catalogPath) {
+    TableCache cache(tables, &store);
+    const TableCache::Run run(cache);
+    const NormTable& table = cache.Load(catalogPath);
+    EXPECT_EQ(table.catalogPath, catalogPath);
+    return std::make_pair(&table, ReadTableField(table, 0, 1));
+  };
+  const auto first = loadInRun("DATA\\X.TXT");
+  EXPECT_EQ(loadInRun("DATA\\X.TXT"), first);
+  const auto otherSpelling = loadInRun("data\\x.txt");
+  EXPECT_NE(otherSpelling.first, first.first) << "each spelling names the table in errors";
+  EXPECT_EQ(otherSpelling.second, "1");
+  std::this_thread::sleep_for(10ms);
+  dir.Write("DATA/X.TXT", "2;");
+  EXPECT_EQ(loadInRun("DATA\\X.TXT").second, "2");
+  EXPECT_EQ(store.fileReads(), 2u);
+}
+
 TEST(TableStore, AMissingTableIsLookedForAtEveryRunAndFoundOnceItIsThere) {
   TempDataDir dir;
   dir.Write("DATA/other.txt", "0;");
