@@ -33,6 +33,12 @@ RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calcula
     });
     CalculationContext recorded{context.sheet, tables};
     recorded.trace = &run->explanations;
+    // The files read and their bytes, from which the sheet's digests come
+    // (no table file read a second time for them).
+    const auto recordFilesRead = [&run, &recorded] {
+      run->record.tablesRead = recorded.loaded.filesRead();
+      run->record.tableBytes = recorded.loaded.bytesRead();
+    };
     // What the caller's trace (the tool tips') gets, whichever way the run ends.
     const auto handOver = [&run, &context] {
       if (context.trace != nullptr) *context.trace = run->explanations;
@@ -47,18 +53,18 @@ RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calcula
         run->record.error = error.what();
         if (std::string detail = ErrorDetail(error); !detail.empty())
           run->record.errorDetail = detail;
-        run->record.tablesRead = recorded.loaded.filesRead();
+        recordFilesRead();
         handOver();
         *last = std::move(*run);
         throw;
       } catch (...) {
         run->record.error = "unknown error";
-        run->record.tablesRead = recorded.loaded.filesRead();
+        recordFilesRead();
         handOver();
         *last = std::move(*run);
         throw;
       }
-      run->record.tablesRead = recorded.loaded.filesRead();
+      recordFilesRead();
     }
     handOver();
     *last = std::move(*run);
