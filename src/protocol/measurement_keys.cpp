@@ -147,8 +147,10 @@ std::string KeyText(Cell cell) {
 std::optional<Cell> CellOfKey(std::span<const std::string_view> fields, std::string& why) {
   const ClauseInfo* clause = fields.empty() ? nullptr : ClauseOfNumber(WithoutBlanks(fields[0]));
   if (clause == nullptr) {
-    why = "'" + std::string(fields.empty() ? std::string_view() : fields[0]) +
-          "' is no clause of the norm sheet (2.4, 3.8, 2.5 ... 3.14)";
+    std::string message(1, '\'');
+    message.append(fields.empty() ? std::string_view() : fields[0])
+        .append("' is no clause of the norm sheet (2.4, 3.8, 2.5 ... 3.14)");
+    why = std::move(message);
     return std::nullopt;
   }
   const std::span<const std::string_view> rest = fields.subspan(1);

@@ -103,7 +103,8 @@ std::optional<float> ParseMeasuredValue(std::string_view text, Cell cell, std::s
   text = Trim(text);
   const bool times = Info(Info(cell).clause).sense == LimitSense::kTimes;
   if (times && text == "ни разу") return 0.0f;
-  const std::string quoted = "'" + std::string(text) + "'";
+  std::string quoted = "'";
+  quoted.append(text).append("'");
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';

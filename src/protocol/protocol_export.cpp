@@ -61,7 +61,7 @@ std::string ProtocolHtmlSection(const Protocol& protocol) {
       std::string margin = MarginOf(line);
       if (const std::string_view unit = UnitText(Info(Info(cell).clause).unit);
           !margin.empty() && !unit.empty())
-        margin += " " + std::string(unit);
+        margin.append(" ").append(unit);
       // The verdict is in words; failed ones are bold as well as coloured,
       // so that a black and white print tells them apart.
       const bool failed = line.verdict.kind == VerdictKind::kFailed;

@@ -171,7 +171,7 @@ std::string VerdictText(Cell cell, const Verdict& verdict) {
   if (verdict.margin) {
     text += ", запас " + MarginText(cell, *verdict.margin, verdict.decimals);
     if (const std::string_view unit = UnitText(Info(Info(cell).clause).unit); !unit.empty())
-      text += " " + std::string(unit);
+      text.append(" ").append(unit);
   }
   if (!verdict.deciding.empty()) text += " (решает " + verdict.deciding + ")";
   return text;

@@ -246,8 +246,8 @@ class TableChecker {
 
 std::string TableProblem::Place() const {
   std::string place = path;
-  if (line) place += ":" + IntegerText(*line);
-  if (field) place += ":" + IntegerText(*field);
+  if (line) place.append(":").append(IntegerText(*line));
+  if (field) place.append(":").append(IntegerText(*field));
   return place;
 }
 

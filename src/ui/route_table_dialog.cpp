@@ -191,7 +191,11 @@ void RouteTableDialog::DeleteStation() {
   const int row = table_->currentRow();
   if (row < 0) return;
   table_->removeRow(row);
-  if (table_->rowCount() > 0) table_->setCurrentCell(std::min(row, table_->rowCount() - 1), 0);
+  // The row now in its place, or the last one when it was the last.
+  if (const int rows = table_->rowCount(); rows > 0) {
+    const int current = row < rows ? row : rows - 1;
+    table_->setCurrentCell(current, 0);
+  }
   status_->clear();
 }
 
