@@ -6,8 +6,8 @@ tch_install_missing() {
   # in Russian for the desktop application.
   local wanted=(cmake g++ make libgtest-dev nlohmann-json3-dev qt6-base-dev qt6-translations-l10n xvfb xauth
     fonts-liberation2 python3 locales "$@")
-  # SHA-256 of the norm table files on the norm sheet: OpenSSL's libcrypto.
-  wanted+=(libssl-dev)
+  # SHA-256 of the norm table files on the norm sheet: libmd.
+  wanted+=(libmd-dev)
   # The tests read the exported PDF back: pdfinfo, pdftotext, pdffonts.
   wanted+=(poppler-utils)
   # Clang's runtime holds FuzzedDataProvider.h, which the fuzz targets' replay

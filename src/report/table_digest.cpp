@@ -1,7 +1,8 @@
 #include "report/table_digest.h"
 
-#include <openssl/evp.h>
+#include <sha2.h>
 
+#include <cstdint>
 #include <ctime>
 #include <sstream>
 
@@ -71,12 +72,14 @@ bool Settled(const FileStamp& stamp, std::chrono::nanoseconds settle) {
 }  // namespace
 
 std::string ShortSha256(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
+  SHA2_CTX context;
+  SHA256Init(&context);
+  SHA256Update(&context, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  std::uint8_t digest[SHA256_DIGEST_LENGTH];
+  SHA256Final(digest, &context);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
-  for (unsigned int i = 0; i < size && hex.size() < 12; ++i) {
+  for (std::size_t i = 0; i < sizeof digest && hex.size() < 12; ++i) {
     hex += kHex[digest[i] >> 4];
     hex += kHex[digest[i] & 0x0F];
   }
