@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "report/json_indented_writer.h"
 #include "report/json_line_writer.h"
 #include "report/sheet_writers.h"
 
@@ -93,7 +94,7 @@ Json ClausesJson(const NormSheet& sheet) {
 
 }  // namespace
 
-Json JsonReportObject(const NormSheet& sheet) {
+Json JsonReportObject(const NormSheet& sheet, RouteMember route) {
   // The members the CLI's JSON report has always had, first and unchanged.
   Members cells(ResultCells().size());
   for (Cell cell : ResultCells()) cells.Add(ControlName(cell), sheet.cells.GetText(cell));
@@ -110,7 +111,7 @@ Json JsonReportObject(const NormSheet& sheet) {
                           .Add("date_time", sheet.heading.dateTime)
                           .Add("version", sheet.heading.version)
                           .Take())
-      .Add("route", RouteJson(sheet))
+      .Add("route", route == RouteMember::kInTree ? RouteJson(sheet) : Json())
       .Add("tables", TablesJson(sheet))
       .Add("clauses", ClausesJson(sheet))
       .Take();
@@ -120,6 +121,8 @@ std::string JsonReportText(const Json& report) {
   return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::string JsonReport(const NormSheet& sheet) { return JsonReportText(JsonReportObject(sheet)); }
+std::string JsonReport(const NormSheet& sheet) {
+  return JsonReportText(JsonReportObject(sheet, RouteMember::kFromSheet), sheet);
+}
 
 }  // namespace tch::report

@@ -27,9 +27,16 @@ std::string TextSections(const NormSheet& sheet);
 // and text). Indented by two blanks, ending with a line end.
 std::string JsonReport(const NormSheet& sheet);
 
+// Where the object of the JSON report holds the route: in the tree, or as a
+// null member "route" that WriteJsonReport (json_indented_writer.h) writes
+// from the sheet's route table, a route's stations being the one part of
+// the report without bound.
+enum class RouteMember : bool { kInTree, kFromSheet };
+
 // The object JsonReport writes, for a caller that adds to it or writes it
 // otherwise (a batch's JSON Lines).
-nlohmann::ordered_json JsonReportObject(const NormSheet& sheet);
+nlohmann::ordered_json JsonReportObject(const NormSheet& sheet,
+                                        RouteMember route = RouteMember::kInTree);
 // A JSON report object as JsonReport writes it: indented by two blanks, a
 // byte that is not UTF-8 as U+FFFD, ending with a line end.
 std::string JsonReportText(const nlohmann::ordered_json& report);
