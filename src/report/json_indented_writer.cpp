@@ -51,21 +51,21 @@ class Output {
 
 // One station at nesting `depth`, as the tree of JsonReportObject holds it.
 void AppendStation(std::string& out, const RouteRow& row, int depth) {
-  const std::array<std::pair<std::string_view, const std::string*>, 7> members{{
-      {"number", &row.number},
-      {"kind", &row.kind},
-      {"transit", &row.transit},
-      {"receive", &row.receive},
-      {"transmit", &row.transmit},
-      {"line", &row.line},
-      {"length", &row.length},
+  const std::array<std::pair<std::string_view, std::string_view>, 7> members{{
+      {"number", row.number},
+      {"kind", row.kind},
+      {"transit", row.transit},
+      {"receive", row.receive},
+      {"transmit", row.transmit},
+      {"line", row.line},
+      {"length", row.length},
   }};
   out += '{';
   for (std::size_t i = 0; i < members.size(); ++i) {
     out += i == 0 ? "" : ",";
     NewLine(out, depth + 1);
     AppendName(out, members[i].first);
-    AppendJsonString(out, *members[i].second);
+    AppendJsonString(out, members[i].second);
   }
   NewLine(out, depth);
   out += '}';
@@ -86,16 +86,14 @@ void AppendRoute(Output& output, const NormSheet& sheet) {
   out += ',';
   NewLine(out, kDepth + 1);
   AppendName(out, "stations");
-  if (sheet.route.rows.empty()) {
+  if (sheet.route.empty()) {
     out += "[]";
   } else {
     out += '[';
-    bool first = true;
-    for (const RouteRow& row : sheet.route.rows) {
-      out += first ? "" : ",";
-      first = false;
+    for (std::size_t i = 0; i < sheet.route.size(); ++i) {
+      out += i == 0 ? "" : ",";
       NewLine(out, kDepth + 2);
-      AppendStation(out, row, kDepth + 2);
+      AppendStation(out, sheet.route.Row(i), kDepth + 2);
       output.Pass();
     }
     NewLine(out, kDepth + 1);

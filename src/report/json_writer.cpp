@@ -36,8 +36,9 @@ Json ArrayOf(std::size_t count) {
 }
 
 Json RouteJson(const NormSheet& sheet) {
-  Json stations = ArrayOf(sheet.route.rows.size());
-  for (const RouteRow& row : sheet.route.rows) {
+  Json stations = ArrayOf(sheet.route.size());
+  for (std::size_t i = 0; i < sheet.route.size(); ++i) {
+    const RouteRow row = sheet.route.Row(i);
     stations.push_back(Members(7)
                            .Add("number", row.number)
                            .Add("kind", row.kind)

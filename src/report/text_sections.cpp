@@ -74,15 +74,16 @@ void WrappedPieces(std::string& out, const std::vector<std::string>& pieces, std
   out += line + "\n";
 }
 
-std::string OrDash(const std::string& text) { return text.empty() ? "—" : text; }
+std::string OrDash(std::string_view text) { return std::string(text.empty() ? "—" : text); }
 
 void RouteSection(std::string& out, const NormSheet& sheet) {
   Heading(out, "Трасса");
   std::size_t n = 0;
-  for (const RouteRow& row : sheet.route.rows) {
+  for (std::size_t i = 0; i < sheet.route.size(); ++i) {
+    const RouteRow row = sheet.route.Row(i);
     WrappedPieces(
         out,
-        {IntegerText(++n) + ". " + OrDash(row.number) + ", " + row.kind,
+        {IntegerText(++n) + ". " + OrDash(row.number) + ", " + std::string(row.kind),
          "транзит " + OrDash(row.transit), "приём " + OrDash(row.receive),
          "передача " + OrDash(row.transmit), "линия " + OrDash(row.line), row.length + " км"},
         5);

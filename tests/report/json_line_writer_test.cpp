@@ -204,7 +204,8 @@ TEST(JsonLineWriter, RefusedRoutesGiveTheTreesLine) {
 // Every string member of the sheet set to `text`.
 void SetEveryText(report::NormSheet& sheet, const std::string& text) {
   sheet.heading = {text, text, text, text};
-  for (report::RouteRow& row : sheet.route.rows) row = {text, text, text, text, text, text, text};
+  // The station number is the route table's one text not from the catalogue.
+  for (StationEntry& station : sheet.route.stations) station.numberText = text;
   for (report::SheetClause& clause : sheet.clauses) {
     clause.number = clause.label = clause.unitText = text;
     for (report::SheetCell& cell : clause.cells) {
@@ -336,7 +337,7 @@ TEST(JsonIndentedWriter, ALongRouteAndAddedMembersAreWrittenAsTheWholeTree) {
   ReadRouteFile(WriteRouteFile(stations), "long.csv", route);
   Built built;
   Build(route, kSource, "long.csv", built);
-  ASSERT_GT(built.sheet.route.rows.size(), 2000u);
+  ASSERT_GT(built.sheet.route.size(), 2000u);
   ExpectSameReport(built.sheet, "long.csv");
 
   Json whole = report::JsonReportObject(built.sheet);
