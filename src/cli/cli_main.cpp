@@ -318,10 +318,13 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
       return kBadCall;
     }
   } else {
-    // The JSON report of a long route goes out as it is written, not held
-    // whole first.
+    // The JSON and text reports of a long route go out as they are
+    // written, not held whole first.
     if (options.format == Format::kJson) {
       report::WriteJsonReport(out, JsonReportTree(outcome, normSheet), normSheet);
+    } else if (options.format == Format::kText) {
+      out << TextReport(outcome) << '\n';
+      report::WriteTextSections(out, normSheet);
     } else {
       out << Report(options.format, outcome, normSheet);
     }

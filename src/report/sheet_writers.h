@@ -4,6 +4,7 @@
 // application call the same functions.
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ namespace tch::report {
 // their digests and the illustrative words. UTF-8, at most 80 columns where
 // the texts allow.
 std::string TextSections(const NormSheet& sheet);
+// TextSections written to `out` in pieces as they are made.
+void WriteTextSections(std::ostream& out, const NormSheet& sheet);
 
 // The JSON report: the members of tch-norms-cli's JSON report as they were
 // ("cells" keyed by control name in catalogue order, "messages", "error",

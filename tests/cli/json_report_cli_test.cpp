@@ -1,5 +1,6 @@
 // tch-norms-cli's JSON report, whose route is written without a tree and
-// which goes to standard output as it is written: byte for byte what
+// which goes to standard output as it is written (and the text report,
+// which does too): byte for byte what
 // nlohmann's dump(2) writes of the report read back, with and without
 // measured values and explanations, for a run stopped at an error, to
 // standard output and to a file.
@@ -74,6 +75,29 @@ TEST(CliJsonReport, IsWhatNlohmannIndentsInEveryKindOfRun) {
     const Call toFile = CallCli(args);
     EXPECT_EQ(toFile.status, call.status) << args.back();
     EXPECT_EQ(WithoutDateTime(test::ReadBytes(file)), WithoutDateTime(call.out)) << args.back();
+  }
+}
+
+// The text report, which also goes to standard output as it is written, is
+// the one written to a file.
+TEST(CliTextReport, ToStandardOutputIsTheOneWrittenToAFile) {
+  const std::string examples = (kSource / "examples").string();
+  test::TempDataDir out;
+  const fs::path file = out.root() / "report.txt";
+  for (const char* route : {"/mixed_analog_digital.csv", "/long_route_group_transits.csv"}) {
+    const Call call = CallCli({"--format", "text", "--explain", examples + route});
+    const Call toFile =
+        CallCli({"--output", file.string(), "--format", "text", "--explain", examples + route});
+    EXPECT_EQ(toFile.status, call.status) << route;
+    const std::string written = test::ReadBytes(file);
+    ASSERT_GT(written.size(), 1000u) << route;
+    // Without the line of the date and time, which calls a minute apart differ in.
+    const auto dateless = [](std::string text) {
+      const std::size_t at = text.find("Дата и время: ");
+      if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+      return text;
+    };
+    EXPECT_EQ(dateless(call.out), dateless(written)) << route;
   }
 }
 

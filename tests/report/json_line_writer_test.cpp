@@ -339,6 +339,11 @@ TEST(JsonIndentedWriter, ALongRouteAndAddedMembersAreWrittenAsTheWholeTree) {
   Build(route, kSource, "long.csv", built);
   ASSERT_GT(built.sheet.route.size(), 2000u);
   ExpectSameReport(built.sheet, "long.csv");
+  // The text sections, likewise written to a stream in pieces.
+  std::ostringstream text;
+  report::WriteTextSections(text, built.sheet);
+  ASSERT_GT(text.str().size(), std::size_t{1} << 17);
+  ExpectSameText(text.str(), report::TextSections(built.sheet), "text sections");
 
   Json whole = report::JsonReportObject(built.sheet);
   Json partial = report::JsonReportObject(built.sheet, report::RouteMember::kFromSheet);
