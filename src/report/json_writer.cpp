@@ -118,10 +118,6 @@ Json JsonReportObject(const NormSheet& sheet, RouteMember route) {
       .Take();
 }
 
-std::string JsonReportText(const Json& report) {
-  return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
 std::string JsonReport(const NormSheet& sheet) {
   return JsonReportText(JsonReportObject(sheet, RouteMember::kFromSheet), sheet);
 }

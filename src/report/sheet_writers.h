@@ -40,9 +40,8 @@ enum class RouteMember : bool { kInTree, kFromSheet };
 // otherwise (a batch's JSON Lines).
 nlohmann::ordered_json JsonReportObject(const NormSheet& sheet,
                                         RouteMember route = RouteMember::kInTree);
-// A JSON report object as JsonReport writes it: indented by two blanks, a
-// byte that is not UTF-8 as U+FFFD, ending with a line end.
-std::string JsonReportText(const nlohmann::ordered_json& report);
+// A JSON report object is written as JsonReport writes it by
+// JsonReportText(report, sheet) in json_indented_writer.h.
 
 // The CSV sheet: UTF-8 with a byte-order mark, ';' between fields, CR LF
 // line ends, fields quoted where they hold ';', '"' or a line end. A header
