@@ -19,6 +19,7 @@
 #include "protocol/verdict.h"
 #include "protocol_report.h"
 #include "report.h"
+#include "report/json_indented_writer.h"
 #include "report/norm_sheet.h"
 #include "report/protocol_sheet.h"
 #include "report/run_record.h"
@@ -228,6 +229,15 @@ std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route, 
   return std::nullopt;
 }
 
+// The JSON report's tree, the route's stations left to the writer; with
+// measured values their verdicts, with --explain the explanations.
+nlohmann::ordered_json JsonReportTree(const RunOutcome& outcome, const report::NormSheet& sheet) {
+  nlohmann::ordered_json json = report::JsonReportObject(sheet, report::RouteMember::kFromSheet);
+  if (outcome.protocol) AddVerdicts(json, *outcome.protocol);
+  if (outcome.explanations) AddExplanations(json, *outcome.explanations);
+  return json;
+}
+
 // The report in a format; with measured values (--measured) their verdicts
 // beside the figures of every format.
 std::string Report(Format format, const RunOutcome& outcome, const report::NormSheet& sheet) {
@@ -235,13 +245,8 @@ std::string Report(Format format, const RunOutcome& outcome, const report::NormS
   switch (format) {
     case Format::kText:
       return TextReport(outcome) + "\n" + report::TextSections(sheet);
-    case Format::kJson: {
-      if (!judged && !outcome.explanations) return report::JsonReport(sheet);
-      nlohmann::ordered_json json = report::JsonReportObject(sheet);
-      if (judged) AddVerdicts(json, *judged);
-      if (outcome.explanations) AddExplanations(json, *outcome.explanations);
-      return report::JsonReportText(json);
-    }
+    case Format::kJson:
+      return report::JsonReportText(JsonReportTree(outcome, sheet), sheet);
     case Format::kCsv:
       return judged ? report::CsvReportWithVerdicts(sheet, *judged) : report::CsvReport(sheet);
     case Format::kHtml:
@@ -305,15 +310,24 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
                                          : std::optional<std::string>(options.routeFiles.front()),
        dataRoot, report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
 
-  const std::string text = Report(options.format, outcome, normSheet);
   if (options.output) {
+    const std::string text = Report(options.format, outcome, normSheet);
     if (const std::optional<std::string> failure = report::WriteSheetFile(*options.output, text)) {
       err << kProgram << ": " << options.output->string() << ": cannot be written (" << *failure
           << ")\n";
       return kBadCall;
     }
   } else {
-    out << text;
+    // The JSON and text reports of a long route go out as they are
+    // written, not held whole first.
+    if (options.format == Format::kJson) {
+      report::WriteJsonReport(out, JsonReportTree(outcome, normSheet), normSheet);
+    } else if (options.format == Format::kText) {
+      out << TextReport(outcome) << '\n';
+      report::WriteTextSections(out, normSheet);
+    } else {
+      out << Report(options.format, outcome, normSheet);
+    }
     out.flush();
     if (!out) err << kProgram << ": the report could not be written\n";
   }

@@ -70,7 +70,8 @@ void RouteSection(std::string& out, const NormSheet& sheet) {
     Element(out, "th", header);
   out += "</tr>\n";
   std::size_t n = 0;
-  for (const RouteRow& row : sheet.route.rows) {
+  for (std::size_t i = 0; i < sheet.route.size(); ++i) {
+    const RouteRow row = sheet.route.Row(i);
     out += "<tr>";
     Element(out, "td", IntegerText(++n), " class=\"number\"");
     Element(out, "td", row.number);

@@ -214,7 +214,8 @@ void AppendRoute(std::string& out, const NormSheet& sheet) {
   route.Optional("file", sheet.heading.routeFile);
   {
     ArrayWriter stations(route.Name("stations"));
-    for (const RouteRow& row : sheet.route.rows) AppendStation(stations.Next(), row);
+    for (std::size_t i = 0; i < sheet.route.size(); ++i)
+      AppendStation(stations.Next(), sheet.route.Row(i));
   }
   route.Number("simple_sections", sheet.route.simpleSections);
   route.Number("length_km", sheet.route.totalLengthKm);

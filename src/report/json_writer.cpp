@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "report/json_indented_writer.h"
 #include "report/json_line_writer.h"
 #include "report/sheet_writers.h"
 
@@ -35,8 +36,9 @@ Json ArrayOf(std::size_t count) {
 }
 
 Json RouteJson(const NormSheet& sheet) {
-  Json stations = ArrayOf(sheet.route.rows.size());
-  for (const RouteRow& row : sheet.route.rows) {
+  Json stations = ArrayOf(sheet.route.size());
+  for (std::size_t i = 0; i < sheet.route.size(); ++i) {
+    const RouteRow row = sheet.route.Row(i);
     stations.push_back(Members(7)
                            .Add("number", row.number)
                            .Add("kind", row.kind)
@@ -93,7 +95,7 @@ Json ClausesJson(const NormSheet& sheet) {
 
 }  // namespace
 
-Json JsonReportObject(const NormSheet& sheet) {
+Json JsonReportObject(const NormSheet& sheet, RouteMember route) {
   // The members the CLI's JSON report has always had, first and unchanged.
   Members cells(ResultCells().size());
   for (Cell cell : ResultCells()) cells.Add(ControlName(cell), sheet.cells.GetText(cell));
@@ -110,16 +112,14 @@ Json JsonReportObject(const NormSheet& sheet) {
                           .Add("date_time", sheet.heading.dateTime)
                           .Add("version", sheet.heading.version)
                           .Take())
-      .Add("route", RouteJson(sheet))
+      .Add("route", route == RouteMember::kInTree ? RouteJson(sheet) : Json())
       .Add("tables", TablesJson(sheet))
       .Add("clauses", ClausesJson(sheet))
       .Take();
 }
 
-std::string JsonReportText(const Json& report) {
-  return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+std::string JsonReport(const NormSheet& sheet) {
+  return JsonReportText(JsonReportObject(sheet, RouteMember::kFromSheet), sheet);
 }
-
-std::string JsonReport(const NormSheet& sheet) { return JsonReportText(JsonReportObject(sheet)); }
 
 }  // namespace tch::report

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "norms/simple_sections.h"
 #include "report/table_digest.h"
@@ -12,7 +13,7 @@
 namespace tch::report {
 namespace {
 
-std::string ItemText(const char* const* items, std::size_t count, std::int32_t index) {
+std::string_view ItemText(const char* const* items, std::size_t count, std::int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= count) return {};
   return items[index];
 }
@@ -26,32 +27,18 @@ std::string NumberText(const std::string& field) {
   return number;
 }
 
-RouteTable BuildRouteTable(const std::vector<StationEntry>& stations) {
+// The route table of the stations; its simple sections counted as the core
+// counts them (CountSimpleSections): one for each ТЧ point after the first
+// station.
+RouteTable BuildRouteTable(std::vector<StationEntry> stations) {
   RouteTable table;
-  // The stations linked as a Route links them, for the core's count of
-  // simple sections; the number is not needed for it.
-  std::vector<Station> linked(stations.size());
-  table.rows.reserve(stations.size());
   for (std::size_t i = 0; i < stations.size(); ++i) {
-    const StationEntry& entry = stations[i];
-    Station& station = linked[i];
-    station.isTerminal = entry.isTerminal;
-    station.transitType = entry.transitType;
-    station.receiveEquipment = entry.receiveEquipment;
-    station.transmitEquipment = entry.transmitEquipment;
-    station.lineEquipment = entry.lineEquipment;
-    station.lengthKm = entry.lengthKm;
-    if (i > 0) linked[i - 1].next = &station;
-    table.totalLengthKm += entry.lengthKm;
-    table.rows.push_back(
-        {NumberText(entry.numberText), entry.isTerminal ? "Оконечная" : "Транзитная",
-         ItemText(kTransitTypeItems, kTransitTypeCount, entry.transitType),
-         ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.receiveEquipment),
-         ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.transmitEquipment),
-         ItemText(kLineEquipmentItems, kLineEquipmentCount, entry.lineEquipment),
-         IntegerText(entry.lengthKm)});
+    table.totalLengthKm += stations[i].lengthKm;
+    Station station;
+    station.transitType = stations[i].transitType;
+    if (i > 0 && IsTchPoint(station)) ++table.simpleSections;
   }
-  if (!linked.empty()) table.simpleSections = CountSimpleSections(&linked.front());
+  table.stations = std::move(stations);
   return table;
 }
 
@@ -148,6 +135,17 @@ SheetClause BuildClause(const ResultSheet& sheet, const ClauseInfo& info, bool r
 
 }  // namespace
 
+RouteRow RouteTable::Row(std::size_t index) const {
+  const StationEntry& entry = stations.at(index);
+  return {NumberText(entry.numberText),
+          entry.isTerminal ? "Оконечная" : "Транзитная",
+          ItemText(kTransitTypeItems, kTransitTypeCount, entry.transitType),
+          ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.receiveEquipment),
+          ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.transmitEquipment),
+          ItemText(kLineEquipmentItems, kLineEquipmentCount, entry.lineEquipment),
+          IntegerText(entry.lengthKm)};
+}
+
 std::vector<StationEntry> StationEntries(const Station* head) { return RouteEntries(head); }
 
 std::string_view UnitText(Unit unit) {
@@ -181,11 +179,14 @@ std::string SheetDateTime(std::time_t when) {
   return text;
 }
 
-NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files) {
+namespace {
+
+NormSheet BuildSheet(const SheetSources& sources, std::vector<StationEntry> stations,
+                     SheetFileStore* files) {
   NormSheet sheet;
   sheet.heading = {std::string(kSheetTitle), sources.routeFileName, sources.dateTime,
                    sources.version};
-  sheet.route = BuildRouteTable(sources.stations);
+  sheet.route = BuildRouteTable(std::move(stations));
   const bool runStopped = sources.run.error.has_value();
   sheet.clauses.reserve(Clauses().size());
   for (const ClauseInfo& clause : Clauses())
@@ -203,6 +204,17 @@ NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files) {
   sheet.errorDetail = sources.run.errorDetail;
   for (Cell cell : ResultCells()) sheet.cells.SetText(cell, sources.sheet.GetText(cell));
   return sheet;
+}
+
+}  // namespace
+
+NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files) {
+  return BuildSheet(sources, sources.stations, files);
+}
+
+NormSheet BuildNormSheet(SheetSources&& sources, SheetFileStore* files) {
+  std::vector<StationEntry> stations = std::move(sources.stations);
+  return BuildSheet(sources, std::move(stations), files);
 }
 
 }  // namespace tch::report

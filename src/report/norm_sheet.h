@@ -65,22 +65,30 @@ struct SheetHeading {
 
 // One station of the route table, every field as text: the number as
 // entered (unfilled positions dropped), the kind ("Оконечная" or
-// "Транзитная"), the list items' texts (empty where nothing was chosen) and
-// the length in km.
+// "Транзитная"), the list items' texts (empty where nothing was chosen; texts
+// of the catalogue, which live as long as the program) and the length in km.
 struct RouteRow {
   std::string number;
-  std::string kind;
-  std::string transit;
-  std::string receive;
-  std::string transmit;
-  std::string line;
+  std::string_view kind;
+  std::string_view transit;
+  std::string_view receive;
+  std::string_view transmit;
+  std::string_view line;
   std::string length;
 };
 
+// The route table holds the stations as entries and makes each row when it
+// is written: a route of 10⁶ stations held as seven texts a station took
+// hundreds of megabytes.
 struct RouteTable {
-  std::vector<RouteRow> rows;
+  std::vector<StationEntry> stations;
   std::int64_t simpleSections = 0;  // from one ТЧ point to the next
   std::int64_t totalLengthKm = 0;
+
+  std::size_t size() const { return stations.size(); }
+  bool empty() const { return stations.empty(); }
+  // The row of the station at `index` (from 0).
+  RouteRow Row(std::size_t index) const;
 };
 
 // Whether a clause's cells were computed. A run that stopped at an error
@@ -180,6 +188,8 @@ class SheetFileStore;
 // where they are unchanged (a batch, see table_digest.h); never throws for a
 // file that is missing or unreadable.
 NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files = nullptr);
+// The same, the stations moved into the sheet's route table, not copied.
+NormSheet BuildNormSheet(SheetSources&& sources, SheetFileStore* files = nullptr);
 
 // The stations of a Route as entries for SheetSources, the number written
 // back as its decimal text.

@@ -4,6 +4,7 @@
 // application call the same functions.
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ namespace tch::report {
 // their digests and the illustrative words. UTF-8, at most 80 columns where
 // the texts allow.
 std::string TextSections(const NormSheet& sheet);
+// TextSections written to `out` in pieces as they are made.
+void WriteTextSections(std::ostream& out, const NormSheet& sheet);
 
 // The JSON report: the members of tch-norms-cli's JSON report as they were
 // ("cells" keyed by control name in catalogue order, "messages", "error",
@@ -27,12 +30,18 @@ std::string TextSections(const NormSheet& sheet);
 // and text). Indented by two blanks, ending with a line end.
 std::string JsonReport(const NormSheet& sheet);
 
+// Where the object of the JSON report holds the route: in the tree, or as a
+// null member "route" that WriteJsonReport (json_indented_writer.h) writes
+// from the sheet's route table, a route's stations being the one part of
+// the report without bound.
+enum class RouteMember : bool { kInTree, kFromSheet };
+
 // The object JsonReport writes, for a caller that adds to it or writes it
 // otherwise (a batch's JSON Lines).
-nlohmann::ordered_json JsonReportObject(const NormSheet& sheet);
-// A JSON report object as JsonReport writes it: indented by two blanks, a
-// byte that is not UTF-8 as U+FFFD, ending with a line end.
-std::string JsonReportText(const nlohmann::ordered_json& report);
+nlohmann::ordered_json JsonReportObject(const NormSheet& sheet,
+                                        RouteMember route = RouteMember::kInTree);
+// A JSON report object is written as JsonReport writes it by
+// JsonReportText(report, sheet) in json_indented_writer.h.
 
 // The CSV sheet: UTF-8 with a byte-order mark, ';' between fields, CR LF
 // line ends, fields quoted where they hold ';', '"' or a line end. A header

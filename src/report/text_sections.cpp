@@ -1,5 +1,6 @@
 // The sections the CLI's text report adds after the figures.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@ namespace tch::report {
 namespace {
 
 constexpr std::size_t kWidth = 80;
+
+// The text handed to the stream, when the sections go to one, once it holds
+// this much: the route table of a long route is not held whole.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+void Pass(std::string& out, std::ostream* stream) {
+  if (stream == nullptr || out.size() < kPiece) return;
+  stream->write(out.data(), static_cast<std::streamsize>(out.size()));
+  out.clear();
+}
 
 std::size_t Columns(std::string_view text) {
   std::size_t columns = 0;
@@ -74,18 +85,20 @@ void WrappedPieces(std::string& out, const std::vector<std::string>& pieces, std
   out += line + "\n";
 }
 
-std::string OrDash(const std::string& text) { return text.empty() ? "—" : text; }
+std::string OrDash(std::string_view text) { return std::string(text.empty() ? "—" : text); }
 
-void RouteSection(std::string& out, const NormSheet& sheet) {
+void RouteSection(std::string& out, const NormSheet& sheet, std::ostream* stream) {
   Heading(out, "Трасса");
   std::size_t n = 0;
-  for (const RouteRow& row : sheet.route.rows) {
+  for (std::size_t i = 0; i < sheet.route.size(); ++i) {
+    const RouteRow row = sheet.route.Row(i);
     WrappedPieces(
         out,
-        {IntegerText(++n) + ". " + OrDash(row.number) + ", " + row.kind,
+        {IntegerText(++n) + ". " + OrDash(row.number) + ", " + std::string(row.kind),
          "транзит " + OrDash(row.transit), "приём " + OrDash(row.receive),
          "передача " + OrDash(row.transmit), "линия " + OrDash(row.line), row.length + " км"},
         5);
+    Pass(out, stream);
   }
   out += "\nПростых участков: " + IntegerText(sheet.route.simpleSections) +
          "; общая длина: " + IntegerText(sheet.route.totalLengthKm) + " км\n\n";
@@ -127,10 +140,7 @@ void TablesSection(std::string& out, const NormSheet& sheet) {
   }
 }
 
-}  // namespace
-
-std::string TextSections(const NormSheet& sheet) {
-  std::string out;
+void AppendSections(std::string& out, const NormSheet& sheet, std::ostream* stream) {
   Heading(out, "Сведения о расчёте");
   if (sheet.tables.illustrative) {
     Wrapped(out, *sheet.tables.illustrative, 0);
@@ -139,10 +149,23 @@ std::string TextSections(const NormSheet& sheet) {
   out += "Файл трассы: " + (sheet.heading.routeFile ? *sheet.heading.routeFile : "не задан") + "\n";
   out += "Дата и время: " + sheet.heading.dateTime + "\n";
   out += "Версия программы: " + sheet.heading.version + "\n\n";
-  RouteSection(out, sheet);
+  RouteSection(out, sheet, stream);
   StateSection(out, sheet);
   TablesSection(out, sheet);
+}
+
+}  // namespace
+
+std::string TextSections(const NormSheet& sheet) {
+  std::string out;
+  AppendSections(out, sheet, nullptr);
   return out;
+}
+
+void WriteTextSections(std::ostream& stream, const NormSheet& sheet) {
+  std::string out;
+  AppendSections(out, sheet, &stream);
+  stream.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 }  // namespace tch::report

@@ -68,7 +68,8 @@ QString RouteSection(const report::RouteTable& route) {
                        QStringLiteral("Приём"), QStringLiteral("Передача"), QStringLiteral("Линия"),
                        QStringLiteral("Длина, км")});
   int index = 0;
-  for (const report::RouteRow& row : route.rows) {
+  for (std::size_t i = 0; i < route.size(); ++i) {
+    const report::RouteRow row = route.Row(i);
     html += Row({QString::number(++index), Html(row.number), Html(row.kind), Html(row.transit),
                  Html(row.receive), Html(row.transmit), Html(row.line), Html(row.length)});
   }
@@ -76,7 +77,7 @@ QString RouteSection(const report::RouteTable& route) {
   html += QStringLiteral(
               "<p style='font-size:13px; margin:4px 0 0 0;'>Станций: %1. Простых "
               "участков: %2. Общая длина: %3 км.</p>")
-              .arg(route.rows.size())
+              .arg(route.size())
               .arg(route.simpleSections)
               .arg(route.totalLengthKm);
   return html;

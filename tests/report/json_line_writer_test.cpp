@@ -1,7 +1,8 @@
-// The batch's JSON line, written without a tree, against the report object
-// dumped compactly as the batch wrote it before: byte for byte, for every
-// example route, random routes, a run stopped at an error, refused routes,
-// and texts that nlohmann has to escape or repair in every string member.
+// The JSON written without a tree against the report object dumped by
+// nlohmann: the batch's line (compact) and the indented report whose route
+// is written from the sheet, byte for byte, for every example route, random
+// routes, a run stopped at an error, refused routes, and texts that
+// nlohmann has to escape or repair in every string member.
 #include "report/json_line_writer.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,12 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/refused_routes.h"
+#include "report/json_indented_writer.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
 #include "route/route_file.h"
@@ -47,16 +50,33 @@ std::string WrittenLine(const report::NormSheet& sheet, const std::string& route
   return line.substr(12);
 }
 
-void ExpectSameLine(const report::NormSheet& sheet, const std::string& routeFile) {
-  const std::string tree = TreeLine(report::JsonReportObject(sheet), routeFile);
-  const std::string written = WrittenLine(sheet, routeFile);
+void ExpectSameText(const std::string& written, const std::string& tree, const std::string& what) {
   if (written == tree) return;
   const auto [at, ignored] =
       std::mismatch(written.begin(), written.end(), tree.begin(), tree.end());
   const std::size_t offset = static_cast<std::size_t>(at - written.begin());
-  ADD_FAILURE() << routeFile << ": the lines part at byte " << offset
+  ADD_FAILURE() << what << ": the texts part at byte " << offset
                 << "\nwritten: " << written.substr(offset > 40 ? offset - 40 : 0, 120)
                 << "\ntree:    " << tree.substr(offset > 40 ? offset - 40 : 0, 120);
+}
+
+// The indented report, its route written from the sheet, into a string and
+// to a stream, against the whole tree dumped as the report was before.
+void ExpectSameReport(const report::NormSheet& sheet, const std::string& what) {
+  const std::string tree =
+      report::JsonReportObject(sheet).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  const Json partial = report::JsonReportObject(sheet, report::RouteMember::kFromSheet);
+  ExpectSameText(report::JsonReportText(partial, sheet), tree, what);
+  ExpectSameText(report::JsonReport(sheet), tree, what + " (JsonReport)");
+  std::ostringstream stream;
+  report::WriteJsonReport(stream, partial, sheet);
+  ExpectSameText(stream.str(), tree, what + " (to a stream)");
+}
+
+void ExpectSameLine(const report::NormSheet& sheet, const std::string& routeFile) {
+  ExpectSameText(WrittenLine(sheet, routeFile),
+                 TreeLine(report::JsonReportObject(sheet), routeFile), routeFile);
+  ExpectSameReport(sheet, routeFile);
 }
 
 struct Built {
@@ -184,7 +204,8 @@ TEST(JsonLineWriter, RefusedRoutesGiveTheTreesLine) {
 // Every string member of the sheet set to `text`.
 void SetEveryText(report::NormSheet& sheet, const std::string& text) {
   sheet.heading = {text, text, text, text};
-  for (report::RouteRow& row : sheet.route.rows) row = {text, text, text, text, text, text, text};
+  // The station number is the route table's one text not from the catalogue.
+  for (StationEntry& station : sheet.route.stations) station.numberText = text;
   for (report::SheetClause& clause : sheet.clauses) {
     clause.number = clause.label = clause.unitText = text;
     for (report::SheetCell& cell : clause.cells) {
@@ -269,6 +290,71 @@ TEST(JsonLineWriter, AJsonStringIsWrittenAsNlohmannWritesIt) {
     ASSERT_EQ(written, Json(text).dump(-1, ' ', false, Json::error_handler_t::replace))
         << testing::PrintToString(text);
   }
+}
+
+}  // namespace
+}  // namespace tch
+
+namespace tch {
+namespace {
+
+// Trees of every kind of value, nested, empty and not, with hostile member
+// names and texts, written by AppendIndentedJson as dump(2) writes them, at
+// the top and as a member's value deeper in.
+TEST(JsonIndentedWriter, AnyTreeIsWrittenAsNlohmannIndentsIt) {
+  std::vector<Json> trees = {
+      Json(),      Json::object(),  Json::array(),         Json(true),
+      Json(false), Json(0),         Json(-12345678901234), Json(18446744073709551615u),
+      Json(0.1f),  Json(-2.5e-300), Json(1e300),           Json("")};
+  Json nested = Json::object();
+  for (const std::string& text : kHostileTexts) {
+    trees.emplace_back(text);
+    nested[text] = {{"a", Json::array()}, {text, {1, text, Json::object(), {Json::array()}}}};
+  }
+  nested["empty"] = Json::object();
+  trees.push_back(nested);
+  trees.push_back(Json::array({nested, Json::array({Json::array(), nested}), nullptr}));
+  for (const Json& tree : trees) {
+    const std::string expected = tree.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string written = "kept ";
+    report::AppendIndentedJson(written, tree);
+    ExpectSameText(written.substr(5), expected, "at the top");
+    const Json outer = {{"outer", {{"inner", tree}}}};
+    written.clear();
+    report::AppendIndentedJson(written, outer);
+    ExpectSameText(written, outer.dump(2, ' ', false, Json::error_handler_t::replace), "deeper");
+  }
+}
+
+// A route long enough that the stream gets the report in many pieces, and a
+// tree the CLI has added to (verdicts, explanations: members after the
+// route's) written as the whole tree dumped.
+TEST(JsonIndentedWriter, ALongRouteAndAddedMembersAreWrittenAsTheWholeTree) {
+  std::mt19937 random(20261218);
+  std::vector<StationEntry> stations;
+  while (stations.size() < 2000) stations = test::RandomDialogRoute(random, 5000);
+  Route route;
+  ReadRouteFile(WriteRouteFile(stations), "long.csv", route);
+  Built built;
+  Build(route, kSource, "long.csv", built);
+  ASSERT_GT(built.sheet.route.size(), 2000u);
+  ExpectSameReport(built.sheet, "long.csv");
+  // The text sections, likewise written to a stream in pieces.
+  std::ostringstream text;
+  report::WriteTextSections(text, built.sheet);
+  ASSERT_GT(text.str().size(), std::size_t{1} << 17);
+  ExpectSameText(text.str(), report::TextSections(built.sheet), "text sections");
+
+  Json whole = report::JsonReportObject(built.sheet);
+  Json partial = report::JsonReportObject(built.sheet, report::RouteMember::kFromSheet);
+  for (Json* tree : {&whole, &partial}) {
+    (*tree)["verdicts"] = {{"meets_norms", false}, {"lines", Json::array({{{"x", 1.5}}})}};
+    (*tree)["explanations"] = Json::object();
+  }
+  std::ostringstream stream;
+  report::WriteJsonReport(stream, partial, built.sheet);
+  ExpectSameText(stream.str(), whole.dump(2, ' ', false, Json::error_handler_t::replace) + "\n",
+                 "with members added");
 }
 
 }  // namespace

@@ -7,15 +7,19 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/cli_program.h"
+#include "norms/simple_sections.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
 #include "report/table_digest.h"
 #include "route/route_file.h"
+#include "route/route_file_writer.h"
+#include "support/random_route.h"
 #include "tables/table_store.h"
 
 namespace tch {
@@ -66,8 +70,8 @@ TEST(NormSheet, HoldsTheRouteTheClausesAndTheShippedTablesReadWithTheirDigests) 
   EXPECT_EQ(sheet.heading.version, "9.9.9");
 
   // Five stations; the ПЦТ transit is no ТЧ point, so three simple sections.
-  ASSERT_EQ(sheet.route.rows.size(), 5u);
-  const report::RouteRow& second = sheet.route.rows[1];
+  ASSERT_EQ(sheet.route.size(), 5u);
+  const report::RouteRow second = sheet.route.Row(1);
   EXPECT_EQ(second.number, "30102");
   EXPECT_EQ(second.kind, "Транзитная");
   EXPECT_EQ(second.transit, "ТЧ");
@@ -75,8 +79,8 @@ TEST(NormSheet, HoldsTheRouteTheClausesAndTheShippedTablesReadWithTheirDigests) 
   EXPECT_EQ(second.transmit, "САЦО");
   EXPECT_EQ(second.line, "Цыфровые");
   EXPECT_EQ(second.length, "120");
-  EXPECT_EQ(sheet.route.rows[2].transit, "ПЦТ");
-  EXPECT_EQ(sheet.route.rows[2].receive, "");
+  EXPECT_EQ(sheet.route.Row(2).transit, "ПЦТ");
+  EXPECT_EQ(sheet.route.Row(2).receive, "");
   EXPECT_EQ(sheet.route.simpleSections, 3);
   EXPECT_EQ(sheet.route.totalLengthKm, 605);
 
@@ -133,6 +137,38 @@ report::NormSheet MixedExampleSheet(const fs::path& root, report::RunRecord& rec
 // The digests are of the bytes the calculation read, not of the files read
 // once more: a file changed after the run still shows the digest of what the
 // run used.
+// The route table's counts are the core's over random routes, and its rows
+// are the stations' entries, made again from the Route.
+TEST(NormSheet, TheRouteTableCountsAsTheCoreAndShowsEveryStation) {
+  std::mt19937 random(20261218);
+  for (int round = 0; round < 200 && !HasFailure(); ++round) {
+    Route route;
+    ReadRouteFile(WriteRouteFile(test::RandomDialogRoute(random, 40)), "random.csv", route);
+    ResultSheet cells;
+    const report::RunRecord record;
+    const report::NormSheet sheet = report::BuildNormSheet({cells,
+                                                            record,
+                                                            report::StationEntries(route.head()),
+                                                            std::nullopt,
+                                                            {kSource, DataRootSource::Option},
+                                                            "18.12.2026 16:53",
+                                                            "9.9.9"});
+    EXPECT_EQ(sheet.route.simpleSections, CountSimpleSections(route.head())) << round;
+    std::int64_t length = 0;
+    std::size_t count = 0;
+    for (const Station* s = route.head(); s != nullptr; s = s->next, ++count) {
+      length += s->lengthKm;
+      ASSERT_LT(count, sheet.route.size()) << round;
+      const report::RouteRow row = sheet.route.Row(count);
+      EXPECT_EQ(row.number, std::to_string(s->number)) << round;
+      EXPECT_EQ(row.kind, s->isTerminal ? "Оконечная" : "Транзитная") << round;
+      EXPECT_EQ(row.length, std::to_string(s->lengthKm)) << round;
+    }
+    EXPECT_EQ(sheet.route.size(), count) << round;
+    EXPECT_EQ(sheet.route.totalLengthKm, length) << round;
+  }
+}
+
 TEST(NormSheet, TheDigestsAreOfTheBytesTheRunReadWithNoFileReadAgain) {
   test::TempDataDir data;
   CopyShippedData(data);

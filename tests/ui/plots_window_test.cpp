@@ -181,8 +181,8 @@ void PlotsWindowTest::commandsStandInTheirMenusAndTheRunIsRecorded() {
   tch::CalculationContext context{window.sheet(), tables};
   dialog.calculation()(route.head(), context);
   const tch::report::NormSheet sheet = source.Build();
-  QCOMPARE(sheet.route.rows.size(), std::size_t(5));
-  QCOMPARE(sheet.route.rows[3].number, std::string("30104"));
+  QCOMPARE(sheet.route.size(), std::size_t(5));
+  QCOMPARE(sheet.route.Row(3).number, std::string("30104"));
   QCOMPARE(sheet.route.totalLengthKm, 605);
   QCOMPARE(sheet.heading.routeFile, std::optional<std::string>("трасса.csv"));
   QCOMPARE(sheet.heading.routeFile, std::optional<std::string>("трасса.csv"));
@@ -256,8 +256,8 @@ void PlotsWindowTest::aRouteFileOpenedAtStartUpIsTheSheetsRoute() {
   QVERIFY(sheet.has_value());
   QVERIFY(sheet->heading.routeFile.has_value());
   QVERIFY(sheet->heading.routeFile->ends_with("examples/mixed_analog_digital.csv"));
-  QCOMPARE(sheet->route.rows.size(), std::size_t(5));
-  QCOMPARE(sheet->route.rows.front().number, std::string("30101"));
+  QCOMPARE(sheet->route.size(), std::size_t(5));
+  QCOMPARE(sheet->route.Row(0).number, std::string("30101"));
   QVERIFY(sheet->complete());
   QCOMPARE(sheet->tables.files.size(), ExampleSheet().tables.files.size());
   QCOMPARE(sheet->cells.GetText(tch::Cell::kResponseExcess300), std::string("2,81"));

@@ -1,0 +1,184 @@
+#include "report/json_indented_writer.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "report/json_line_writer.h"
+
+namespace tch::report {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The text handed to the stream once it holds this much.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+void AppendIndent(std::string& out, int depth) {
+  out.append(2 * static_cast<std::size_t>(depth), ' ');
+}
+
+// A line break and the indent of a member at `depth`.
+void NewLine(std::string& out, int depth) {
+  out += '\n';
+  AppendIndent(out, depth);
+}
+
+void AppendName(std::string& out, std::string_view name) {
+  AppendJsonString(out, name);
+  out += ": ";
+}
+
+// The text written so far, passed to the stream (if any) in pieces.
+class Output {
+ public:
+  explicit Output(std::ostream* stream) : stream_(stream) {}
+  std::string& text() { return text_; }
+  void Pass() {
+    if (stream_ != nullptr && text_.size() >= kPiece) Flush();
+  }
+  void Flush() {
+    if (stream_ == nullptr) return;
+    stream_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::ostream* stream_;
+  std::string text_;
+};
+
+// One station at nesting `depth`, as the tree of JsonReportObject holds it.
+void AppendStation(std::string& out, const RouteRow& row, int depth) {
+  const std::array<std::pair<std::string_view, std::string_view>, 7> members{{
+      {"number", row.number},
+      {"kind", row.kind},
+      {"transit", row.transit},
+      {"receive", row.receive},
+      {"transmit", row.transmit},
+      {"line", row.line},
+      {"length", row.length},
+  }};
+  out += '{';
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    out += i == 0 ? "" : ",";
+    NewLine(out, depth + 1);
+    AppendName(out, members[i].first);
+    AppendJsonString(out, members[i].second);
+  }
+  NewLine(out, depth);
+  out += '}';
+}
+
+// The member "route" of JsonReportObject, at nesting 1.
+void AppendRoute(Output& output, const NormSheet& sheet) {
+  std::string& out = output.text();
+  constexpr int kDepth = 1;
+  out += '{';
+  NewLine(out, kDepth + 1);
+  AppendName(out, "file");
+  if (sheet.heading.routeFile) {
+    AppendJsonString(out, *sheet.heading.routeFile);
+  } else {
+    out += "null";
+  }
+  out += ',';
+  NewLine(out, kDepth + 1);
+  AppendName(out, "stations");
+  if (sheet.route.empty()) {
+    out += "[]";
+  } else {
+    out += '[';
+    for (std::size_t i = 0; i < sheet.route.size(); ++i) {
+      out += i == 0 ? "" : ",";
+      NewLine(out, kDepth + 2);
+      AppendStation(out, sheet.route.Row(i), kDepth + 2);
+      output.Pass();
+    }
+    NewLine(out, kDepth + 1);
+    out += ']';
+  }
+  out += ',';
+  NewLine(out, kDepth + 1);
+  AppendName(out, "simple_sections");
+  AppendIndentedJson(out, Json(sheet.route.simpleSections));
+  out += ',';
+  NewLine(out, kDepth + 1);
+  AppendName(out, "length_km");
+  AppendIndentedJson(out, Json(sheet.route.totalLengthKm));
+  NewLine(out, kDepth);
+  out += '}';
+}
+
+void WriteReport(Output& output, const Json& report, const NormSheet& sheet) {
+  if (!report.is_object() || report.empty()) {
+    AppendIndentedJson(output.text(), report);
+  } else {
+    std::string& out = output.text();
+    out += '{';
+    bool first = true;
+    for (const auto& [name, value] : report.items()) {
+      out += first ? "" : ",";
+      first = false;
+      NewLine(out, 1);
+      AppendName(out, name);
+      if (name == "route" && value.is_null()) {
+        AppendRoute(output, sheet);
+      } else {
+        AppendIndentedJson(out, value, 1);
+      }
+      output.Pass();
+    }
+    NewLine(out, 0);
+    out += '}';
+  }
+  output.text() += '\n';
+}
+
+}  // namespace
+
+void AppendIndentedJson(std::string& out, const Json& value, int depth) {
+  switch (value.type()) {
+    case Json::value_t::object:
+    case Json::value_t::array: {
+      const bool object = value.is_object();
+      if (value.empty()) {
+        out += object ? "{}" : "[]";
+        return;
+      }
+      out += object ? '{' : '[';
+      bool first = true;
+      for (const auto& item : value.items()) {
+        out += first ? "" : ",";
+        first = false;
+        NewLine(out, depth + 1);
+        if (object) AppendName(out, item.key());
+        AppendIndentedJson(out, item.value(), depth + 1);
+      }
+      NewLine(out, depth);
+      out += object ? '}' : ']';
+      return;
+    }
+    case Json::value_t::string:
+      AppendJsonString(out, value.get_ref<const std::string&>());
+      return;
+    default:
+      out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+  }
+}
+
+void WriteJsonReport(std::ostream& out, const Json& report, const NormSheet& sheet) {
+  Output output(&out);
+  WriteReport(output, report, sheet);
+  output.Flush();
+}
+
+std::string JsonReportText(const Json& report, const NormSheet& sheet) {
+  Output output(nullptr);
+  WriteReport(output, report, sheet);
+  return output.Take();
+}
+
+}  // namespace tch::report
