@@ -177,7 +177,7 @@ TEST(JsonReport, ListsTheCellsInTheirWrittenOutOrderWithTheirTexts) {
     EXPECT_EQ(key, expected);
     EXPECT_EQ(value, "v" + std::string(expected.substr(std::string("StaticText").size())));
   }
-  EXPECT_EQ(report.at("messages"), (nlohmann::json{"первое", "второе"}));
+  EXPECT_EQ(report.at("messages"), (nlohmann::ordered_json{"первое", "второе"}));
   EXPECT_EQ(report.at("error"), "ошибка");
 }
 
