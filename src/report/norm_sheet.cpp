@@ -1,7 +1,6 @@
 #include "report/norm_sheet.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "norms/simple_sections.h"
@@ -173,10 +172,9 @@ std::string_view UnitText(Unit unit) {
 std::string SheetDateTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  char text[64];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1,
-                local.tm_year + 1900, local.tm_hour, local.tm_min);
-  return text;
+  return ZeroFilledText(local.tm_mday, 2) + "." + ZeroFilledText(local.tm_mon + 1, 2) + "." +
+         ZeroFilledText(local.tm_year + 1900, 4) + " " + ZeroFilledText(local.tm_hour, 2) + ":" +
+         ZeroFilledText(local.tm_min, 2);
 }
 
 namespace {

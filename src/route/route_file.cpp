@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 #include "route/route_check.h"
 #include "route/route_refusal.h"
@@ -67,11 +66,7 @@ std::pair<std::size_t, std::size_t> LineAndByte(std::string_view bytes, std::siz
   return {line, byte};
 }
 
-std::string HexByte(char c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned char>(c));
-  return text;
-}
+std::string HexByte(char c) { return "0x" + HexDigits(static_cast<unsigned char>(c)); }
 
 class Reader {
  public:

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <concepts>
+#include <cstddef>
 #include <string>
 
 namespace tch {
@@ -15,6 +16,21 @@ std::string IntegerText(T value) {
   char digits[24];
   const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
   return std::string(digits, written.ptr);
+}
+
+// A whole number not below zero in at least `width` digits, zeros filled in
+// on the left (the day 05, the year 2026), whatever the process locale.
+template <std::integral T>
+std::string ZeroFilledText(T value, std::size_t width) {
+  std::string digits = IntegerText(value);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
+
+// A byte as two upper-case hexadecimal digits: 0A, FF.
+inline std::string HexDigits(unsigned char byte) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  return {kHex[byte >> 4], kHex[byte & 0xF]};
 }
 
 }  // namespace tch

@@ -1,5 +1,6 @@
 #include "text/quote.h"
 
+#include "text/integer_text.h"
 #include "text/utf8.h"
 
 namespace tch {
@@ -9,8 +10,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 void AppendByteEscape(std::string& out, unsigned char byte) {
   out += "\\x";
-  out += kHex[byte >> 4];
-  out += kHex[byte & 0xF];
+  out += HexDigits(byte);
 }
 
 // Characters that reorder or break the line a terminal shows.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -301,6 +302,24 @@ TEST(NormSheet, AClauseWithSomeCellsLeftIsPartlyComputedOnlyWhenTheRunStopped) {
                                                "2.4.") != std::string::npos,
               stopped);
   }
+}
+
+// The heading's date and time, "dd.mm.yyyy HH:MM" in local time with zeros
+// filled in, under every locale of the locale runs.
+TEST(NormSheet, WritesTheDateAndTimeWithZerosFilledIn) {
+  const auto localTime = [](int year, int month, int day, int hour, int minute) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+  };
+  EXPECT_EQ(report::SheetDateTime(localTime(2026, 1, 5, 7, 4)), "05.01.2026 07:04");
+  EXPECT_EQ(report::SheetDateTime(localTime(2026, 12, 18, 20, 59)), "18.12.2026 20:59");
+  EXPECT_EQ(report::SheetDateTime(localTime(987, 3, 9, 0, 0)), "09.03.0987 00:00");
 }
 
 TEST(NormSheet, TheMarkerGivesItsOwnWordsOrTheDefaultOnes) {

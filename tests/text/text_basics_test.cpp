@@ -111,3 +111,16 @@ TEST(IntegerText, WritesPlainDigitsWhateverTheLocale) {
   EXPECT_EQ(tch::IntegerText(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
   EXPECT_EQ(tch::IntegerText(std::size_t{40}), "40");
 }
+
+TEST(IntegerText, FillsZerosAndWritesHexDigitsWhateverTheLocale) {
+  EXPECT_EQ(tch::ZeroFilledText(5, 2), "05");
+  EXPECT_EQ(tch::ZeroFilledText(0, 2), "00");
+  EXPECT_EQ(tch::ZeroFilledText(12, 2), "12");
+  EXPECT_EQ(tch::ZeroFilledText(123, 2), "123");  // never cut
+  EXPECT_EQ(tch::ZeroFilledText(2026, 4), "2026");
+  EXPECT_EQ(tch::ZeroFilledText(987, 4), "0987");
+  EXPECT_EQ(tch::HexDigits(0x00), "00");
+  EXPECT_EQ(tch::HexDigits(0x0A), "0A");
+  EXPECT_EQ(tch::HexDigits(0x98), "98");
+  EXPECT_EQ(tch::HexDigits(0xFF), "FF");
+}
