@@ -228,69 +228,23 @@ TEST(CliBatch, AProgressLineForManyRoutes) {
   }
 }
 
-// The second route file is a FIFO: the call blocks opening it until the
-// first route has been computed, the table is edited then, and only then is
-// the second route written. The tables are first left alone long enough for
-// the call to keep them (TableStore keeps nothing changed in the last 2 s),
-// so the second route sees the edit only because the kept table is checked
-// against its file.
-TEST(CliBatch, ATableEditedBetweenTwoRoutesOfOneCallTakesEffectOnTheNext) {
-  const Workspace space;
-  const fs::path fifo = space.root() / "second.csv";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-
+// Two routes in one JSON call, the second through a FIFO so that `edit`
+// runs once the first has been computed (the call opens the FIFO for reading
+// only after the first route); the call and its two lines. A call that ended
+// without opening the FIFO fails the test instead of hanging it.
+struct EditedCall {
   Call call;
-  std::atomic<bool> ended = false;
-  std::thread cli([&] {
-    call = CallCli({"--data-root", space.root().string(), "--format", "json",
-                    space.File("examples/two_stations_cable.csv"), fifo.string()});
-    ended = true;
-  });
-  // The FIFO opens for writing once the call opens it for reading, after the
-  // first route; a call that ended without opening it fails the test
-  // instead of hanging it.
-  int writer = -1;
-  while (writer < 0 && !ended) {
-    writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (writer < 0) {
-    cli.join();
-    FAIL() << "the call ended before reading the second route: " << call.err;
-  }
-  // Same size, other figures: only the change time tells the edit.
-  const fs::path table = space.root() / "DATA/G_V_P/P1T8.TXT";
-  std::string bytes = test::ReadBytes(table);
-  std::replace(bytes.begin(), bytes.end(), ';', ',');
-  test::WriteBytes(table, bytes);
-  const std::string route = test::ReadBytes(space.root() / "examples/two_stations_cable.csv");
-  ASSERT_EQ(::write(writer, route.data(), route.size()), static_cast<ssize_t>(route.size()));
-  ::close(writer);
-  cli.join();
-
-  const std::vector<std::string> lines = Lines(call.out);
-  ASSERT_EQ(lines.size(), 2u) << call.out;
-  const ordered_json first = ordered_json::parse(lines[0]);
-  const ordered_json second = ordered_json::parse(lines[1]);
-  EXPECT_TRUE(first["error"].is_null()) << first["error"];
-  EXPECT_FALSE(second["error"].is_null()) << "the edited table was read";
-  EXPECT_NE(second["error_detail"].dump().find("P1T8.TXT"), std::string::npos)
-      << second["error_detail"];
-  EXPECT_EQ(call.status, cli::kStoppedAtError);
-}
-
-// Two routes in one JSON call, the second through a FIFO as above, with
-// `edit` run once the first has been computed; the two lines.
-std::vector<ordered_json> TwoRoutesWithAnEditBetween(const Workspace& space,
-                                                     const std::function<void()>& edit) {
+  std::vector<ordered_json> lines;
+};
+EditedCall TwoRoutesWithAnEditBetween(const Workspace& space, const std::function<void()>& edit) {
+  EditedCall result;
+  Call& call = result.call;
   const fs::path fifo = space.root() / "second.csv";
   if (::mkfifo(fifo.c_str(), 0600) != 0) {
     ADD_FAILURE() << "no FIFO";
-    return {};
+    return result;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-  Call call;
   std::atomic<bool> ended = false;
   std::thread cli([&] {
     call = CallCli({"--data-root", space.root().string(), "--format", "json",
@@ -305,16 +259,41 @@ std::vector<ordered_json> TwoRoutesWithAnEditBetween(const Workspace& space,
   if (writer < 0) {
     cli.join();
     ADD_FAILURE() << "the call ended before reading the second route: " << call.err;
-    return {};
+    return result;
   }
   edit();
   const std::string route = test::ReadBytes(space.root() / "examples/two_stations_cable.csv");
   EXPECT_EQ(::write(writer, route.data(), route.size()), static_cast<ssize_t>(route.size()));
   ::close(writer);
   cli.join();
-  std::vector<ordered_json> lines;
-  for (const std::string& line : Lines(call.out)) lines.push_back(ordered_json::parse(line));
-  return lines;
+  for (const std::string& line : Lines(call.out)) result.lines.push_back(ordered_json::parse(line));
+  return result;
+}
+
+// The second route file is a FIFO: the call blocks opening it until the
+// first route has been computed, the table is edited then, and only then is
+// the second route written. The tables are first left alone long enough for
+// the call to keep them (TableStore keeps nothing changed in the last 2 s),
+// so the second route sees the edit only because the kept table is checked
+// against its file.
+TEST(CliBatch, ATableEditedBetweenTwoRoutesOfOneCallTakesEffectOnTheNext) {
+  const Workspace space;
+  const EditedCall edited = TwoRoutesWithAnEditBetween(space, [&] {
+    // Same size, other figures: only the change time tells the edit.
+    const fs::path table = space.root() / "DATA/G_V_P/P1T8.TXT";
+    std::string bytes = test::ReadBytes(table);
+    std::replace(bytes.begin(), bytes.end(), ';', ',');
+    test::WriteBytes(table, bytes);
+  });
+  const std::vector<ordered_json>& lines = edited.lines;
+  ASSERT_EQ(lines.size(), 2u) << edited.call.out;
+  const ordered_json& first = lines[0];
+  const ordered_json& second = lines[1];
+  EXPECT_TRUE(first["error"].is_null()) << first["error"];
+  EXPECT_FALSE(second["error"].is_null()) << "the edited table was read";
+  EXPECT_NE(second["error_detail"].dump().find("P1T8.TXT"), std::string::npos)
+      << second["error_detail"];
+  EXPECT_EQ(edited.call.status, cli::kStoppedAtError);
 }
 
 // The digest of `path` (as the sheet names it) in a line's "tables".
@@ -333,11 +312,12 @@ TEST(CliBatch, ATableOrMarkerEditedBetweenTwoRoutesShowsInTheSecondSheet) {
   const std::string shipped = test::ReadBytes(table);
   std::string edited = shipped;
   std::replace(edited.begin(), edited.end(), ';', ',');
-  const std::vector<ordered_json> lines = TwoRoutesWithAnEditBetween(space, [&] {
-    // Same size: only the change time tells the edit.
-    test::WriteBytes(table, edited);
-    test::WriteBytes(marker, "illustrative\nДругие слова.\n");
-  });
+  const std::vector<ordered_json> lines =
+      TwoRoutesWithAnEditBetween(space, [&] {
+        // Same size: only the change time tells the edit.
+        test::WriteBytes(table, edited);
+        test::WriteBytes(marker, "illustrative\nДругие слова.\n");
+      }).lines;
   ASSERT_EQ(lines.size(), 2u);
   const std::string name = "DATA/G_V_P/P1T8.TXT";
   EXPECT_EQ(DigestIn(lines[0], name), report::ShortSha256(shipped));
