@@ -60,6 +60,34 @@ BENCHMARK(BM_AnalogRoute10kNoTrace)->Unit(benchmark::kMillisecond);
 void BM_AnalogRoute10kTraced(benchmark::State& state) { Run(state, AnalogRouteFile(10'000), true); }
 BENCHMARK(BM_AnalogRoute10kTraced)->Unit(benchmark::kMillisecond);
 
+// What --explain costs on a long route: the traced run, then the lines of
+// every explanation as the text report writes them (each place's share of a
+// sum among them). Linear in the stations: a million explain in seconds.
+void Explained(benchmark::State& state, std::size_t stations) {
+  tch::Route route;
+  tch::ReadRouteFile(AnalogRouteFile(stations), "bench.csv", route);
+  for (auto _ : state) {
+    tch::ResultSheet sheet;
+    const tch::NormTables tables(
+        kSourceDir, [](const std::string& message) { throw std::runtime_error(message); });
+    tch::CalculationContext context{sheet, tables};
+    tch::ExplanationTrace trace;
+    context.trace = &trace;
+    tch::RunNormCalculators(route.head(), context);
+    std::size_t lines = 0;
+    for (const tch::ClauseExplanation& explanation : trace.explanations())
+      lines += tch::ExplanationLines(explanation).size();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["stations"] = static_cast<double>(route.size());
+}
+
+void BM_AnalogRoute20kExplained(benchmark::State& state) { Explained(state, 20'000); }
+BENCHMARK(BM_AnalogRoute20kExplained)->Unit(benchmark::kMillisecond);
+
+void BM_AnalogRoute1MExplained(benchmark::State& state) { Explained(state, 1'000'000); }
+BENCHMARK(BM_AnalogRoute1MExplained)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
-// A C++ program that does nothing, linked against the C++ standard library as
-// tch-norms-cli is: the floor for the start-up cost of one CLI call.
+// A C++ program that does nothing, linked against the shared C++ standard
+// library as a C++ program ordinarily is: the floor for the start-up cost of
+// one CLI call (tch-norms-cli carries its C++ runtime linked in).
 #include <iostream>
 
 int main() {

@@ -31,6 +31,8 @@ for name, r in (("noop", noop), ("tch-norms-cli", cli)):
 print(f"{'ratio':>14}: {cli['median'] / noop['median']:.2f}")
 PY
 
+"$root/bench/instructions.sh" "$build" || exit 1
+
 echo "== a batch through tch-norms-cli: 20 000 routes (copies of examples/*.csv) in one call"
 : >"$work/list"
 for _ in $(seq 5000); do printf '%s\n' examples/*.csv >>"$work/list"; done
@@ -58,6 +60,16 @@ for stations in 100000 500000 1000000; do
   read -r seconds kib <"$work/time.txt"
   printf '%14s stations: %6.2f s, peak RSS %4d MB\n' "$stations" "$seconds" $((kib / 1024))
 done
+
+echo "== the channel register: 100 000 route files imported, 10 000 sessions, the report"
+"$build/bench/register_bench" --benchmark_counters_tabular=true 2>&1 |
+  grep -v -e '^\*\*\*WARNING' -e '^Load Average' || exit 1
+
+if [ -x "$build/bench/route_table_bench" ]; then
+  echo "== the route table (\"Изменить трассу\") opened on long routes, offscreen"
+  QT_QPA_PLATFORM=offscreen "$build/bench/route_table_bench" --benchmark_counters_tabular=true 2>&1 |
+    grep -v -e '^\*\*\*WARNING' -e '^Load Average' -e '^This plugin does not support' -e '^QStandardPaths:' || exit 1
+fi
 
 if [ -x "$build/src/ui/tch-norms" ] && [ -x "$build/bench/min_dialog" ]; then
   echo "== the desktop application's start"

@@ -62,6 +62,11 @@ const std::vector<TableFile>& ShippedTables() {
       std::string extension = entry.path().extension().string();
       for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (extension != ".txt") continue;
+      // The tables stand in the three table folders; the set's manifest
+      // (DATA/SET.txt) and its worked examples (DATA/EXAMPLES) are no tables.
+      const fs::path relative = fs::relative(entry.path(), data);
+      if (std::distance(relative.begin(), relative.end()) != 2 || *relative.begin() == "EXAMPLES")
+        continue;
       found.push_back({fs::relative(entry.path(), data.parent_path()), ReadFile(entry.path())});
     }
     std::sort(found.begin(), found.end(),

@@ -96,6 +96,18 @@ RADIO_RELAY_KM_NOISE = "2.5"
 RADIO_RELAY_EQUIPMENT = "1000"
 
 
+# The set's manifest (UTF-8, LF): what the set is. The marker ILLUSTRATIVE
+# beside it says so as well, whatever the manifest says.
+MANIFEST = """\
+# Описание набора нормативных таблиц: ключ: значение (см. DATA/README.md).
+название: Иллюстративный набор
+документ: не переносился: правдоподобные числа, не значения нормативного документа
+назначение: проверка и показ программы
+статус: иллюстративный
+перенёс: scripts/generate_tables.py
+"""
+
+
 # --- exact emulation of single, double and extended precision -------------
 
 def round_bits(x, bits):
@@ -224,10 +236,136 @@ def build():
         value = Decimal("1.79") * (Decimal(RADIO_RELAY_KM_NOISE) * km + Decimal(RADIO_RELAY_EQUIPMENT))
         bands.append(line([comma(str(value.quantize(Decimal("0.01"), ROUND_HALF_UP)))]))
     files["Psof_M_Shum/P1T20.TXT"] = ["0;"] + bands  # line 0 is never read
-    return {
+    tables = {
         path: "".join(text + "\r\n" for text in lines).encode("cp1251")
         for path, lines in files.items()
     }
+    tables["SET.txt"] = MANIFEST.encode("utf-8")
+    for name, (route, expected) in examples(files).items():
+        tables[f"EXAMPLES/{name}.csv"] = route.encode("utf-8")
+        tables[f"EXAMPLES/{name}.expected.txt"] = expected.encode("utf-8")
+    return tables
+
+
+# --- worked examples --------------------------------------------------------
+#
+# Routes with the cells the set's own figures give them, as a document's
+# worked example gives them (DATA/EXAMPLES, checked by --check-tables).
+# Together they read all fifteen tables: the four uniform pairs of 2.4 and
+# 3.8 tables, the four per-section tables and the mixed decrease, cable
+# and radio-relay noise, and the unweighted noise of a radio-relay route.
+
+EQUIPMENT = ["СИП-60", "СИП-300, VKM-300/600, СМК и АКП", "САЦО", "САЦК-1, САЦК-2"]
+EQUIPMENT_ALLOWANCE = [150, 100, 0, 0]  # clause 2.5, pWOp at each end, by channel equipment
+FREQUENCIES_2_4 = [300, 400, 600, 1200, 1600, 2000, 2600, 3000, 3400]
+FREQUENCIES_3_8 = [300, 400, 500, 600, 800, 1000, 1400, 1600, 2200, 2400, 2800, 3000, 3200,
+                   3300, 3400]
+CABLE_LINE = (13, "К-60")
+RADIO_RELAY_LINE = (32, "Р-600 (АППАРАТУРА НАВЕРХУ)")
+# Clause 2.5 allowances of the two routes besides the channel equipment, pWOp:
+# a К-60 section has its group equipment (ПГ 75 and ВГ 75) at either end; a
+# Р-600 section its radio-relay equipment (250) at the station it leaves
+# and at a transit that goes on on the same system.
+CABLE_END_ALLOWANCES = 300
+RADIO_RELAY_ALLOWANCES = 3 * 250
+
+
+def fields(text_line):
+    return [field.strip() for field in text_line.split(";")[:-1]]
+
+
+def field_of(files, path, line, field):
+    return fields(files[path][line])[field - 1]
+
+
+def display(value):
+    """The display format of a value below 10^6, the thousands after a no-break space."""
+    hundredths = math.floor(value * 100 + Fraction(1, 2))
+    whole = f"{hundredths // 100:,}".replace(",", "\u00a0")
+    return f"{whole},{hundredths % 100:02d}"
+
+
+def mixed(files, path_of, counts, line):
+    """Sigma c*m + 3*sqrt(Sigma c*d^2) of one frequency line, at extended precision."""
+    mean_sum = Fraction(0)
+    square_sum = Fraction(0)
+    for e, count in enumerate(counts):
+        if count == 0:
+            continue
+        path, mean_field = path_of(e)
+        m = str_to_float(field_of(files, path, line, mean_field))
+        d = str_to_float(field_of(files, path, line, mean_field + 1))
+        mean_sum = single(single(count * m) + mean_sum)
+        square_sum = single(single(count * single(d * d)) + square_sum)
+    return extended(3 * sqrt_double(square_sum) + mean_sum)
+
+
+def route_text(stations):
+    lines = ["# number;kind;transit;receive;transmit;line;length"]
+    for number, kind, transit, receive, transmit, line, length in stations:
+        lines.append(f"{number};{kind};{transit};{receive};{transmit};{line};{length}")
+    return "".join(text + "\n" for text in lines)
+
+
+def expected_text(title, cells):
+    return f"# {title}\n" + "".join(f"{key};{figure}\n" for key, figure in cells)
+
+
+def uniform_example(files, e):
+    km = 100
+    route = route_text([
+        (21001, "Оконечная", "ТЧ", "", EQUIPMENT[e], CABLE_LINE[1], km),
+        (21002, "Оконечная", "ТЧ", EQUIPMENT[e], "", "", 0),
+    ])
+    table_2_4 = f"A_CH_H/P1T{2 + e}.TXT"
+    table_3_8 = f"G_V_P/P1T{8 + e}.TXT"
+    cells = [(f"2.4;{hz}", field_of(files, table_2_4, line, 1))
+             for line, hz in enumerate(FREQUENCIES_2_4)]
+    cells.append(("2.4;снижение", field_of(files, table_2_4, 9, 1)))
+    for line, hz in enumerate(FREQUENCIES_3_8):
+        cells.append((f"3.8;{hz};превышение", field_of(files, table_3_8, line, 1)))
+        cells.append((f"3.8;{hz};снижение", field_of(files, table_3_8, 15, 1)))
+    per_km = str_to_float(field_of(files, "Psof_M_Shum/P1T14.TXT", CABLE_LINE[0], 1))
+    noise = single(single(km * per_km) + CABLE_END_ALLOWANCES + 2 * EQUIPMENT_ALLOWANCE[e])
+    cells.append(("2.5", display(noise)))
+    title = f"один простой участок на {EQUIPMENT[e]}, {CABLE_LINE[1]} {km} км"
+    return route, expected_text(title, cells)
+
+
+def mixed_example(files):
+    first_km, second_km = 300, 200
+    line = RADIO_RELAY_LINE[1]
+    route = route_text([
+        (22001, "Оконечная", "ТЧ", "", EQUIPMENT[0], line, first_km),
+        (22002, "Транзитная", "ТЧ", EQUIPMENT[0], EQUIPMENT[2], line, second_km),
+        (22003, "Оконечная", "ТЧ", EQUIPMENT[2], "", "", 0),
+    ])
+    counts = [1, 0, 1, 0]
+    cells = []
+    pair_2_4 = lambda e: ("A_CH_H/p1t6.txt" if e < 2 else "A_CH_H/p1t7.txt", 1 + 2 * (e % 2))
+    for line_number, hz in enumerate(FREQUENCIES_2_4):
+        value = mixed(files, pair_2_4, counts, line_number)
+        cells.append((f"2.4;{hz}", format_norm_value(single(value))))
+    # Some section is on СИП-60: the decrease of two sections from P1T2.
+    cells.append(("2.4;снижение", field_of(files, "A_CH_H/P1T2.TXT", 9, 2)))
+    pair_3_8 = lambda e: ("G_V_P/p1t12.txt" if e < 2 else "G_V_P/p1t13.txt", 1 + 2 * (e % 2))
+    for line_number, hz in enumerate(FREQUENCIES_3_8):
+        text = format_display(mixed(files, pair_3_8, counts, line_number))
+        cells.append((f"3.8;{hz};превышение", text))
+        cells.append((f"3.8;{hz};снижение", text))
+    per_km = str_to_float(field_of(files, "Psof_M_Shum/P1T15a.TXT", 0, 1))
+    noise = single(single(single(first_km * per_km) + second_km * per_km) +
+                   RADIO_RELAY_ALLOWANCES + 2 * EQUIPMENT_ALLOWANCE[0] + 2 * EQUIPMENT_ALLOWANCE[2])
+    cells.append(("2.5", display(noise)))
+    title = (f"два простых участка, {EQUIPMENT[0]} и {EQUIPMENT[2]}, "
+             f"{line} {first_km} + {second_km} км")
+    return route, expected_text(title, cells)
+
+
+def examples(files):
+    found = {f"uniform_{e}": uniform_example(files, e) for e in range(4)}
+    found["mixed_radio_relay"] = mixed_example(files)
+    return found
 
 
 def main():

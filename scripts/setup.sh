@@ -8,6 +8,10 @@ tch_install_missing() {
     fonts-liberation2 python3 locales "$@")
   # SHA-256 of the norm table files on the norm sheet: libmd.
   wanted+=(libmd-dev)
+  # The channel register: SOCI with its SQLite and PostgreSQL backends (their
+  # headers include SQLite's and libpq's); the register tests start a
+  # PostgreSQL server of their own and check an SQLite file with sqlite3.
+  wanted+=(libsoci-dev libsqlite3-dev libpq-dev postgresql sqlite3)
   # The tests read the exported PDF back: pdfinfo, pdftotext, pdffonts.
   wanted+=(poppler-utils)
   # Clang's runtime holds FuzzedDataProvider.h, which the fuzz targets' replay
@@ -34,7 +38,7 @@ tch_install_missing() {
 # What the benchmarks need besides (./test --bench, bench/start_up.sh): Google
 # Benchmark, hyperfine and GNU time for the CLI figures, the X client library's
 # headers for bench/dialog_watch (which sees a window appear).
-TCH_BENCH_PACKAGES=(libbenchmark-dev hyperfine time libxcb1-dev)
+TCH_BENCH_PACKAGES=(libbenchmark-dev hyperfine time libxcb1-dev valgrind)
 
 # Configures and builds the tree in $1 with the extra cmake options
 # that follow.
@@ -48,6 +52,42 @@ tch_build() {
     cmake --build "$dir" -j1
     return 1
   }
+}
+
+# Builds only `target` in the tree in $1, for ./run, with the build's
+# progress on standard error (standard output is the program's). The packages
+# are checked and the tree is configured only when needed: a stamp in the
+# tree records the last build that succeeded, and when no file of the
+# repository is newer than it and the program is there, nothing is checked,
+# configured or built, so that a second ./run starts the program at once.
+tch_build_for_run() {
+  local dir=$1 target=$2
+  local stamp=$dir/.run-stamp-$target
+  local exe=$dir/src/ui/tch-norms
+  [ "$target" = tch-norms-cli ] && exe=$dir/src/cli/tch-norms-cli
+  if [ -f "$stamp" ] && [ -x "$exe" ] && [ -z "$(tch_newer_than "$stamp")" ]; then
+    return 0
+  fi
+  tch_install_missing || return 1
+  mkdir -p "$dir" || return 1
+  # Taken before the build, so that a file changed while it runs is built
+  # at the next ./run.
+  local started=$dir/.run-stamp-started
+  : >"$started" || return 1
+  # The first build configures the tree; later ones leave it to cmake
+  # --build, which configures again by itself when a CMakeLists.txt changed.
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$TCH_ROOT" -B "$dir" >&2 || return 1
+  fi
+  cmake --build "$dir" --target "$target" -j"$(nproc)" >&2 || return 1
+  mv -f "$started" "$stamp"
+}
+
+# The first file or folder of the repository (build trees and .git left out)
+# changed after the file $1, or nothing.
+tch_newer_than() {
+  find "$TCH_ROOT" -mindepth 1 \( -path "$TCH_ROOT/.git" -o -path "$TCH_ROOT/build*" \) -prune \
+    -o -newer "$1" -print -quit
 }
 
 # The locales the tests run in besides C: users' Russian desktops (UTF-8 and

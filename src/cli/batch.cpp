@@ -18,6 +18,8 @@
 #include "route/route_file.h"
 #include "tables/table_store.h"
 #include "tch_build_config.h"
+#include "text/messages.h"
+#include "text/quote.h"
 
 namespace tch::cli {
 namespace {
@@ -25,17 +27,18 @@ namespace {
 constexpr std::string_view kProgram = "tch-norms-cli";
 
 // Reads one route file; the refusal's message when it is refused.
-std::optional<std::string> ReadRoute(const std::string& file, int stdinFd, Route& route) {
+std::optional<std::string> ReadRoute(const std::string& file, int stdinFd, Route& route,
+                                     ChannelDetails& details) {
   try {
     if (file == "-") {
-      ReadRouteFile(ReadRouteBytes(stdinFd, "<stdin>"), "<stdin>", route);
+      ReadRouteFile(ReadRouteBytes(stdinFd, "<stdin>"), "<stdin>", route, &details);
     } else {
-      LoadRouteFile(file, route, file);
+      LoadRouteFile(file, route, file, &details);
     }
   } catch (const RouteFileError& refusal) {
     return refusal.what();
   } catch (const std::bad_alloc&) {
-    return std::string(kProgram) + ": " + file + ": too large to hold in memory";
+    return std::string(kProgram) + ": " + messages::TooLargeForMemory(file);
   }
   return std::nullopt;
 }
@@ -49,7 +52,7 @@ class Progress {
 
   void Done(std::size_t done) {
     if (!shown_ || (done % 100 != 0 && done != total_)) return;
-    err_ << "\r" << kProgram << ": " << done << " of " << total_ << " routes" << std::flush;
+    err_ << "\r" << kProgram << ": " << messages::BatchProgress(done, total_) << std::flush;
     onScreen_ = true;
   }
   void Clear() {
@@ -70,12 +73,15 @@ class Progress {
 
 }  // namespace
 
-std::string BatchHeading(const std::string& routeFile) { return "==> " + routeFile + " <==\n\n"; }
+std::string BatchHeading(const std::string& routeFile) {
+  return "==> " + EscapedForTerminal(routeFile, kShownFileNameCharacters) + " <==\n\n";
+}
 
 int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
   TableStore store;
   report::SheetFileStore sheetFiles(store);
-  Progress progress(err, call.progress, call.routeFiles.size());
+  Progress progress(call.progressStream != nullptr ? *call.progressStream : err, call.progress,
+                    call.routeFiles.size());
   int worst = kCompleted;
   std::size_t done = 0;
   std::string report;  // one route's, its room kept for the next
@@ -85,14 +91,16 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
     report.clear();
     int status = kCompleted;
     Route route;
-    if (const std::optional<std::string> refusal = ReadRoute(file, call.stdinFd, route)) {
+    ChannelDetails channel;
+    if (const std::optional<std::string> refusal = ReadRoute(file, call.stdinFd, route, channel)) {
       status = kBadCall;
       progress.Clear();
       err << *refusal << '\n';
       if (call.jsonLines) {
         report::AppendRefusalLine(report, *refusal, shownName);
       } else {
-        report = BatchHeading(shownName) + "Трасса не принята: " + *refusal + "\n";
+        report =
+            BatchHeading(shownName) + "Трасса не принята: " + TerminalSafeText(*refusal) + "\n";
       }
     } else {
       ResultSheet sheet;
@@ -103,7 +111,7 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
       const report::NormSheet normSheet = report::BuildNormSheet(
           {sheet, record, report::StationEntries(route.head()),
            file == "-" ? std::nullopt : std::optional<std::string>(file), call.dataRoot,
-           report::SheetDateTime(std::time(nullptr)), std::string(kVersion)},
+           report::SheetDateTime(std::time(nullptr)), std::string(kVersion), std::move(channel)},
           &sheetFiles);
       if (call.jsonLines) {
         lineWriter.Append(report, normSheet, shownName);
@@ -114,7 +122,10 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
         status = kStoppedAtError;
         progress.Clear();
         const std::string prefix = std::string(kProgram) + ": " + shownName + ": ";
-        for (const std::string& message : outcome.messages) err << prefix << message << '\n';
+        for (const std::string& message : outcome.messages) {
+          err << prefix << message << '\n';
+          err << prefix << TablesSearchedText(call.dataRoot) << '\n';
+        }
         err << prefix << *outcome.error << '\n';
         if (outcome.errorDetail) err << prefix << *outcome.errorDetail << '\n';
       }
@@ -126,12 +137,10 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
     if (!out) break;
     progress.Done(++done);
   }
+  // A report that could not be written is reported by RunCli, on a line
+  // of its own.
   out.flush();
-  if (!out) {
-    progress.Clear();
-    err << kProgram << ": the report could not be written\n";
-    worst = std::max(worst, kStoppedAtError);
-  }
+  if (!out) progress.Clear();
   return worst;
 }
 

@@ -28,6 +28,9 @@ struct BatchCall {
   // Whether standard error is a terminal: a progress line when there are
   // more than kProgressFrom routes.
   bool progress = false;
+  // Where the progress line goes, its own control sequences unescaped
+  // (standard error itself); `err` of RunBatch when none.
+  std::ostream* progressStream = nullptr;
 };
 
 inline constexpr std::size_t kProgressFrom = 300;

@@ -15,21 +15,26 @@
 
 #include "batch.h"
 #include "explain_report.h"
+#include "io/output_file.h"
+#include "io/write_buffer.h"
 #include "protocol/measurements_file.h"
 #include "protocol/verdict.h"
 #include "protocol_report.h"
+#include "register_command.h"
 #include "report.h"
 #include "report/json_indented_writer.h"
 #include "report/norm_sheet.h"
 #include "report/protocol_sheet.h"
 #include "report/run_record.h"
-#include "report/sheet_file.h"
 #include "report/sheet_writers.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "table_check_output.h"
+#include "table_set_output.h"
 #include "tables/data_root.h"
 #include "tch_build_config.h"
+#include "terminal_stream.h"
+#include "text/messages.h"
 
 namespace tch::cli {
 namespace {
@@ -40,7 +45,10 @@ constexpr std::string_view kUsage =
     "Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
     "                     [--data-root DIR] ROUTE_FILE...\n"
     "       tch-norms-cli --check-tables [--format text|json] [--data-root DIR]\n"
+    "       tch-norms-cli --list-table-sets [--format text|json] [--data-root DIR]\n"
+    "       tch-norms-cli --compare-tables DIR1 DIR2 [--format text|json]\n"
     "       tch-norms-cli --measured FILE [OPTION...] ROUTE_FILE\n"
+    "       tch-norms-cli register REGISTER COMMAND ...   (the channel register)\n"
     "       tch-norms-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -72,7 +80,19 @@ constexpr std::string_view kHelp =
     "                   line and field a calculator can read, each problem as\n"
     "                   PATH:LINE:FIELD: what is wrong, and how many simple\n"
     "                   sections the set reaches; exit status 0 when complete and\n"
-    "                   readable, 1 when it has problems\n"
+    "                   readable, 1 when it has problems; with the set's worked\n"
+    "                   examples (DATA/EXAMPLES) each computed, every cell that\n"
+    "                   differs from the document's figure listed with the table\n"
+    "                   fields it was computed from\n"
+    "  --list-table-sets  the table sets found (--data-root, $TCH_NORMS_DATA, the\n"
+    "                   working directory, the installed ones), each with its\n"
+    "                   manifest DATA/SET.txt: name, document, edition, purpose,\n"
+    "                   status, the sources of its tables\n"
+    "  --compare-tables DIR1 DIR2  compare two sets typed in apart, field by field\n"
+    "                   over every field a calculator reads, as numbers (2,8 and\n"
+    "                   2,80 are the same): each difference as\n"
+    "                   PATH:LINE:FIELD: «2,81» ≠ «2,18»; exit status 0 when the\n"
+    "                   same, 1 on any difference\n"
     "  --measured FILE  judge the measured values in FILE against the norms: a\n"
     "                   protocol after the norms (text), \"verdicts\" and\n"
     "                   \"verdict_summary\" (json), measured;margin;verdict columns\n"
@@ -96,8 +116,10 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 the calculation ran in full (and with --measured every\n"
     "measured value meets its norm); 1 it stopped at an error; 2 a bad call, a\n"
-    "refused route file or a refused measurements file; 3 with --measured, the\n"
-    "norms were computed and a measured value fails its norm.\n";
+    "refused route file or a refused measurements file, or a report that could\n"
+    "not be written (--output or standard output, with the system's reason);\n"
+    "3 with --measured, the norms were computed and a measured value fails its\n"
+    "norm.\n";
 
 enum class Format { kText, kJson, kCsv, kHtml };
 
@@ -108,12 +130,13 @@ struct Options {
   std::optional<std::filesystem::path> dataRoot;
   std::vector<std::string> routeFiles;
   bool checkTables = false;
+  bool listTableSets = false;
+  std::optional<std::pair<std::filesystem::path, std::filesystem::path>> compareTables;
   std::optional<std::string> measuredFile;
 };
 
 int BadCall(std::ostream& err, const std::string& what) {
-  err << kProgram << ": " << what << '\n'
-      << kUsage << "Try '" << kProgram << " --help' for more.\n";
+  err << kProgram << ": " << what << '\n' << kUsage << messages::SeeHelp(kProgram) << '\n';
   return kBadCall;
 }
 
@@ -156,6 +179,23 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
       options.checkTables = true;
       continue;
     }
+    if (!optionsEnded && arg == "--list-table-sets") {
+      options.listTableSets = true;
+      continue;
+    }
+    if (!optionsEnded && arg == "--compare-tables") {
+      if (i + 2 >= args.size())
+        return BadCall(err, messages::OptionNeeds("--compare-tables", "две папки"));
+      options.compareTables.emplace(args[i + 1], args[i + 2]);
+      i += 2;
+      for (const std::filesystem::path& dir :
+           {options.compareTables->first, options.compareTables->second}) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec))
+          return BadCall(err, messages::NoSuchFolder("--compare-tables " + dir.string()));
+      }
+      continue;
+    }
     if (!optionsEnded && arg.starts_with("--")) {
       std::string name = arg;
       std::optional<std::string> value;
@@ -164,66 +204,79 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
         value = arg.substr(eq + 1);
       }
       if (name != "--format" && name != "--data-root" && name != "--output" && name != "--measured")
-        return BadCall(err, "unknown option " + arg);
+        return BadCall(err, messages::UnknownOption(arg));
       if (!value) {
-        if (i + 1 >= args.size()) return BadCall(err, name + " needs a value");
+        if (i + 1 >= args.size()) return BadCall(err, messages::OptionNeedsValue(name));
         value = args[++i];
       }
       if (name == "--format") {
         const std::optional<Format> format = FormatNamed(*value);
         if (!format)
-          return BadCall(err, "--format takes text, json, csv or html, not '" + *value + "'");
+          return BadCall(err,
+                         messages::FormatChoices("--format", "text, json, csv или html", *value));
         options.format = *format;
       } else if (name == "--output") {
-        if (value->empty()) return BadCall(err, "--output needs a file name");
+        if (value->empty()) return BadCall(err, messages::OptionNeeds("--output", "имя файла"));
         options.output = *value;
       } else if (name == "--measured") {
-        if (value->empty()) return BadCall(err, "--measured needs a measurements file");
+        if (value->empty())
+          return BadCall(err, messages::OptionNeeds("--measured", "имя файла измерений"));
         options.measuredFile = *value;
       } else {
-        if (value->empty()) return BadCall(err, "--data-root needs a directory");
+        if (value->empty()) return BadCall(err, messages::OptionNeeds("--data-root", "имя папки"));
         options.dataRoot = *value;
       }
       continue;
     }
     if (!optionsEnded && arg.size() > 1 && arg.front() == '-')
-      return BadCall(err, "unknown option " + arg);
+      return BadCall(err, messages::UnknownOption(arg));
     if (arg == "-" && std::ranges::count(options.routeFiles, "-") > 0)
-      return BadCall(err, "standard input (-) can be read once only");
+      return BadCall(err, std::string(messages::StandardInputOnce()));
     options.routeFiles.push_back(arg);
   }
-  if (options.checkTables && !options.routeFiles.empty())
-    return BadCall(err, "--check-tables takes no route file");
-  if (options.checkTables && (options.format == Format::kCsv || options.format == Format::kHtml))
-    return BadCall(err, "--check-tables writes --format text or json");
-  if (options.routeFiles.empty() && !options.checkTables)
-    return BadCall(err, "no route file given");
+  const int tableModes = int{options.checkTables} + int{options.listTableSets} +
+                         int{options.compareTables.has_value()};
+  if (tableModes > 1)
+    return BadCall(err,
+                   messages::OneAtATime("--check-tables, --list-table-sets и --compare-tables"));
+  const char* tableMode = options.checkTables     ? "--check-tables"
+                          : options.listTableSets ? "--list-table-sets"
+                                                  : "--compare-tables";
+  if (tableModes == 1 && !options.routeFiles.empty())
+    return BadCall(err, messages::TakesNoRouteFile(tableMode));
+  if (tableModes == 1 && (options.format == Format::kCsv || options.format == Format::kHtml))
+    return BadCall(err, messages::OnlyFormats(tableMode, "--format text или json"));
+  if (options.compareTables && options.dataRoot)
+    return BadCall(err, std::string(messages::CompareTakesNoDataRoot()));
+  if (options.routeFiles.empty() && tableModes == 0)
+    return BadCall(err, std::string(messages::NoRouteFileGiven()));
   if (options.routeFiles.size() > 1 && options.output)
-    return BadCall(err, "--output takes one route file");
+    return BadCall(err, messages::TakesOneRouteFile("--output"));
   if (options.routeFiles.size() > 1 && options.measuredFile)
-    return BadCall(err, "--measured takes one route file");
+    return BadCall(err, messages::TakesOneRouteFile("--measured"));
   if (options.dataRoot) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*options.dataRoot, ec))
-      return BadCall(err, "--data-root " + options.dataRoot->string() + ": no such directory");
+      return BadCall(err, messages::NoSuchFolder("--data-root " + options.dataRoot->string()));
   }
   return std::nullopt;
 }
 
 // Reads the route file, or refuses it with the message on `err`.
-std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route, std::ostream& err) {
+std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route,
+                             ChannelDetails& details, std::ostream& err) {
   const std::string& routeFile = options.routeFiles.front();
   try {
     if (routeFile == "-") {
-      ReadRouteFile(ReadRouteBytes(stdinFd, "<stdin>"), "<stdin>", route);
+      ReadRouteFile(ReadRouteBytes(stdinFd, "<stdin>"), "<stdin>", route, &details);
     } else {
-      LoadRouteFile(routeFile, route, routeFile);
+      LoadRouteFile(routeFile, route, routeFile, &details);
     }
   } catch (const RouteFileError& refusal) {
     err << refusal.what() << '\n';
     return kBadCall;
   } catch (const std::bad_alloc&) {
-    err << kProgram << ": " << routeFile << ": too large to hold in memory\n";
+    err << kProgram << ": " << messages::TooLargeForMemory(routeFile) << '\n';
     return kBadCall;
   }
   return std::nullopt;
@@ -256,7 +309,47 @@ std::string Report(Format format, const RunOutcome& outcome, const report::NormS
   return {};
 }
 
-int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err) {
+// Writes the report to `out`: the JSON and text reports of a long route go
+// out as they are made, not held whole first.
+void WriteReport(Format format, const RunOutcome& outcome, const report::NormSheet& sheet,
+                 std::ostream& out) {
+  if (format == Format::kJson) {
+    report::WriteJsonReport(out, JsonReportTree(outcome, sheet), sheet);
+  } else if (format == Format::kText) {
+    out << TextReport(outcome) << '\n';
+    report::WriteTextSections(out, sheet);
+  } else {
+    out << Report(format, outcome, sheet);
+  }
+}
+
+// The files a report is computed from, which it must never take the place of.
+std::vector<std::filesystem::path> Inputs(const Options& options) {
+  std::vector<std::filesystem::path> inputs;
+  for (const std::string& routeFile : options.routeFiles)
+    if (routeFile != "-") inputs.emplace_back(routeFile);
+  if (options.measuredFile) inputs.emplace_back(*options.measuredFile);
+  return inputs;
+}
+
+// Standard output, once everything is written to it: a failure is reported
+// with the system's reason and ends the program with kWriteFailed.
+std::optional<int> FinishStandardOutput(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) return std::nullopt;
+  const std::optional<io::WriteError>* failure = io::WriteFailureOf(out);
+  err << kProgram << ": "
+      << (failure != nullptr && *failure ? (*failure)->what() : "Стандартный вывод не записан")
+      << '\n';
+  return kWriteFailed;
+}
+
+int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err,
+        std::ostream& rawErr) {
+  // "register" first: the commands of the channel register (a route file of
+  // that name is given as ./register).
+  if (!args.empty() && args.front() == "register")
+    return RunRegisterCommand({args.begin() + 1, args.end()}, out, err);
   Options options;
   if (const std::optional<int> status = ParseOptions(args, options, out, err)) return *status;
 
@@ -264,12 +357,16 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
   if (dataRoot.source == DataRootSource::Environment) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dataRoot.path, ec))
-      return BadCall(err, std::string(kDataRootVariable) + "=" + dataRoot.path.string() +
-                              ": no such directory");
+      return BadCall(err, messages::NoSuchFolder(std::string(kDataRootVariable) + "=" +
+                                                 dataRoot.path.string()));
   }
 
-  if (options.checkTables)
-    return RunTableCheck(dataRoot, options.format == Format::kJson, out, err);
+  const bool json = options.format == Format::kJson;
+  if (options.compareTables)
+    return RunCompareTables(options.compareTables->first, options.compareTables->second, json, out);
+  if (options.listTableSets)
+    return RunListTableSets(ProcessDataRootSearch(options.dataRoot), json, out);
+  if (options.checkTables) return RunTableCheck(dataRoot, json, out);
 
   if (options.routeFiles.size() > 1) {
     BatchCall batch{options.routeFiles, stdinFd, dataRoot, options.format == Format::kJson};
@@ -277,17 +374,37 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
                                              const report::NormSheet& sheet) {
       return Report(format, outcome, sheet);
     };
-    batch.progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    batch.progress = &rawErr == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    batch.progressStream = &rawErr;
     return RunBatch(batch, out, err);
   }
 
+  // The output file is checked and opened before anything is computed: a
+  // target that must not be written is refused at once.
+  std::optional<io::OutputFile> outputFile;
+  if (options.output) {
+    try {
+      io::RefuseWritingOverInput(*options.output, Inputs(options));
+      outputFile.emplace(*options.output);
+    } catch (const io::WriteError& failure) {
+      err << kProgram << ": " << failure.what() << '\n';
+      return kBadCall;
+    }
+  }
+
   Route route;
-  if (const std::optional<int> status = ReadRoute(options, stdinFd, route, err)) return *status;
+  ChannelDetails channel;
+  if (const std::optional<int> status = ReadRoute(options, stdinFd, route, channel, err))
+    return *status;
 
   std::vector<protocol::Measurement> measurements;
   if (options.measuredFile) {
     try {
-      measurements = protocol::LoadMeasurementsFile(*options.measuredFile, *options.measuredFile);
+      // The measurement's own details win over the route file's.
+      ChannelDetails measured;
+      measurements =
+          protocol::LoadMeasurementsFile(*options.measuredFile, *options.measuredFile, &measured);
+      channel = MergedDetails(channel, measured);
     } catch (const protocol::MeasurementsFileError& refusal) {
       err << kProgram << ": " << refusal.what() << '\n';
       return kBadCall;
@@ -296,46 +413,44 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
 
   ResultSheet sheet;
   ExplanationTrace trace;
+  // CSV has no place for explanations: a long route's trace is not built
+  // only to be dropped.
+  const bool explained = options.explain && options.format != Format::kCsv;
   const report::RunRecord record = report::RunAndRecord(route.head(), dataRoot.path, sheet, nullptr,
-                                                        options.explain ? &trace : nullptr);
+                                                        explained ? &trace : nullptr);
   std::optional<protocol::Protocol> judged;
   if (options.measuredFile) judged = protocol::BuildProtocol(sheet, measurements);
   RunOutcome outcome{sheet,        record.messages,
                      record.error, record.errorDetail,
                      dataRoot,     judged ? &*judged : nullptr};
-  if (options.explain) outcome.explanations = &trace;
+  if (explained) outcome.explanations = &trace;
   const report::NormSheet normSheet = report::BuildNormSheet(
       {sheet, record, report::StationEntries(route.head()),
        options.routeFiles.front() == "-" ? std::nullopt
                                          : std::optional<std::string>(options.routeFiles.front()),
-       dataRoot, report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
+       dataRoot, report::SheetDateTime(std::time(nullptr)), std::string(kVersion), channel});
 
-  if (options.output) {
-    const std::string text = Report(options.format, outcome, normSheet);
-    if (const std::optional<std::string> failure = report::WriteSheetFile(*options.output, text)) {
-      err << kProgram << ": " << options.output->string() << ": cannot be written (" << *failure
-          << ")\n";
-      return kBadCall;
+  std::optional<io::WriteBuffer> fileBuffer;
+  std::optional<std::ostream> fileStream;
+  if (outputFile) fileStream.emplace(&fileBuffer.emplace(*outputFile));
+  std::ostream& sink = fileStream ? *fileStream : out;
+  WriteReport(options.format, outcome, normSheet, sink);
+  if (outputFile) {
+    try {
+      if (fileBuffer->pubsync() != 0) throw *fileBuffer->failure();
+      outputFile->Commit();
+    } catch (const io::WriteError& failure) {
+      err << kProgram << ": " << failure.what() << '\n';
+      return kWriteFailed;
     }
-  } else {
-    // The JSON and text reports of a long route go out as they are
-    // written, not held whole first.
-    if (options.format == Format::kJson) {
-      report::WriteJsonReport(out, JsonReportTree(outcome, normSheet), normSheet);
-    } else if (options.format == Format::kText) {
-      out << TextReport(outcome) << '\n';
-      report::WriteTextSections(out, normSheet);
-    } else {
-      out << Report(options.format, outcome, normSheet);
-    }
-    out.flush();
-    if (!out) err << kProgram << ": the report could not be written\n";
   }
   if (!outcome.error) {
-    if (!out) return kStoppedAtError;
     return judged && !judged->channelMeetsNorms() ? kNormsNotMet : kCompleted;
   }
-  for (const std::string& message : outcome.messages) err << kProgram << ": " << message << '\n';
+  for (const std::string& message : outcome.messages) {
+    err << kProgram << ": " << message << '\n';
+    err << kProgram << ": " << TablesSearchedText(dataRoot) << '\n';
+  }
   err << kProgram << ": " << *outcome.error << '\n';
   if (outcome.errorDetail) err << kProgram << ": " << *outcome.errorDetail << '\n';
   return kStoppedAtError;
@@ -344,13 +459,22 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, int stdinFd, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& rawErr) {
+  // Every message names files and quotes their text: none may steer the
+  // terminal.
+  TerminalSafeStream err(rawErr);
   try {
-    return Run(args, stdinFd, out, err);
+    const int status = Run(args, stdinFd, out, err, rawErr);
+    if (const std::optional<int> failed = FinishStandardOutput(out, err)) return *failed;
+    return status;
+  } catch (const std::bad_alloc&) {
+    // The call was sound; the run stopped for want of memory.
+    err << kProgram << ": " << messages::OutOfMemory() << '\n';
+    return kStoppedAtError;
   } catch (const std::exception& error) {
     err << kProgram << ": " << error.what() << '\n';
   } catch (...) {
-    err << kProgram << ": unknown error\n";
+    err << kProgram << ": " << messages::UnknownError() << '\n';
   }
   return kBadCall;
 }

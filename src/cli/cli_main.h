@@ -10,6 +10,9 @@ namespace tch::cli {
 inline constexpr int kCompleted = 0;
 inline constexpr int kStoppedAtError = 1;
 inline constexpr int kBadCall = 2;
+// The report could not be written (--output or standard output), with the
+// system's reason on standard error: the same status as a bad call.
+inline constexpr int kWriteFailed = 2;
 // --measured: the norms were computed and a measured value fails its norm.
 inline constexpr int kNormsNotMet = 3;
 

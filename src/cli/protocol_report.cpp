@@ -26,7 +26,7 @@ std::string MarginWithUnit(const protocol::ProtocolLine& line) {
   const Cell cell = line.measurement.cell;
   if (!line.verdict.margin) return {};
   std::string text = protocol::MarginText(cell, *line.verdict.margin, line.verdict.decimals);
-  if (const std::string_view unit = protocol::UnitText(Info(Info(cell).clause).unit); !unit.empty())
+  if (const std::string_view unit = Info(Info(cell).clause).unitText(); !unit.empty())
     text += " " + std::string(unit);
   return text;
 }

@@ -8,6 +8,7 @@
 #include "explain_report.h"
 #include "norms/result_cells.h"
 #include "protocol_report.h"
+#include "text/quote.h"
 #include "text/utf8.h"
 
 namespace tch::cli {
@@ -211,7 +212,9 @@ std::string TextReport(const RunOutcome& outcome) {
   } else {
     AppendLine(out, "Расчёт выполнен полностью.");
   }
-  return out;
+  // Table texts, file names and the messages quoting them reach a terminal:
+  // nothing in them may steer it.
+  return TerminalSafeText(out);
 }
 
 }  // namespace tch::cli

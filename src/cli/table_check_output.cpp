@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "cli_main.h"
+#include "protocol/table_examples.h"
 #include "tables/table_check_report.h"
+#include "text/quote.h"
 
 namespace tch::cli {
 namespace {
@@ -50,16 +52,48 @@ std::string TableCheckJson(const TableSetCheck& check, const DataRoot& dataRoot)
   return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-int RunTableCheck(const DataRoot& dataRoot, bool json, std::ostream& out, std::ostream& err) {
-  const TableSetCheck check = CheckNormTables(dataRoot.path);
-  out << (json ? TableCheckJson(check, dataRoot)
-               : TableCheckText(check, DescribeDataRoot(dataRoot)));
-  out.flush();
-  if (!out) {
-    err << "tch-norms-cli: the report could not be written\n";
-    return kStoppedAtError;
+Json ExamplesJson(const protocol::ExamplesCheck& examples) {
+  Json list = Json::array();
+  for (const protocol::ExampleResult& example : examples.examples) {
+    Json differences = Json::array();
+    for (const protocol::ExampleDifference& difference : example.differences) {
+      Json reads = Json::array();
+      for (const TableRead& read : difference.reads)
+        reads.push_back(
+            {{"path", read.path}, {"line", read.line}, {"field", read.field}, {"text", read.text}});
+      differences.push_back({{"line", difference.line},
+                             {"key", difference.key},
+                             {"expected", difference.expected},
+                             {"computed", difference.computed},
+                             {"reads", std::move(reads)}});
+    }
+    Json entry;
+    entry["name"] = example.name;
+    entry["passed"] = example.passed();
+    entry["cells_compared"] = example.cellsCompared;
+    entry["problems"] = example.problems;
+    entry["error"] = example.error ? Json(*example.error) : Json(nullptr);
+    entry["differences"] = std::move(differences);
+    entry["tables_read"] = example.tablesRead;
+    list.push_back(std::move(entry));
   }
-  return check.complete() ? kCompleted : kStoppedAtError;
+  return list;
+}
+
+int RunTableCheck(const DataRoot& dataRoot, bool json, std::ostream& out) {
+  const TableSetCheck check = CheckNormTables(dataRoot.path);
+  const protocol::ExamplesCheck examples = protocol::CheckTableExamples(dataRoot.path);
+  if (json) {
+    Json report = Json::parse(TableCheckJson(check, dataRoot));
+    report["examples"] = ExamplesJson(examples);
+    out << report.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  } else {
+    std::string text = TableCheckText(check, DescribeDataRoot(dataRoot));
+    if (!examples.examples.empty()) text += "\n" + protocol::ExamplesCheckText(examples);
+    out << TerminalSafeText(text);
+  }
+  // A report that could not be written is reported by RunCli.
+  return check.complete() && examples.passed() ? kCompleted : kStoppedAtError;
 }
 
 }  // namespace tch::cli

@@ -14,9 +14,13 @@ namespace tch::cli {
 // by two blanks and ending with a line end.
 std::string TableCheckJson(const TableSetCheck& check, const DataRoot& dataRoot);
 
-// --check-tables: checks the tables under the data root and prints the report
-// (text, or JSON with `json`). Returns 0 when the set is complete and
-// readable, 1 when it has problems.
-int RunTableCheck(const DataRoot& dataRoot, bool json, std::ostream& out, std::ostream& err);
+// --check-tables: checks the tables under the data root and computes the
+// set's worked examples (DATA/EXAMPLES), and prints the report (text, or
+// JSON with `json`: TableCheckJson and "examples": [{"name", "passed",
+// "cells_compared", "problems", "error", "differences", "tables_read"}]).
+// Returns 0 when the set is complete and readable and its examples agree, 1
+// when not (a report that could not be written is
+// reported by RunCli).
+int RunTableCheck(const DataRoot& dataRoot, bool json, std::ostream& out);
 
 }  // namespace tch::cli

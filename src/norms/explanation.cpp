@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "tables/number_text.h"
 #include "text/integer_text.h"
@@ -27,14 +29,17 @@ std::string ClauseExplanation::ContributionTerms() const {
 }
 
 std::vector<Contribution> ClauseExplanation::ContributionsByPlace() const {
+  // The places in the order they first contribute, each found by its name
+  // at once: a route of a million stations has as many places.
   std::vector<Contribution> byPlace;
+  std::unordered_map<std::string_view, std::size_t> indexOf;
+  indexOf.reserve(contributions.size());
   for (const Contribution& c : contributions) {
-    auto it = std::find_if(byPlace.begin(), byPlace.end(),
-                           [&](const Contribution& p) { return p.place == c.place; });
-    if (it == byPlace.end()) {
+    const auto [it, added] = indexOf.try_emplace(c.place, byPlace.size());
+    if (added) {
       byPlace.push_back({c.place, {}, c.value, {}});
     } else {
-      it->value += c.value;
+      byPlace[it->second].value += c.value;
     }
   }
   return byPlace;

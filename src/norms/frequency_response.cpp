@@ -42,7 +42,7 @@ void CalculateFrequencyResponse(const Station* head, CalculationContext& context
 
   if (route.uniform) {
     const auto read = ReadUniformTexts(context, UniformTablePath(kTables.uniform, route.equipment),
-                                       kDecreaseLine + 1, FieldForSections(route.sections));
+                                       kDecreaseLine + 1, route.sections);
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = read[i];
     Record(context, [](ClauseExplanation& e) { ExplainTableTexts(e, CellsByLine()); });
   } else {
@@ -56,8 +56,7 @@ void CalculateFrequencyResponse(const Station* head, CalculationContext& context
     // unless a section's equipment was left unchosen).
     const NormTable& table = context.LoadNormTable(
         counts[kSip60] > 0 ? kTables.mixedDecreaseWithSip60 : kTables.mixedDecreaseOtherwise);
-    texts[kDecreaseLine] =
-        context.ReadField(table, kDecreaseLine, FieldForSections(route.sections));
+    texts[kDecreaseLine] = ReadSectionsField(context, table, kDecreaseLine, route.sections);
     Record(context,
            [](ClauseExplanation& e) { ExplainTableTexts(e, {{Cell::kResponseDecrease}}); });
   }

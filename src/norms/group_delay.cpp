@@ -47,7 +47,7 @@ void CalculateGroupDelay(const Station* head, CalculationContext& context) {
 
   if (route.uniform) {
     const auto read = ReadUniformTexts(context, UniformTablePath(kTables.uniform, route.equipment),
-                                       kDecreaseLine + 1, FieldForSections(route.sections));
+                                       kDecreaseLine + 1, route.sections);
     for (std::size_t j = 0; j < kColumns; ++j) {
       excess[j] = read[j];
       decrease[j] = read[kDecreaseLine];

@@ -58,8 +58,32 @@ enum class Unit : std::uint8_t {
   kPicowatt,              // пВтО
   kPercent,               // %
   kHertz,                 // Гц
-  kDegree,                // градусы
+  kDegree,                // град
 };
+
+// The unit as every sheet, protocol and window writes it after a figure:
+// "дБ", "мс", "пВтОп", "пВтО", "%", "Гц", "град"; empty for none.
+constexpr std::string_view UnitText(Unit unit) {
+  switch (unit) {
+    case Unit::kNone:
+      return "";
+    case Unit::kDecibel:
+      return "дБ";
+    case Unit::kMillisecond:
+      return "мс";
+    case Unit::kPicowattPsophometric:
+      return "пВтОп";
+    case Unit::kPicowatt:
+      return "пВтО";
+    case Unit::kPercent:
+      return "%";
+    case Unit::kHertz:
+      return "Гц";
+    case Unit::kDegree:
+      return "град";
+  }
+  return "";
+}
 
 // How a measured value is judged against the norm of its clause.
 enum class LimitSense : std::uint8_t {
@@ -174,6 +198,9 @@ struct ClauseInfo {
   Unit unit;
   LimitSense sense;
   std::span<const Cell> cells;  // display order, fixed cells included
+
+  // The clause's one unit text, the same on every output.
+  constexpr std::string_view unitText() const { return UnitText(unit); }
 };
 
 // One column of a frequency table: the frequency and its header cell.

@@ -1,10 +1,13 @@
 #include "norms/uniform_mixed.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "norms/route_facts.h"
 #include "tables/number_text.h"
+#include "text/error.h"
 #include "text/integer_text.h"
+#include "text/messages.h"
 
 namespace tch {
 
@@ -37,13 +40,30 @@ std::string_view UniformTablePath(const std::array<std::string_view, 4>& paths,
   return paths[static_cast<std::size_t>(equipment)];
 }
 
+std::string ReadSectionsField(CalculationContext& context, const NormTable& table, long long line,
+                              std::int64_t sections) {
+  const long long field = FieldForSections(sections);
+  try {
+    return context.ReadField(table, line, field);
+  } catch (Error& error) {
+    // The line is there, holds fields and ends before the field: the tables
+    // stop short of the route (a field is ended by its semicolon).
+    if (line < 0 || static_cast<std::size_t>(line) >= table.lines.size()) throw;
+    const std::string& text = table.lines[static_cast<std::size_t>(line)];
+    const long long fields = std::count(text.begin(), text.end(), ';');
+    if (fields >= field || fields == 0) throw;
+    error.setDetail(error.detail() + ". " + messages::SectionsBeyondTables(sections, fields));
+    throw;
+  }
+}
+
 std::vector<std::string> ReadUniformTexts(CalculationContext& context, std::string_view path,
-                                          long long lineCount, long long field) {
+                                          long long lineCount, std::int64_t sections) {
   const NormTable& table = context.LoadNormTable(path);
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(lineCount));
   for (long long line = 0; line < lineCount; ++line)
-    texts.push_back(context.ReadField(table, line, field));
+    texts.push_back(ReadSectionsField(context, table, line, sections));
   return texts;
 }
 

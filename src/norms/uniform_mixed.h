@@ -40,10 +40,18 @@ RouteClassification ClassifyRoute(const Station* head);
 std::string_view UniformTablePath(const std::array<std::string_view, 4>& paths,
                                   std::int32_t equipment);
 
-// Loads the table once and returns field `field` of lines 0 .. lineCount-1,
-// as the texts stand in the table.
+// Field `FieldForSections(sections)` of line `line`, the figure of a route of
+// `sections` simple sections. A route with more simple sections than the
+// line has fields raises the range error with the route's words under it:
+// "Трасса содержит 106 простых участков; таблицы позволяют рассчитать до 40."
+std::string ReadSectionsField(CalculationContext& context, const NormTable& table, long long line,
+                              std::int64_t sections);
+
+// Loads the table once and returns the field of a route of `sections`
+// simple sections (ReadSectionsField) of lines 0 .. lineCount-1, as the texts
+// stand in the table.
 std::vector<std::string> ReadUniformTexts(CalculationContext& context, std::string_view path,
-                                          long long lineCount, long long field);
+                                          long long lineCount, std::int64_t sections);
 
 // Value of line `line` in the mixed case: 3·√V + M, with M = Σ c[k]·m_k and
 // V = Σ c[k]·d_k² summed in single precision over the equipments present, in

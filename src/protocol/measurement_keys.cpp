@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "text/integer_text.h"
+#include "text/messages.h"
+#include "text/quote.h"
 
 namespace tch::protocol {
 namespace {
@@ -24,6 +26,17 @@ constexpr DistortionWords kDistortionWords[] = {
     {Cell::kDistortionThirdHarmonic, "гармоника", {"3-ягармоника", "по3-йгармонике"}},
     {Cell::kDistortionProduct, "2f1-f2", {"попродукту2f1-f2", "продукт2f1-f2"}},
 };
+
+// A text of the file in a refusal: in single quotes, escaped and cut.
+std::string Quoted(std::string_view text) {
+  return "'" + EscapedForTerminal(text, kQuotedCharacters) + "'";
+}
+
+std::string_view TrimmedBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
@@ -60,17 +73,15 @@ std::optional<Cell> FrequencyCell(Clause clause, CellRow row, std::string_view h
   const std::optional<int> hz = Frequency(hzText);
   const std::optional<Cell> cell = hz ? CellAt(clause, row, *hz) : std::nullopt;
   if (cell && !IsFixedCell(*cell)) return cell;
-  why = "clause " + std::string(Info(clause).number) + " has no measured value at '" +
-        std::string(hzText) + "' Hz (" + FrequencyList(clause, row) + ")";
-  if (cell)
-    why = "the " + std::string(hzText) + " Hz cell of clause " + std::string(Info(clause).number) +
-          " is the reference, always 0: no measurement";
+  const std::string_view number = Info(clause).number;
+  why = cell ? messages::ReferenceCellNotMeasured(number, hzText)
+             : messages::NoMeasuredValueAt(number, Quoted(hzText), FrequencyList(clause, row));
   return std::nullopt;
 }
 
 std::optional<Cell> ResponseCell(std::span<const std::string_view> rest, std::string& why) {
   if (rest.size() != 1) {
-    why = "clause 2.4 takes a frequency or 'снижение' before the value, as 2.4;300;2,1";
+    why = messages::ResponseKeyForm();
     return std::nullopt;
   }
   if (WithoutBlanks(rest[0]) == kDecreaseWord) return Cell::kResponseDecrease;
@@ -80,9 +91,7 @@ std::optional<Cell> ResponseCell(std::span<const std::string_view> rest, std::st
 std::optional<Cell> DelayCell(std::span<const std::string_view> rest, std::string& why) {
   const std::string row = rest.size() == 2 ? WithoutBlanks(rest[1]) : std::string();
   if (row != kExcessWord && row != kDecreaseWord) {
-    why =
-        "clause 3.8 takes a frequency and 'превышение' or 'снижение' before the value, as "
-        "3.8;300;превышение;7,5";
+    why = messages::DelayKeyForm();
     return std::nullopt;
   }
   return FrequencyCell(Clause::k3_8, row == kExcessWord ? CellRow::kExcess : CellRow::kDecrease,
@@ -96,7 +105,7 @@ std::optional<Cell> DistortionCell(std::span<const std::string_view> rest, std::
       if (word == words.written || word == words.also[0] || word == words.also[1])
         return words.cell;
   }
-  why = "clause 3.5 takes 'суммарный', 'гармоника' or '2f1-f2' before the value";
+  why = messages::DistortionKeyForm();
   return std::nullopt;
 }
 
@@ -107,7 +116,7 @@ std::optional<Cell> ModulationCell(std::span<const std::string_view> rest, std::
     if (word == kFirstWord) return Cell::kParasiticModulationFirst;
     if (word == kSecondWord) return Cell::kParasiticModulationSecond;
   }
-  why = "clause 3.6 takes nothing, 'первое' or 'второе' before the value";
+  why = messages::ModulationKeyForm();
   return std::nullopt;
 }
 
@@ -145,12 +154,11 @@ std::string KeyText(Cell cell) {
 }
 
 std::optional<Cell> CellOfKey(std::span<const std::string_view> fields, std::string& why) {
-  const ClauseInfo* clause = fields.empty() ? nullptr : ClauseOfNumber(WithoutBlanks(fields[0]));
+  // The clause number as written, blanks around it aside: "2 .4" is no
+  // clause.
+  const ClauseInfo* clause = fields.empty() ? nullptr : ClauseOfNumber(TrimmedBlanks(fields[0]));
   if (clause == nullptr) {
-    std::string message(1, '\'');
-    message.append(fields.empty() ? std::string_view() : fields[0])
-        .append("' is no clause of the norm sheet (2.4, 3.8, 2.5 ... 3.14)");
-    why = std::move(message);
+    why = messages::NoClauseOfTheSheet(Quoted(fields.empty() ? std::string_view() : fields[0]));
     return std::nullopt;
   }
   const std::span<const std::string_view> rest = fields.subspan(1);
@@ -165,8 +173,7 @@ std::optional<Cell> CellOfKey(std::span<const std::string_view> fields, std::str
       return ModulationCell(rest, why);
     default:
       if (rest.empty()) return clause->cells.front();
-      why = "clause " + std::string(clause->number) +
-            " has one value: " + std::string(clause->number) + ";value";
+      why = messages::ClauseHasOneValue(clause->number);
       return std::nullopt;
   }
 }
@@ -178,28 +185,6 @@ std::string ParameterText(Cell cell) {
     return cell == Cell::kParasiticModulationFirst ? "первое значение" : "второе значение";
   if (info.row == CellRow::kExcess) return std::string(kExcessWord);
   if (info.row == CellRow::kDecrease) return std::string(kDecreaseWord);
-  return {};
-}
-
-std::string_view UnitText(Unit unit) {
-  switch (unit) {
-    case Unit::kDecibel:
-      return "дБ";
-    case Unit::kMillisecond:
-      return "мс";
-    case Unit::kPicowattPsophometric:
-      return "пВтОп";
-    case Unit::kPicowatt:
-      return "пВтО";
-    case Unit::kPercent:
-      return "%";
-    case Unit::kHertz:
-      return "Гц";
-    case Unit::kDegree:
-      return "градусы";
-    case Unit::kNone:
-      break;
-  }
   return {};
 }
 

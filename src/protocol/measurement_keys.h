@@ -39,8 +39,4 @@ std::optional<Cell> CellOfKey(std::span<const std::string_view> fields, std::str
 // "снижение", "суммарный" ..., empty for a clause of one value.
 std::string ParameterText(Cell cell);
 
-// The unit of a clause as shown after a figure ("дБ", "пВтОп"...); empty for
-// a clause without one.
-std::string_view UnitText(Unit unit);
-
 }  // namespace tch::protocol

@@ -13,7 +13,9 @@
 // are skipped; a decimal comma or point, blanks or U+00A0 between groups of
 // thousands. A value of a count of times (2.6, 3.3) is a whole number. A
 // line that does not read, a key that names no result cell, or a cell
-// measured twice refuses the whole file.
+// measured twice refuses the whole file. "#@ key: value" lines before the
+// first value are the details of the measurement (channel_details.h: date,
+// who measured, the instrument...), which win over the route file's.
 
 #include <cstddef>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "norms/result_cells.h"
+#include "route/channel_details.h"
 
 namespace tch::protocol {
 
@@ -38,23 +41,30 @@ class MeasurementsFileError : public std::runtime_error {
 struct Measurement {
   Cell cell;
   std::string text;
-  float value = 0;
+  double value = 0;
   std::size_t line = 0;
 };
 
-// The measured value a text reads as for a cell: optional sign, digits in
-// groups, a decimal comma or point; a whole number for a count of times.
-// None for any other text; `why` then says what is wrong.
-std::optional<float> ParseMeasuredValue(std::string_view text, Cell cell, std::string& why);
+// The measured value a text reads as for a cell, exactly as written (in
+// double precision, not rounded to single): optional sign, digits (grouped
+// by three after one blank or U+00A0 each, or not grouped), a decimal comma
+// or point; at most 3,4·10^38 in magnitude; a whole number within 32 bits
+// for a count of times. None for any other text; `why` then says what is
+// wrong, the text quoted and cut.
+std::optional<double> ParseMeasuredValue(std::string_view text, Cell cell, std::string& why);
 
-// Reads the file's bytes; `fileName` names it in refusals.
-std::vector<Measurement> ParseMeasurementsFile(std::string_view bytes, const std::string& fileName);
+// Reads the file's bytes; `fileName` names it in refusals. Its detail lines
+// go to `details` when given.
+std::vector<Measurement> ParseMeasurementsFile(std::string_view bytes, const std::string& fileName,
+                                               ChannelDetails* details = nullptr);
 // Reads the file at `path` (at most 16 MiB).
 std::vector<Measurement> LoadMeasurementsFile(const std::filesystem::path& path,
-                                              const std::string& fileName);
+                                              const std::string& fileName,
+                                              ChannelDetails* details = nullptr);
 
-// The file text (UTF-8) of measured values, in catalogue order, under a
-// comment line naming the fields.
-std::string WriteMeasurementsFile(const std::vector<Measurement>& measurements);
+// The file text (UTF-8) of measured values: the detail lines of `details`,
+// then the values in catalogue order under a comment line naming the fields.
+std::string WriteMeasurementsFile(const std::vector<Measurement>& measurements,
+                                  const ChannelDetails& details = {});
 
 }  // namespace tch::protocol

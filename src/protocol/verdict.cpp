@@ -25,25 +25,29 @@ std::string_view TrimBlanks(std::string_view text) {
 
 // One figure of a displayed norm: an optional minus, digit groups parted by
 // U+00A0, a decimal comma and digits, and for a percentage a '%'. The value
-// is the core's reading of the shown text; none when the text is no figure.
-std::optional<float> ReadFigure(std::string_view text) {
+// is the decimal the text shows, in double precision, so that a measured
+// value is judged against the figure as shown, digit by digit; none when
+// the text is no figure.
+std::optional<double> ReadFigure(std::string_view text) {
   text = TrimBlanks(text);
   const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
   if (text.ends_with('%')) text.remove_suffix(1);
+  std::string decimal;
   std::string_view rest = text;
   bool digitLast = false;
   bool comma = false;
-  bool any = false;
   while (!rest.empty()) {
     if (IsDigit(rest.front())) {
-      digitLast = any = true;
+      decimal += rest.front();
+      digitLast = true;
       rest.remove_prefix(1);
     } else if (digitLast && !comma && rest.starts_with(kNoBreakSpace) &&
                rest.size() > kNoBreakSpace.size() && IsDigit(rest[kNoBreakSpace.size()])) {
       rest.remove_prefix(kNoBreakSpace.size());
       digitLast = false;
     } else if (digitLast && !comma && rest.front() == ',' && rest.size() > 1 && IsDigit(rest[1])) {
+      decimal += '.';
       rest.remove_prefix(1);
       comma = true;
       digitLast = false;
@@ -51,16 +55,17 @@ std::optional<float> ReadFigure(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (!any) return std::nullopt;
-  const float value = ParseShownNumber(text);
+  double value = 0;
+  const auto [end, ec] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+  if (decimal.empty() || ec != std::errc()) return std::nullopt;
   return negative ? -value : value;
 }
 
 // The count of a count-of-times norm: "ни разу" is 0, "3 раза" (or "1 раз",
 // "5 раз") its number; none for any other text.
-std::optional<float> ReadTimes(std::string_view text) {
+std::optional<double> ReadTimes(std::string_view text) {
   text = TrimBlanks(text);
-  if (text == kNotOnce) return 0.0f;
+  if (text == kNotOnce) return 0.0;
   for (std::string_view word : {" раза", " раз"}) {
     if (!text.ends_with(word)) continue;
     const std::string_view count = text.substr(0, text.size() - word.size());
@@ -68,7 +73,7 @@ std::optional<float> ReadTimes(std::string_view text) {
       return std::nullopt;
     int n = 0;
     std::from_chars(count.data(), count.data() + count.size(), n);
-    return static_cast<float>(n);
+    return n;
   }
   return std::nullopt;
 }
@@ -91,7 +96,8 @@ int DecimalsOf(std::string_view text) {
 
 }  // namespace
 
-Verdict Judge(Cell cell, std::string_view normText, float measured, std::string_view measuredText) {
+Verdict Judge(Cell cell, std::string_view normText, double measured,
+              std::string_view measuredText) {
   const ClauseInfo& clause = Info(Info(cell).clause);
   Verdict verdict;
   verdict.decimals = std::max(2, DecimalsOf(measuredText));
@@ -113,7 +119,7 @@ Verdict Judge(Cell cell, std::string_view normText, float measured, std::string_
   std::optional<double> worst;
   std::size_t deciding = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::optional<float> figure =
+    const std::optional<double> figure =
         clause.sense == LimitSense::kTimes ? ReadTimes(texts[i]) : ReadFigure(texts[i]);
     if (!figure) {
       verdict.kind = VerdictKind::kUnreadable;
@@ -170,7 +176,7 @@ std::string VerdictText(Cell cell, const Verdict& verdict) {
   std::string text(VerdictWords(verdict.kind));
   if (verdict.margin) {
     text += ", запас " + MarginText(cell, *verdict.margin, verdict.decimals);
-    if (const std::string_view unit = UnitText(Info(Info(cell).clause).unit); !unit.empty())
+    if (const std::string_view unit = Info(Info(cell).clause).unitText(); !unit.empty())
       text.append(" ").append(unit);
   }
   if (!verdict.deciding.empty()) text += " (решает " + verdict.deciding + ")";

@@ -3,9 +3,10 @@
 // Verdicts: each measured value against the norm of its cell as the norm
 // sheet shows it, by the sense of limit of the clause in the catalogue.
 //
-// The norm is read from its displayed text by the core's own reading of a
-// shown number (ParseShownNumber), so that the value is judged against the
-// figure the engineer sees. A norm text reads when it is a number in the
+// The norm is read from its displayed text as the decimal it shows, and the
+// measured value as the decimal it is written as, both in double precision,
+// so that the value is judged against the figure the engineer sees digit by
+// digit (2,8100000001 fails a norm of 2,81). A norm text reads when it is a number in the
 // display format ("7 152,84" with U+00A0, "0,82", "51", "-0,00"), a
 // percentage ("1,5%"), a count of times ("ни разу", "3 раза"), or two such
 // numbers ("51; 51,00", where the value must meet both); "-" and an empty
@@ -44,7 +45,7 @@ struct Verdict {
 
 // Judges a measured value against the displayed norm text of its cell;
 // `measuredText` (as written) sets the decimals of the margin.
-Verdict Judge(Cell cell, std::string_view normText, float measured,
+Verdict Judge(Cell cell, std::string_view normText, double measured,
               std::string_view measuredText = {});
 
 // "норма выполнена", "норма не выполнена", "нет нормы", "норма не прочитана".

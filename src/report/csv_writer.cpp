@@ -11,16 +11,22 @@ namespace tch::report {
 std::string CsvReport(const NormSheet& sheet) {
   std::string out = "\xEF\xBB\xBF";
   AppendCsvRow(out, {kCsvHeader[0], kCsvHeader[1], kCsvHeader[2], kCsvHeader[3], kCsvHeader[4]});
+  // Every cell the window shows, the reference cells of 2.4 (1020 Hz) and
+  // 3.8 (1900 Hz) with their "0" among them.
   for (const SheetClause& clause : sheet.clauses) {
     for (const SheetCell& cell : clause.cells) {
-      if (cell.fixed) continue;
       AppendCsvRow(out,
                    {clause.label, cell.rowName, cell.frequencyText, cell.text, clause.unitText});
     }
   }
-  // After an empty row, what the sheet says besides the cells.
-  const bool notes = sheet.tables.illustrative || sheet.error;
-  if (notes) out += "\r\n";
+  // After an empty row, what the sheet says besides the cells: the table set
+  // first, the channel's details that are given, the illustrative words, the
+  // error.
+  out += "\r\n";
+  for (const TableSetFact& fact : TableSetFacts(sheet.tables.set))
+    AppendCsvRow(out, {fact.label, fact.value});
+  for (const DetailLine& line : ChannelDetailLines(sheet.heading.channel, false))
+    AppendCsvRow(out, {line.label, line.value});
   if (sheet.tables.illustrative) AppendCsvRow(out, {"Примечание", *sheet.tables.illustrative});
   if (sheet.error) {
     AppendCsvRow(out, {"Расчёт прерван ошибкой", *sheet.error});

@@ -1,6 +1,7 @@
 // The HTML sheet: one file that opens anywhere and prints on A4, with no
 // outside resources; XHTML-style markup (every element closed) so that any
 // XML or HTML parser reads it.
+#include "protocol/protocol_export.h"
 #include "report/mask_plot.h"
 #include "report/sheet_writers.h"
 #include "text/integer_text.h"
@@ -20,15 +21,25 @@ th, td { border: 1px solid #555; padding: 1pt 5pt; vertical-align: top; }
 th { background: #eee; text-align: left; }
 td.number { text-align: right; white-space: nowrap; }
 table.heading td, table.heading th { border: none; padding: 0 8pt 0 0; background: none; }
+table.signatures { margin-top: 18pt; page-break-inside: avoid; }
+table.signatures td { border: none; padding: 8pt 10pt 0 0; vertical-align: bottom; }
 p.illustrative { border: 2px solid black; padding: 4pt 6pt; font-weight: bold; }
 p.not-computed, p.error { font-style: italic; }
 div.plot { margin: 6pt 0; page-break-inside: avoid; }
 code { font-family: "Liberation Mono", monospace; }
+td.met { background: #d8f0d8; }
+td.failed { background: #f8d0d0; }
 p.page-note { display: none; }
 @media print {
   p.page-note { display: block; position: fixed; bottom: 0; margin: 0; font-size: 8.5pt;
                 font-weight: bold; }
 }
+)";
+
+// The protocol's rows: the cell's words wide, the figures narrow.
+constexpr std::string_view kProtocolStyle = R"(
+table.protocol td:first-child { width: 45%; }
+table.not-measured td:first-child { width: 45%; }
 )";
 
 void Element(std::string& out, std::string_view tag, std::string_view text,
@@ -45,8 +56,8 @@ void Illustrative(std::string& out, const NormSheet& sheet) {
   out += "\n";
 }
 
-void Heading(std::string& out, const NormSheet& sheet) {
-  Element(out, "h1", sheet.heading.title);
+void Heading(std::string& out, const NormSheet& sheet, std::string_view title) {
+  Element(out, "h1", title);
   out += "\n";
   Illustrative(out, sheet);
   out += "<table class=\"heading\">\n";
@@ -56,9 +67,14 @@ void Heading(std::string& out, const NormSheet& sheet) {
     Element(out, "td", value);
     out += "</tr>\n";
   };
+  // Every field of the channel's details; one not given is a line to fill in
+  // by hand.
+  for (const DetailLine& line : ChannelDetailLines(sheet.heading.channel, true))
+    row(line.label, line.value.empty() ? kBlankToFill : std::string_view(line.value));
   row("Файл трассы", sheet.heading.routeFile ? *sheet.heading.routeFile : "не задан");
   row("Дата и время", sheet.heading.dateTime);
   row("Версия программы", sheet.heading.version);
+  for (const TableSetFact& fact : TableSetFacts(sheet.tables.set)) row(fact.label, fact.value);
   out += "</table>\n";
 }
 
@@ -208,14 +224,55 @@ void ExplanationsAppendix(std::string& out, const ExplanationTrace& trace) {
 
 }  // namespace
 
-std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations) {
+void SignatureBlock(std::string& out, const ChannelDetails& details) {
+  out += "<table class=\"signatures\">\n";
+  for (const SignatureLine& line : SignatureLines(details)) {
+    out += "<tr>";
+    Element(out, "td", line.role);
+    Element(out, "td", kBlankToFill);
+    Element(out, "td",
+            line.name.empty() ? "(фамилия, инициалы) " + std::string(kBlankToFill) : line.name);
+    Element(out, "td", std::string(kSignatureDateWord) + " " + std::string(kBlankToFill));
+    out += "</tr>\n";
+  }
+  out += "</table>\n";
+}
+
+std::string ProtocolReportHtml(const NormSheet& sheet, const protocol::Protocol& protocol) {
+  std::string out =
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\">\n<head>\n"
+      "<meta charset=\"utf-8\"/>\n<title>";
+  out += EscapeMarkup(std::string(kProtocolTitle));
+  if (!sheet.heading.channel.designation.empty())
+    out += " — " + EscapeMarkup(sheet.heading.channel.designation);
+  out += "</title>\n<style>" + std::string(kStyle) + std::string(kProtocolStyle) +
+         "</style>\n</head>\n<body>\n";
+  Heading(out, sheet, kProtocolTitle);
+  Element(out, "h2", "Трасса");
+  out += "\n";
+  Element(out, "p", RouteSummary(sheet.route));
+  out += "\n";
+  OutcomeSection(out, sheet);
+  TablesSection(out, sheet);
+  out += protocol::ProtocolHtmlSection(protocol);
+  SignatureBlock(out, sheet.heading.channel);
+  if (sheet.tables.illustrative) {
+    Element(out, "p", *sheet.tables.illustrative, " class=\"page-note\"");
+    out += "\n";
+  }
+  out += "</body>\n</html>\n";
+  return out;
+}
+
+std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations,
+                       std::string_view closingSections) {
   std::string out =
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\">\n<head>\n"
       "<meta charset=\"utf-8\"/>\n<title>";
   out += EscapeMarkup(sheet.heading.title);
   if (sheet.heading.routeFile) out += " — " + EscapeMarkup(*sheet.heading.routeFile);
   out += "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
-  Heading(out, sheet);
+  Heading(out, sheet, sheet.heading.title);
   RouteSection(out, sheet);
   for (const TabInfo& tab : Tabs()) {
     Element(out, "h2", tab.caption);
@@ -226,6 +283,8 @@ std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanati
   OutcomeSection(out, sheet);
   TablesSection(out, sheet);
   if (explanations != nullptr) ExplanationsAppendix(out, *explanations);
+  out += closingSections;
+  SignatureBlock(out, sheet.heading.channel);
   // Printed, the illustrative words stand at the foot of every page.
   if (sheet.tables.illustrative) {
     Element(out, "p", *sheet.tables.illustrative, " class=\"page-note\"");

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/sheet_writers.h"
 #include "text/utf8.h"
 
 namespace tch::report {
@@ -235,6 +236,21 @@ void AppendTables(std::string& out, const NormSheet& sheet) {
   tables.Optional("illustrative", sheet.tables.illustrative);
 }
 
+std::optional<std::string> Said(std::string value) {
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+void AppendTableSet(std::string& out, const TableSetInfo& set) {
+  ObjectWriter members(out);
+  members.Bool("described", set.described());
+  members.Text("name", set.Name());
+  members.Optional("document", Said(set.Document()));
+  members.Optional("edition", Said(set.Edition()));
+  members.Optional("purpose", Said(set.Purpose()));
+  members.Optional("status", Said(set.Status()));
+}
+
 // {"name":...,"row":...,"row_name":...,"frequency":... of a cell, the
 // object left open for its text.
 void AppendCellHead(std::string& out, const SheetCell& cell) {
@@ -342,8 +358,11 @@ void JsonLineWriter::Append(std::string& out, const NormSheet& sheet, std::strin
     line.Optional("error_detail", sheet.errorDetail);
     line.Text("data_root", sheet.tables.root.string());
     AppendHeading(line.Name("heading"), sheet);
+    line.Name("channel") +=
+        ChannelJson(sheet.heading.channel).dump(-1, ' ', false, Json::error_handler_t::replace);
     AppendRoute(line.Name("route"), sheet);
     AppendTables(line.Name("tables"), sheet);
+    AppendTableSet(line.Name("table_set"), sheet.tables.set);
     ArrayWriter clauses(line.Name("clauses"));
     for (const SheetClause& clause : sheet.clauses) {
       AppendClause(clauses.Next(), clause);

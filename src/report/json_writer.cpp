@@ -68,6 +68,20 @@ Json TablesJson(const NormSheet& sheet) {
       .Take();
 }
 
+// The set's identity: null for what its manifest does not say; an
+// undescribed set has "described": false and the name "без описания".
+Json TableSetJson(const TableSetInfo& set) {
+  const auto text = [](const std::string& value) { return value.empty() ? Json() : Json(value); };
+  return Members(6)
+      .Add("described", set.described())
+      .Add("name", set.Name())
+      .Add("document", text(set.Document()))
+      .Add("edition", text(set.Edition()))
+      .Add("purpose", text(set.Purpose()))
+      .Add("status", text(set.Status()))
+      .Take();
+}
+
 Json ClausesJson(const NormSheet& sheet) {
   Json clauses = ArrayOf(sheet.clauses.size());
   for (const SheetClause& clause : sheet.clauses) {
@@ -95,11 +109,26 @@ Json ClausesJson(const NormSheet& sheet) {
 
 }  // namespace
 
+Json ChannelJson(const ChannelDetails& details) {
+  Members channel(kChannelDetailFieldCount + 1);
+  for (const ChannelDetailField& field : ChannelDetailFields()) {
+    const std::string& value = details.*field.member;
+    channel.Add(field.jsonKey, value.empty() ? Json() : Json(value));
+  }
+  Json other = ArrayOf(details.otherLines.size());
+  for (const std::string& line : details.otherLines) {
+    auto [key, value] = SplitOtherLine(line);
+    other.push_back(Members(2).Add("key", std::move(key)).Add("value", std::move(value)).Take());
+  }
+  channel.Add("other", std::move(other));
+  return channel.Take();
+}
+
 Json JsonReportObject(const NormSheet& sheet, RouteMember route) {
   // The members the CLI's JSON report has always had, first and unchanged.
   Members cells(ResultCells().size());
   for (Cell cell : ResultCells()) cells.Add(ControlName(cell), sheet.cells.GetText(cell));
-  return Members(10)
+  return Members(12)
       .Add("cells", cells.Take())
       .Add("messages", sheet.messages)
       .Add("error", OptionalText(sheet.error))
@@ -112,8 +141,10 @@ Json JsonReportObject(const NormSheet& sheet, RouteMember route) {
                           .Add("date_time", sheet.heading.dateTime)
                           .Add("version", sheet.heading.version)
                           .Take())
+      .Add("channel", ChannelJson(sheet.heading.channel))
       .Add("route", route == RouteMember::kInTree ? RouteJson(sheet) : Json())
       .Add("tables", TablesJson(sheet))
+      .Add("table_set", TableSetJson(sheet.tables.set))
       .Add("clauses", ClausesJson(sheet))
       .Take();
 }

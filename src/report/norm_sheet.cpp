@@ -121,7 +121,7 @@ SheetClause BuildClause(const ResultSheet& sheet, const ClauseInfo& info, bool r
                      std::string(info.label.text),
                      info.tab,
                      info.unit,
-                     std::string(UnitText(info.unit)),
+                     std::string(info.unitText()),
                      {},
                      {},
                      std::nullopt};
@@ -147,26 +147,27 @@ RouteRow RouteTable::Row(std::size_t index) const {
 
 std::vector<StationEntry> StationEntries(const Station* head) { return RouteEntries(head); }
 
-std::string_view UnitText(Unit unit) {
-  switch (unit) {
-    case Unit::kNone:
-      return "";
-    case Unit::kDecibel:
-      return "дБ";
-    case Unit::kMillisecond:
-      return "мс";
-    case Unit::kPicowattPsophometric:
-      return "пВтОп";
-    case Unit::kPicowatt:
-      return "пВтО";
-    case Unit::kPercent:
-      return "%";
-    case Unit::kHertz:
-      return "Гц";
-    case Unit::kDegree:
-      return "град";
+std::vector<DetailLine> ChannelDetailLines(const ChannelDetails& details, bool withEmpty) {
+  std::vector<DetailLine> lines;
+  for (const ChannelDetailField& field : ChannelDetailFields()) {
+    const std::string& value = details.*field.member;
+    if (withEmpty || !value.empty()) lines.push_back({std::string(field.label), value});
   }
-  return "";
+  for (const std::string& line : details.otherLines) {
+    auto [key, value] = SplitOtherLine(line);
+    lines.push_back({std::move(key), std::move(value)});
+  }
+  return lines;
+}
+
+std::string RouteSummary(const RouteTable& route) {
+  return "Станций: " + IntegerText(route.size()) +
+         ". Простых участков: " + IntegerText(route.simpleSections) +
+         ". Общая длина: " + IntegerText(route.totalLengthKm) + " км.";
+}
+
+std::vector<SignatureLine> SignatureLines(const ChannelDetails& details) {
+  return {{"Составил", details.measuredBy}, {"Проверил", details.checkedBy}};
 }
 
 std::string SheetDateTime(std::time_t when) {
@@ -183,7 +184,7 @@ NormSheet BuildSheet(const SheetSources& sources, std::vector<StationEntry> stat
                      SheetFileStore* files) {
   NormSheet sheet;
   sheet.heading = {std::string(kSheetTitle), sources.routeFileName, sources.dateTime,
-                   sources.version};
+                   sources.version, sources.channel};
   sheet.route = BuildRouteTable(std::move(stations));
   const bool runStopped = sources.run.error.has_value();
   sheet.clauses.reserve(Clauses().size());
@@ -197,6 +198,8 @@ NormSheet BuildSheet(const SheetSources& sources, std::vector<StationEntry> stat
                                         : DigestTables(root, run.tablesRead, run.tableBytes);
   sheet.tables.illustrative =
       files != nullptr ? files->IllustrativeWords(root) : IllustrativeWords(root);
+  sheet.tables.set = files != nullptr ? files->TableSet(root) : ReadTableSet(root);
+  sheet.tables.set.illustrative = sheet.tables.illustrative.has_value();
   sheet.messages = sources.run.messages;
   sheet.error = sources.run.error;
   sheet.errorDetail = sources.run.errorDetail;

@@ -18,8 +18,10 @@
 
 #include "norms/result_cells.h"
 #include "norms/result_sheet.h"
+#include "route/channel_details.h"
 #include "route/station.h"
 #include "tables/data_root.h"
+#include "tables/table_set.h"
 
 namespace tch::report {
 
@@ -54,6 +56,9 @@ struct SheetSources {
   std::string dateTime;
   // The program's version; tch::kVersion unless a test pins another.
   std::string version;
+  // The channel's details: the route file's, with a measurements file's
+  // over them (MergedDetails).
+  ChannelDetails channel = {};
 };
 
 struct SheetHeading {
@@ -61,7 +66,35 @@ struct SheetHeading {
   std::optional<std::string> routeFile;  // the route file's name, if any
   std::string dateTime;
   std::string version;
+  // What the sheet is filed under; every field may be empty.
+  ChannelDetails channel = {};
 };
+
+// One line of the channel's details as a heading shows it: the field's
+// label ("Канал") or an other line's key, and the value (empty: not given).
+struct DetailLine {
+  std::string label;
+  std::string value;
+};
+
+// The lines of the heading's channel details: every field of
+// ChannelDetailFields in order (with `withEmpty`, those not given too, for a
+// form filled in by hand), then the other lines by their keys.
+std::vector<DetailLine> ChannelDetailLines(const ChannelDetails& details, bool withEmpty);
+
+// The block to sign at the end of a sheet or protocol: "Составил" with the
+// name of who measured, "Проверил" with who checked; an empty name is a line
+// to fill in by hand.
+struct SignatureLine {
+  std::string_view role;
+  std::string name;
+};
+std::vector<SignatureLine> SignatureLines(const ChannelDetails& details);
+
+// The words under a signature line and the room left for a name or a date
+// not given.
+inline constexpr std::string_view kBlankToFill = "____________________";
+inline constexpr std::string_view kSignatureDateWord = "дата";
 
 // One station of the route table, every field as text: the number as
 // entered (unfilled positions dropped), the kind ("Оконечная" or
@@ -90,6 +123,9 @@ struct RouteTable {
   // The row of the station at `index` (from 0).
   RouteRow Row(std::size_t index) const;
 };
+
+// The route in brief: "Станций: 5. Простых участков: 3. Общая длина: 605 км."
+std::string RouteSummary(const RouteTable& route);
 
 // Whether a clause's cells were computed. A run that stopped at an error
 // leaves the cells of the clauses after it empty.
@@ -165,6 +201,9 @@ struct SheetTables {
   // the tables are the shipped illustrative ones. Every format prints them,
   // on every page of a paged one.
   std::optional<std::string> illustrative;
+  // The set the tables are: its manifest DATA/SET.txt, or none ("без
+  // описания"); illustrative exactly when the words above are there.
+  TableSetInfo set;
 };
 
 struct NormSheet {
@@ -194,10 +233,6 @@ NormSheet BuildNormSheet(SheetSources&& sources, SheetFileStore* files = nullptr
 // The stations of a Route as entries for SheetSources, the number written
 // back as its decimal text.
 std::vector<StationEntry> StationEntries(const Station* head);
-
-// The unit of a clause as the sheet writes it: "дБ", "мс", "пВтОп", "пВтО",
-// "%", "Гц", "град"; empty for none.
-std::string_view UnitText(Unit unit);
 
 // How a sheet dates itself: "18.12.2026 16:53", local time, whatever the
 // process locale.

@@ -16,7 +16,6 @@ std::string CsvReportWithVerdicts(const NormSheet& sheet, const protocol::Protoc
                      protocol::kVerdictHeaders[2]});
   for (const SheetClause& clause : sheet.clauses) {
     for (const SheetCell& cell : clause.cells) {
-      if (cell.fixed) continue;
       const std::array<std::string, 3> verdict = protocol::VerdictFields(protocol, cell.cell);
       AppendCsvRow(out, {clause.label, cell.rowName, cell.frequencyText, cell.text, clause.unitText,
                          verdict[0], verdict[1], verdict[2]});
@@ -32,11 +31,9 @@ std::string CsvReportWithVerdicts(const NormSheet& sheet, const protocol::Protoc
 
 std::string HtmlReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol,
                                    const ExplanationTrace* explanations) {
-  std::string html = HtmlReport(sheet, explanations);
-  const std::size_t end = html.rfind("</body>");
-  html.insert(end == std::string::npos ? html.size() : end,
-              "<div class=\"protocol\">\n" + protocol::ProtocolHtmlSection(protocol) + "</div>\n");
-  return html;
+  return HtmlReport(
+      sheet, explanations,
+      "<div class=\"protocol\">\n" + protocol::ProtocolHtmlSection(protocol) + "</div>\n");
 }
 
 }  // namespace tch::report

@@ -6,6 +6,7 @@
 #include "tables/norm_table.h"
 #include "tables/table_cache.h"
 #include "text/error.h"
+#include "text/messages.h"
 
 namespace tch::report {
 
@@ -26,7 +27,7 @@ RunRecord RunAndRecord(const Station* head, const std::filesystem::path& dataRoo
       record.error = error.what();
       if (std::string detail = ErrorDetail(error); !detail.empty()) record.errorDetail = detail;
     } catch (...) {
-      record.error = "unknown error";
+      record.error = std::string(messages::UnknownError());
     }
     record.tablesRead = context.loaded.filesRead();
     record.tableBytes = context.loaded.bytesRead();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "norms/explanation.h"
+#include "protocol/verdict.h"
 #include "report/norm_sheet.h"
 #include "text/markup.h"
 
@@ -36,6 +37,12 @@ std::string JsonReport(const NormSheet& sheet);
 // the report without bound.
 enum class RouteMember : bool { kInTree, kFromSheet };
 
+// The "channel" member of the JSON report: every field of the channel's
+// details by its English key ("designation", "end_a"...), null when not
+// given, and "other": the lines of fields the program does not know, each
+// {"key", "value"}.
+nlohmann::ordered_json ChannelJson(const ChannelDetails& details);
+
 // The object JsonReport writes, for a caller that adds to it or writes it
 // otherwise (a batch's JSON Lines).
 nlohmann::ordered_json JsonReportObject(const NormSheet& sheet,
@@ -57,8 +64,25 @@ inline constexpr std::string_view kCsvHeader[] = {"Пункт", "Строка", 
 // The HTML sheet: one self-contained XHTML-style document (every element
 // closed, no outside resources), the two masks as inline SVG.
 // With `explanations`, an appendix after the tables: how each clause's
-// figures were obtained.
-std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations = nullptr);
+// figures were obtained; then `closingSections` (markup, the protocol of
+// the measured values say) and the block to sign.
+std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations = nullptr,
+                       std::string_view closingSections = {});
+
+// The title of a protocol of measurements.
+inline constexpr std::string_view kProtocolTitle = "Протокол измерений";
+
+// The protocol of the measured values as a document of its own, to be
+// printed, signed and filed: the heading with the channel's details, the
+// route in brief, the tables used with their digests and the illustrative
+// words, every measured value by its cell's label with its norm, margin and
+// verdict, the cells not measured by clause, the summary, the overall
+// verdict, the block to sign.
+std::string ProtocolReportHtml(const NormSheet& sheet, const protocol::Protocol& protocol);
+
+// The block to sign (SignatureLines) as an HTML table, a line to fill in for
+// every name not given.
+void SignatureBlock(std::string& out, const ChannelDetails& details);
 
 // Text escaped for HTML and SVG: & < > " '.
 using ::tch::EscapeMarkup;

@@ -156,4 +156,18 @@ std::optional<std::string> SheetFileStore::IllustrativeWords(const fs::path& dat
   return words;
 }
 
+TableSetInfo SheetFileStore::TableSet(const fs::path& dataRoot) {
+  TableSetInfo set;
+  set.folder = dataRoot;
+  TableStore::RunStamps stamps;
+  set.illustrative = !tables_.Resolve(dataRoot, kIllustrativeMarker, stamps, nullptr).empty();
+  const fs::path file = tables_.Resolve(dataRoot, kTableSetManifest, stamps, nullptr);
+  if (file.empty()) return set;
+  set.manifestFile = file.lexically_relative(dataRoot).generic_string();
+  const auto taken = stamps.find(file.native());
+  set.manifest = Served(manifests_, file, taken != stamps.end() ? taken->second : StampOf(file),
+                        [](const fs::path& path) { return ReadTableSetManifest(path); });
+  return set;
+}
+
 }  // namespace tch::report

@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "report/norm_sheet.h"
+#include "tables/table_set.h"
 #include "tables/table_store.h"
 
 namespace tch::report {
 
-// The marker file of the shipped illustrative tables, under the data root
-// (found with any letter case, as the tables are). Its first line is the
-// word "illustrative"; the lines after it are the words every sheet prints.
-inline constexpr std::string_view kIllustrativeMarker = "DATA\\ILLUSTRATIVE";
-inline constexpr std::string_view kIllustrativeKeyword = "illustrative";
+// The marker of the shipped illustrative tables, kIllustrativeMarker, is
+// described with the table set (tables/table_set.h).
 
 // What a sheet prints when the marker holds no words of its own.
 inline constexpr std::string_view kIllustrativeDefaultWords =
@@ -65,6 +63,9 @@ class SheetFileStore {
                                         const std::vector<std::filesystem::path>& files,
                                         const TableBytes& bytes = {});
   std::optional<std::string> IllustrativeWords(const std::filesystem::path& dataRoot);
+  // The set under `dataRoot` as ReadTableSet reads it, its manifest kept
+  // the same way.
+  TableSetInfo TableSet(const std::filesystem::path& dataRoot);
 
   // How many times a file has been read for its digest or its words (for
   // tests).
@@ -90,6 +91,7 @@ class SheetFileStore {
   std::map<std::string, Kept<std::string>, std::less<>> digests_;
   std::map<std::string, KeptBytesDigest, std::less<>> bytesDigests_;
   std::map<std::string, Kept<std::optional<std::string>>, std::less<>> words_;
+  std::map<std::string, Kept<TableSetManifest>, std::less<>> manifests_;
   std::size_t fileReads_ = 0;
 };
 

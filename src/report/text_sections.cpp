@@ -6,6 +6,7 @@
 
 #include "report/sheet_writers.h"
 #include "text/integer_text.h"
+#include "text/quote.h"
 
 namespace tch::report {
 namespace {
@@ -16,9 +17,16 @@ constexpr std::size_t kWidth = 80;
 // this much: the route table of a long route is not held whole.
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 
+// Writes `text` to the stream as a terminal may show it: the marker's words,
+// a file name or a table text cannot steer it.
+void WriteSafe(std::ostream& stream, std::string_view text) {
+  const std::string safe = TerminalSafeText(text);
+  stream.write(safe.data(), static_cast<std::streamsize>(safe.size()));
+}
+
 void Pass(std::string& out, std::ostream* stream) {
   if (stream == nullptr || out.size() < kPiece) return;
-  stream->write(out.data(), static_cast<std::streamsize>(out.size()));
+  WriteSafe(*stream, out);
   out.clear();
 }
 
@@ -146,9 +154,15 @@ void AppendSections(std::string& out, const NormSheet& sheet, std::ostream* stre
     Wrapped(out, *sheet.tables.illustrative, 0);
     out += '\n';
   }
+  // The channel's details that are given, each on a line of its own.
+  for (const DetailLine& line : ChannelDetailLines(sheet.heading.channel, false))
+    Wrapped(out, line.label + ": " + line.value, 2);
   out += "Файл трассы: " + (sheet.heading.routeFile ? *sheet.heading.routeFile : "не задан") + "\n";
   out += "Дата и время: " + sheet.heading.dateTime + "\n";
-  out += "Версия программы: " + sheet.heading.version + "\n\n";
+  out += "Версия программы: " + sheet.heading.version + "\n";
+  for (const TableSetFact& fact : TableSetFacts(sheet.tables.set))
+    Wrapped(out, std::string(fact.label) + ": " + fact.value, 2);
+  out += "\n";
   RouteSection(out, sheet, stream);
   StateSection(out, sheet);
   TablesSection(out, sheet);
@@ -159,13 +173,13 @@ void AppendSections(std::string& out, const NormSheet& sheet, std::ostream* stre
 std::string TextSections(const NormSheet& sheet) {
   std::string out;
   AppendSections(out, sheet, nullptr);
-  return out;
+  return TerminalSafeText(out);
 }
 
 void WriteTextSections(std::ostream& stream, const NormSheet& sheet) {
   std::string out;
   AppendSections(out, sheet, &stream);
-  stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+  WriteSafe(stream, out);
 }
 
 }  // namespace tch::report

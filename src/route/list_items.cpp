@@ -89,6 +89,11 @@ std::optional<std::size_t> FindItem(std::span<const char* const> items, std::str
 }  // namespace
 
 std::optional<std::size_t> FindListItem(std::span<const char* const> items, std::string_view text) {
+  // A route file written by the program names every item by its exact text:
+  // that is tried first. (No item folds to another's text, so the answer is
+  // the one the folded comparison below gives.)
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (text == items[i]) return i;
   // As FindItem with the text as it is for the key, without building the
   // items' folded texts: a route file looks up every field of every station.
   const std::string name = FoldBlanks(text);

@@ -33,6 +33,7 @@ class Route {
   void FreeRoute();
 
   Station* head() const { return head_; }
+  Station* tail() const { return tail_; }
   bool empty() const { return head_ == nullptr; }
   std::size_t size() const { return size_; }
 

@@ -13,6 +13,7 @@
 #include "text/error.h"
 #include "text/integer_text.h"
 #include "text/lines.h"
+#include "text/messages.h"
 #include "text/quote.h"
 #include "text/utf8.h"
 
@@ -68,18 +69,40 @@ std::pair<std::size_t, std::size_t> LineAndByte(std::string_view bytes, std::siz
 
 std::string HexByte(char c) { return "0x" + HexDigits(static_cast<unsigned char>(c)); }
 
+bool IsCommentOrBlank(std::string_view line) {
+  const std::string_view trimmed = TrimBlanks(line);
+  return trimmed.empty() || trimmed.front() == '#';
+}
+
+// The lines before the first station when one of them is a comment; none
+// when blank lines only stand there.
+std::vector<std::string> LeadingComments(const std::vector<std::string_view>& lines) {
+  std::vector<std::string> leading;
+  bool comment = false;
+  for (const std::string_view line : lines) {
+    if (!IsCommentOrBlank(line)) break;
+    comment = comment || !TrimBlanks(line).empty();
+    leading.emplace_back(line);
+  }
+  if (!comment) leading.clear();
+  return leading;
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view fileName) : fileName_(fileName) {}
 
-  std::vector<RouteFileStation> Parse(std::string_view bytes) const;
+  std::vector<RouteFileStation> Parse(std::string_view bytes, ChannelDetails* details,
+                                      std::vector<std::string>* leadingLines) const;
 
  private:
-  std::string Decode(std::string_view bytes, std::size_t bomSize) const;
+  std::string_view Decode(std::string_view bytes, std::size_t bomSize,
+                          std::string& converted) const;
   RouteFileStation ParseLine(std::size_t line, std::string_view text) const;
-  std::string Unquote(std::size_t line, std::size_t field, std::string_view text) const;
-  std::int32_t ParseListField(std::size_t line, std::size_t field, const std::string& text,
-                              std::span<const char* const> items, const char* listName) const;
+  std::string_view Unquote(std::size_t line, std::size_t field, std::string_view text,
+                           std::string& unquoted) const;
+  std::int32_t ParseListField(std::size_t line, std::size_t field, std::string_view text,
+                              std::span<const char* const> items, messages::StationList list) const;
 
   std::string fileName_;
 };
@@ -90,56 +113,66 @@ class Reader {
 // sequences than bytes that break UTF-8 (Cyrillic text in Windows-1251 forms
 // a valid UTF-8 sequence only by chance, «ТЧ» say). Anything else is UTF-8
 // damaged somewhere, and the byte where the UTF-8 reading broke is named.
-// `bytes` follow a byte-order mark of `bomSize` bytes on the first line.
-std::string Reader::Decode(std::string_view bytes, std::size_t bomSize) const {
+// `bytes` follow a byte-order mark of `bomSize` bytes on the first line. UTF-8
+// is read where it lies; Windows-1251 text is converted into `converted`.
+std::string_view Reader::Decode(std::string_view bytes, std::size_t bomSize,
+                                std::string& converted) const {
   const auto lineAndByte = [&](std::size_t at) {
     auto place = LineAndByte(bytes, at);
     if (place.first == 1) place.second += bomSize;
     return place;
   };
   const std::size_t broken = FindUtf8Break(bytes);
-  if (broken == std::string_view::npos) return std::string(bytes);
+  if (broken == std::string_view::npos) return bytes;
   const Utf8Census census = CountUtf8(bytes);
   const std::size_t hole = bytes.find(kCp1251Hole);
-  if (hole == std::string_view::npos && census.multiByteCharacters < census.breakingBytes)
-    return Cp1251ToUtf8(bytes);
+  if (hole == std::string_view::npos && census.multiByteCharacters < census.breakingBytes) {
+    converted = Cp1251ToUtf8(bytes);
+    return converted;
+  }
   if (census.multiByteCharacters < census.breakingBytes) {
     const auto [line, byte] = lineAndByte(hole);
-    Refuse(fileName_, line,
-           "byte " + IntegerText(byte) +
-               " (0x98) is neither UTF-8 nor a character of Windows-1251: save the file as "
-               "UTF-8 or Windows-1251");
+    Refuse(fileName_, line, messages::Cp1251Hole(byte));
   }
   const auto [line, byte] = lineAndByte(broken);
-  Refuse(fileName_, line,
-         "byte " + IntegerText(byte) + " (" + HexByte(bytes[broken]) +
-             ") is not UTF-8, though the file's other text is: save the file as UTF-8 (or all "
-             "of it as Windows-1251)");
+  Refuse(fileName_, line, messages::StrayUtf8Byte(byte, HexByte(bytes[broken])));
 }
 
-std::vector<RouteFileStation> Reader::Parse(std::string_view bytes) const {
+std::vector<RouteFileStation> Reader::Parse(std::string_view bytes, ChannelDetails* details,
+                                            std::vector<std::string>* leadingLines) const {
   // A NUL byte means this is no text file; name the line it is on.
   if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
-    Refuse(fileName_, LineAndByte(bytes, nul).first, "a NUL byte: this is not a text file");
+    Refuse(fileName_, LineAndByte(bytes, nul).first, std::string(messages::NulByte()));
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   const std::size_t bomSize = bytes.starts_with(kBom) ? kBom.size() : 0;
-  const std::vector<std::string> lines = SplitLines(Decode(bytes.substr(bomSize), bomSize));
+  // The lines as views into the file's bytes (or their conversion): a long
+  // route holds its text once.
+  std::string converted;
+  const std::vector<std::string_view> lines =
+      LineViews(Decode(bytes.substr(bomSize), bomSize, converted));
   std::vector<RouteFileStation> stations;
+  stations.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view trimmed = TrimBlanks(lines[i]);
+    // The channel's details stand before the first station; a detail line
+    // after it is a comment like any other.
+    if (details != nullptr && stations.empty() && IsDetailLine(trimmed))
+      ReadDetailLine(trimmed, *details);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     stations.push_back(ParseLine(i + 1, lines[i]));
   }
   CheckRouteStations(stations, lines.size(), fileName_);
+  if (leadingLines != nullptr) *leadingLines = LeadingComments(lines);
   return stations;
 }
 
-std::string Reader::Unquote(std::size_t line, std::size_t field, std::string_view text) const {
+// The field's text: as it stands, or without its quotes (in `unquoted`).
+std::string_view Reader::Unquote(std::size_t line, std::size_t field, std::string_view text,
+                                 std::string& out) const {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
-    if (text == "\"") Refuse(fileName_, line, field, "broken quote in " + Shown(text));
-    return std::string(text);
+    if (text == "\"") Refuse(fileName_, line, field, messages::BrokenQuote(Shown(text)));
+    return text;
   }
-  std::string out;
   const std::string_view inner = text.substr(1, text.size() - 2);
   for (std::size_t i = 0; i < inner.size(); ++i) {
     if (inner[i] != '"') {
@@ -148,37 +181,38 @@ std::string Reader::Unquote(std::size_t line, std::size_t field, std::string_vie
       out += '"';
       ++i;
     } else {
-      Refuse(fileName_, line, field,
-             "broken quote in " + Shown(text) + " (a quote inside a quoted field is written \"\")");
+      Refuse(fileName_, line, field, messages::BrokenQuoteInside(Shown(text)));
     }
   }
   return out;
 }
 
 RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) const {
-  std::vector<std::string_view> pieces;
+  // The fields as views into the line; one past the last is kept to tell a
+  // trailing ';' from a field too many, and the rest are only counted.
+  std::array<std::string_view, kFieldCount + 1> pieces;
+  std::size_t count = 0;
   for (std::size_t begin = 0;;) {
     const std::size_t semicolon = text.find(';', begin);
-    pieces.push_back(TrimBlanks(text.substr(begin, semicolon - begin)));
+    if (count < pieces.size()) pieces[count] = TrimBlanks(text.substr(begin, semicolon - begin));
+    ++count;
     if (semicolon == std::string_view::npos) break;
     begin = semicolon + 1;
   }
   // One trailing ';' ends the last field rather than opening another.
-  if (pieces.size() == kFieldCount + 1 && pieces.back().empty()) pieces.pop_back();
-  if (pieces.size() < kFieldCount) {
-    Refuse(fileName_, line, pieces.size(),
-           "missing: the line has " + IntegerText(pieces.size()) + " field" +
-               (pieces.size() == 1 ? "" : "s") + ", a station has 7 (number;kind;transit;" +
-               "receive;transmit;line;length)");
+  if (count == kFieldCount + 1 && pieces[kFieldCount].empty()) --count;
+  if (count < kFieldCount) {
+    Refuse(fileName_, line, count, messages::FieldsMissing(count));
   }
-  if (pieces.size() > kFieldCount) {
+  if (count > kFieldCount) {
     Refuse(fileName_, line,
-           "field 8: too many fields: the line has " + IntegerText(pieces.size()) +
-               ", a station has 7 (number;kind;transit;receive;transmit;line;length)");
+           messages::ExtraRouteField(kFieldCount + 1) + ": " + messages::TooManyFields(count));
   }
 
-  std::array<std::string, kFieldCount> fields;
-  for (std::size_t f = 0; f < kFieldCount; ++f) fields[f] = Unquote(line, f, pieces[f]);
+  std::array<std::string, kFieldCount> unquoted;
+  std::array<std::string_view, kFieldCount> fields;
+  for (std::size_t f = 0; f < kFieldCount; ++f)
+    fields[f] = Unquote(line, f, pieces[f], unquoted[f]);
 
   RouteFileStation station;
   station.line = line;
@@ -186,8 +220,7 @@ RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) cons
 
   std::int64_t value = 0;
   if (!ParseDigits(fields[kNumber], value) || value > kMaxStationNumber) {
-    Refuse(fileName_, line, kNumber,
-           Shown(fields[kNumber]) + " is not a station number from 0 to 99999");
+    Refuse(fileName_, line, kNumber, messages::NotAStationNumber(Shown(fields[kNumber])));
   }
   entry.numberText = IntegerText(value);
 
@@ -198,67 +231,76 @@ RouteFileStation Reader::ParseLine(std::size_t line, std::string_view text) cons
   } else if (auto kind = FindListItem(kStationKinds, fields[kKind])) {
     entry.isTerminal = *kind == 1;
   } else {
-    std::string what =
-        Shown(fields[kKind]) + " is not a station kind (Транзитная or 0, Оконечная or 1)";
+    std::string what = messages::NotAStationKind(Shown(fields[kKind]));
     if (auto alike = FindLookAlikeListItem(kStationKinds, fields[kKind]))
-      what += "; it differs from " + Shown(kStationKinds[*alike]) +
-              " only in look-alike Latin and Cyrillic letters";
+      what += messages::KindLooksAlike(Shown(kStationKinds[*alike]));
     Refuse(fileName_, line, kKind, what);
   }
 
+  using List = messages::StationList;
   entry.transitType =
-      ParseListField(line, kTransit, fields[kTransit], kTransitTypeItems, "transit type");
-  entry.receiveEquipment =
-      ParseListField(line, kReceive, fields[kReceive], kChannelEquipmentItems, "channel equipment");
+      ParseListField(line, kTransit, fields[kTransit], kTransitTypeItems, List::kTransitType);
+  entry.receiveEquipment = ParseListField(line, kReceive, fields[kReceive], kChannelEquipmentItems,
+                                          List::kChannelEquipment);
   entry.transmitEquipment = ParseListField(line, kTransmit, fields[kTransmit],
-                                           kChannelEquipmentItems, "channel equipment");
+                                           kChannelEquipmentItems, List::kChannelEquipment);
   entry.lineEquipment =
-      ParseListField(line, kLine, fields[kLine], kLineEquipmentItems, "line equipment");
+      ParseListField(line, kLine, fields[kLine], kLineEquipmentItems, List::kLineEquipment);
 
   if (!ParseDigits(fields[kLength], value) || value > kMaxLengthKm)
-    Refuse(fileName_, line, kLength, Shown(fields[kLength]) + " is not a length from 0 to 1000 km");
+    Refuse(fileName_, line, kLength, messages::NotALength(Shown(fields[kLength])));
   entry.lengthKm = static_cast<std::int32_t>(value);
   return station;
 }
 
-std::int32_t Reader::ParseListField(std::size_t line, std::size_t field, const std::string& text,
+std::int32_t Reader::ParseListField(std::size_t line, std::size_t field, std::string_view text,
                                     std::span<const char* const> items,
-                                    const char* listName) const {
+                                    messages::StationList list) const {
   if (text.empty() || text == "-1") return -1;
-  // Named only in a refusal: a route file looks up four lists a station.
-  const auto list = [listName] { return std::string(listName) + " list"; };
   std::int64_t index = 0;
   if (ParseDigits(text, index)) {
-    if (index >= static_cast<std::int64_t>(items.size())) {
+    if (index >= static_cast<std::int64_t>(items.size()))
       Refuse(fileName_, line, field,
-             "index " + ShownDigits(text) + " is out of the " + list() + " (0 to " +
-                 IntegerText(items.size() - 1) + ", or -1 for nothing chosen)");
-    }
+             messages::IndexOutOfList(ShownDigits(text), list, items.size() - 1));
     return static_cast<std::int32_t>(index);
   }
   if (auto item = FindListItem(items, text)) return static_cast<std::int32_t>(*item);
-  std::string what = Shown(text) + " is not in the " + list();
-  if (auto alike = FindLookAlikeListItem(items, text)) {
-    what += "; it differs from item " + IntegerText(*alike) + " " + Shown(items[*alike]) +
-            " only in look-alike Latin and Cyrillic letters";
-  }
+  std::string what = messages::NotInList(Shown(text), list);
+  if (auto alike = FindLookAlikeListItem(items, text))
+    what += messages::ItemLooksAlike(*alike, Shown(items[*alike]));
   Refuse(fileName_, line, field, what);
 }
 
 }  // namespace
 
-std::vector<RouteFileStation> ParseRouteFile(std::string_view bytes, std::string_view fileName) {
-  return Reader(fileName).Parse(bytes);
+std::vector<RouteFileStation> ParseRouteFile(std::string_view bytes, std::string_view fileName,
+                                             ChannelDetails* details,
+                                             std::vector<std::string>* leadingLines) {
+  ChannelDetails read;
+  std::vector<std::string> leading;
+  std::vector<RouteFileStation> stations = Reader(fileName).Parse(bytes, &read, &leading);
+  if (details != nullptr) *details = std::move(read);
+  if (leadingLines != nullptr) *leadingLines = std::move(leading);
+  return stations;
 }
 
-void ReadRouteFile(std::string_view bytes, std::string_view fileName, Route& route) {
-  const std::vector<RouteFileStation> stations = ParseRouteFile(bytes, fileName);
+void ReadRouteFile(std::string_view bytes, std::string_view fileName, Route& route,
+                   ChannelDetails* details, std::vector<std::string>* leadingLines) {
+  ChannelDetails read;
+  std::vector<std::string> leading;
+  AppendRouteStations(ParseRouteFile(bytes, fileName, &read, &leading), fileName, route);
+  if (details != nullptr) *details = std::move(read);
+  if (leadingLines != nullptr) *leadingLines = std::move(leading);
+}
+
+void AppendRouteStations(const std::vector<RouteFileStation>& stations, std::string_view fileName,
+                         Route& route) {
   for (const RouteFileStation& station : stations) {
     try {
       route.AppendStation(station.entry);
     } catch (const Error& error) {
-      // The number was checked above; should the conversion still fail, the
-      // route is refused like any other.
+      // The number was checked when the file was read; should the conversion
+      // still fail, the route is refused like any other.
       route.FreeRoute();
       Refuse(fileName, station.line, kNumber, error.what());
     }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "route/channel_details.h"
 #include "route/route.h"
 #include "route/station.h"
 
@@ -60,6 +61,9 @@ inline constexpr std::size_t kMaxRouteFileBytes = std::size_t{256} << 20;
 // told apart); a file that is neither names the byte where UTF-8 broke.
 // Line ends CR LF, LF or CR; blank lines and lines starting with '#' are
 // skipped. List fields take an item's text, its index, or -1 / nothing.
+// The "#@ key: value" lines before the first station are the channel's
+// details (channel_details.h), read into `details` when given; they never
+// refuse a file.
 //
 // The route must be one the route entry dialog could have produced: at least
 // two stations, terminal stations with transit type ТЧ at both ends (the
@@ -68,12 +72,22 @@ inline constexpr std::size_t kMaxRouteFileBytes = std::size_t{256} << 20;
 // station without channel equipment unless its transit type is ТЧ (without
 // receive equipment when it has no transit type). Anything else raises
 // RouteFileError naming `fileName`.
-std::vector<RouteFileStation> ParseRouteFile(std::string_view bytes, std::string_view fileName);
+//
+// When `leadingLines` is given it receives the file's own lines before its
+// first station (UTF-8, without line ends), when one of them is a comment:
+// what the user wrote at the head of the file, which a save keeps. A file
+// whose stations come first, or after blank lines only, gives none.
+std::vector<RouteFileStation> ParseRouteFile(std::string_view bytes, std::string_view fileName,
+                                             ChannelDetails* details = nullptr,
+                                             std::vector<std::string>* leadingLines = nullptr);
 
 // Parses the route file and appends its stations to the empty `route`
-// through Route::AppendStation, in file order. On a refusal nothing is
-// appended.
-void ReadRouteFile(std::string_view bytes, std::string_view fileName, Route& route);
+// through Route::AppendStation, in file order, its channel details to
+// `details` and its lines before the first station to `leadingLines` when
+// given. On a refusal nothing is appended and `details` is left as it was.
+void ReadRouteFile(std::string_view bytes, std::string_view fileName, Route& route,
+                   ChannelDetails* details = nullptr,
+                   std::vector<std::string>* leadingLines = nullptr);
 
 // Reads all bytes from the open file descriptor `fd` (standard input, say),
 // up to kMaxRouteFileBytes. A closed descriptor, a directory, a read error
@@ -81,11 +95,19 @@ void ReadRouteFile(std::string_view bytes, std::string_view fileName, Route& rou
 // `fileName`, with the system's own words for a read error.
 std::string ReadRouteBytes(int fd, std::string_view fileName);
 
+// Appends `stations`, read from the route file `fileName` by ParseRouteFile,
+// to `route`; should a number still fail to convert, the route is freed and
+// the file refused at that station's line.
+void AppendRouteStations(const std::vector<RouteFileStation>& stations, std::string_view fileName,
+                         Route& route);
+
 // Reads the file at `path` and appends its route as ReadRouteFile does; the
 // file is named in messages by `fileName` (the path as given when empty).
 // A file that cannot be opened or read, a directory, or a file larger than
 // kMaxRouteFileBytes (refused before it is read) raises RouteFileError too.
-void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName = {});
+void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName = {},
+                   ChannelDetails* details = nullptr,
+                   std::vector<std::string>* leadingLines = nullptr);
 
 // The index of the list item that `text` names, as a route file names items:
 // runs of blanks count as one blank and blanks at the ends are dropped, on

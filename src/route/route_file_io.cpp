@@ -4,22 +4,29 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "route/route_file.h"
-#include "text/integer_text.h"
+#include "text/messages.h"
 
 namespace tch {
 namespace {
+
+// What a file that is refused is not.
+constexpr std::string_view kWhat = "файл трассы";
 
 [[noreturn]] void Refuse(std::string_view fileName, const std::string& what) {
   throw RouteFileError(std::string(fileName) + ": " + what);
 }
 
+[[noreturn]] void RefuseRead(std::string_view fileName, int errorNumber) {
+  throw RouteFileError(messages::CannotRead(fileName, messages::SystemReason(errorNumber)));
+}
+
 [[noreturn]] void RefuseTooLarge(std::string_view fileName) {
-  Refuse(fileName, "larger than " + IntegerText(kMaxRouteFileBytes >> 20) +
-                       " MiB, the largest route file read; this is no route file");
+  Refuse(fileName, messages::LargerThan(kMaxRouteFileBytes >> 20, kWhat));
 }
 
 // Closes the descriptor it owns on every way out.
@@ -42,10 +49,9 @@ class OwnedFd {
 std::string ReadRouteBytes(int fd, std::string_view fileName) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    if (errno == EBADF) Refuse(fileName, "cannot be read: it is closed");
-    Refuse(fileName, std::string("cannot be read: ") + std::strerror(errno));
+    RefuseRead(fileName, errno);
   }
-  if (S_ISDIR(info.st_mode)) Refuse(fileName, "is a directory, not a route file");
+  if (S_ISDIR(info.st_mode)) Refuse(fileName, messages::FolderNotFile(kWhat));
   if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > kMaxRouteFileBytes)
     RefuseTooLarge(fileName);
 
@@ -72,7 +78,7 @@ std::string ReadRouteBytes(int fd, std::string_view fileName) {
         bytes.resize(size);
         continue;
       }
-      Refuse(fileName, std::string("cannot be read: ") + std::strerror(errno));
+      RefuseRead(fileName, errno);
     }
     bytes.resize(size + static_cast<std::size_t>(got));
     if (got == 0) break;
@@ -82,7 +88,8 @@ std::string ReadRouteBytes(int fd, std::string_view fileName) {
   return bytes;
 }
 
-void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName) {
+void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_view fileName,
+                   ChannelDetails* details, std::vector<std::string>* leadingLines) {
   const std::string name = fileName.empty() ? path.string() : std::string(fileName);
   // A directory that opens is told by ReadRouteBytes from its descriptor;
   // one that does not is looked up only then, which spares a batch a path
@@ -91,11 +98,20 @@ void LoadRouteFile(const std::filesystem::path& path, Route& route, std::string_
   if (fd.get() < 0) {
     const int openError = errno;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) Refuse(name, "is a directory, not a route file");
-    Refuse(name, std::string("cannot be opened: ") + std::strerror(openError));
+    if (std::filesystem::is_directory(path, ec)) Refuse(name, messages::FolderNotFile(kWhat));
+    throw RouteFileError(messages::CannotOpen(name, messages::SystemReason(openError)));
   }
-  const std::string bytes = ReadRouteBytes(fd.get(), name);
-  ReadRouteFile(bytes, name, route);
+  // As ReadRouteFile, the file's bytes let go before the route is built: a
+  // long route holds at most its text and stations read, or the stations
+  // read and the route.
+  std::string bytes = ReadRouteBytes(fd.get(), name);
+  ChannelDetails read;
+  std::vector<std::string> leading;
+  const std::vector<RouteFileStation> stations = ParseRouteFile(bytes, name, &read, &leading);
+  std::string().swap(bytes);
+  AppendRouteStations(stations, name, route);
+  if (details != nullptr) *details = std::move(read);
+  if (leadingLines != nullptr) *leadingLines = std::move(leading);
 }
 
 }  // namespace tch

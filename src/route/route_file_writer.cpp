@@ -1,21 +1,17 @@
 // Writing a route file that the route file reader takes back unchanged.
 #include "route/route_file_writer.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
+#include "io/output_file.h"
 #include "route/route_check.h"
 #include "route/route_file.h"
 #include "route/route_refusal.h"
 #include "route/station_lists.h"
 #include "text/error.h"
 #include "text/integer_text.h"
+#include "text/messages.h"
 #include "text/quote.h"
 
 namespace tch {
@@ -44,16 +40,33 @@ std::string Item(std::int32_t index, std::span<const char* const> items) {
 }
 
 void CheckListIndex(std::string_view name, std::size_t line, std::size_t field, std::int32_t index,
-                    std::size_t count, const char* list) {
-  if (index < -1 || index >= static_cast<std::int32_t>(count)) {
-    Refuse(name, line, field,
-           "index " + IntegerText(index) + " is out of the " + list + " list (0 to " +
-               IntegerText(count - 1) + ", or -1 for nothing chosen)");
-  }
+                    std::size_t count, messages::StationList list) {
+  if (index < -1 || index >= static_cast<std::int32_t>(count))
+    Refuse(name, line, field, messages::IndexOutOfList(IntegerText(index), list, count - 1));
 }
 
-[[noreturn]] void RefuseWrite(const std::filesystem::path& path, const std::string& what) {
-  throw RouteFileError(path.string() + ": " + what);
+// A leading line as the reader skips it: blank, or a comment.
+std::string CommentLine(std::string_view line) {
+  std::string text(line);
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos || text[first] == '#') return text;
+  return "# " + text;
+}
+
+// The lines before the first station: the details, then the file's own
+// lines (their detail lines when the details are empty) or the header.
+std::string HeadLines(const ChannelDetails& details, std::span<const std::string> leadingLines) {
+  std::string text = DetailLines(details);
+  if (leadingLines.empty()) return text + std::string(kRouteFileHeader) + '\n';
+  for (const std::string& line : leadingLines)
+    if (details.empty() || !IsDetailLine(line)) text += CommentLine(line) + '\n';
+  return text;
+}
+
+std::size_t LineCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace
@@ -87,28 +100,27 @@ void CheckRouteEntries(std::span<const StationEntry> stations, std::string_view 
     } catch (const Error&) {
     }
     if (number < 0 || number > kMaxStationNumber) {
-      Refuse(name, line, kNumber,
-             QuotedForMessage(e.numberText) + " is not a station number from 0 to 99999");
+      Refuse(name, line, kNumber, messages::NotAStationNumber(QuotedForMessage(e.numberText)));
     }
-    CheckListIndex(name, line, kTransit, e.transitType, kTransitTypeCount, "transit type");
+    using List = messages::StationList;
+    CheckListIndex(name, line, kTransit, e.transitType, kTransitTypeCount, List::kTransitType);
     CheckListIndex(name, line, kReceive, e.receiveEquipment, kChannelEquipmentCount,
-                   "channel equipment");
+                   List::kChannelEquipment);
     CheckListIndex(name, line, kTransmit, e.transmitEquipment, kChannelEquipmentCount,
-                   "channel equipment");
-    CheckListIndex(name, line, kLine, e.lineEquipment, kLineEquipmentCount, "line equipment");
-    if (e.lengthKm < 0 || e.lengthKm > kMaxLengthKm) {
-      Refuse(name, line, kLength, IntegerText(e.lengthKm) + " is not a length from 0 to 1000 km");
-    }
+                   List::kChannelEquipment);
+    CheckListIndex(name, line, kLine, e.lineEquipment, kLineEquipmentCount, List::kLineEquipment);
+    if (e.lengthKm < 0 || e.lengthKm > kMaxLengthKm)
+      Refuse(name, line, kLength, messages::NotALength(IntegerText(e.lengthKm)));
     lines.push_back({e, line});
   }
   CheckRouteStations(lines, firstLine + stations.size() - 1, name);
 }
 
-std::string WriteRouteFile(std::span<const StationEntry> stations) {
-  // The first station is on line 2, after the header.
-  CheckRouteEntries(stations, "route", 2);
-  std::string text(kRouteFileHeader);
-  text += '\n';
+std::string WriteRouteFile(std::span<const StationEntry> stations, const ChannelDetails& details,
+                           std::span<const std::string> leadingLines) {
+  std::string text = HeadLines(details, leadingLines);
+  // The first station follows the lines before it.
+  CheckRouteEntries(stations, "route", LineCount(text) + 1);
   for (const StationEntry& e : stations) {
     text += IntegerText(ParseStationNumber(e.numberText));
     text += ';';
@@ -123,52 +135,12 @@ std::string WriteRouteFile(std::span<const StationEntry> stations) {
   return text;
 }
 
-void SaveRouteFile(const std::filesystem::path& path, std::span<const StationEntry> stations) {
-  // Refused by the name of the file it was to be saved as; the first station
-  // goes on line 2, after the header.
-  CheckRouteEntries(stations, path.string(), 2);
-  const std::string text = WriteRouteFile(stations);
-  std::error_code ec;
-  std::filesystem::path target = path;
-  if (std::filesystem::is_symlink(path, ec)) {
-    target = std::filesystem::canonical(path, ec);
-    if (ec) RefuseWrite(path, "cannot be written: " + ec.message());
-  }
-  if (std::filesystem::is_directory(target, ec)) RefuseWrite(path, "is a directory");
-  std::filesystem::path temporary = target;
-  temporary += ".saving-XXXXXX";
-  std::string pattern = temporary.string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) RefuseWrite(path, std::string("cannot be written: ") + std::strerror(errno));
-  const auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(pattern.c_str());
-    RefuseWrite(path, std::string("cannot be written: ") + std::strerror(error));
-  };
-  // mkstemp makes the file readable by its owner only; a route file is as
-  // readable as any other file the user makes.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0) fail(errno);
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(pattern.c_str());
-    RefuseWrite(path, std::string("cannot be written: ") + std::strerror(error));
-  }
-  if (::rename(pattern.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(pattern.c_str());
-    RefuseWrite(path, std::string("cannot be written: ") + std::strerror(error));
-  }
+void SaveRouteFile(const std::filesystem::path& path, std::span<const StationEntry> stations,
+                   const ChannelDetails& details, std::span<const std::string> leadingLines) {
+  // Refused by the name of the file it was to be saved as, by the line the
+  // station goes on.
+  CheckRouteEntries(stations, path.string(), LineCount(HeadLines(details, leadingLines)) + 1);
+  io::WriteFile(path, WriteRouteFile(stations, details, leadingLines));
 }
 
 }  // namespace tch

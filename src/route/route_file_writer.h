@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "route/channel_details.h"
 #include "route/station.h"
 
 namespace tch {
@@ -27,18 +28,29 @@ std::vector<StationEntry> RouteEntries(const Station* head);
 void CheckRouteEntries(std::span<const StationEntry> stations, std::string_view name,
                        std::size_t firstLine = 1);
 
-// The route file of `stations`: UTF-8, the header line, then one station a
+// The route file of `stations`: UTF-8, the channel's detail lines ("#@
+// канал: …", see channel_details.h; none for empty details), then the
+// file's own `leadingLines` (the lines before its first station,
+// ParseRouteFile) or, when it has none, the header line, then one station a
 // line, LF line ends, with the items of the lists by their texts (an empty
 // field for nothing chosen), the kind as "Транзитная" or "Оконечная", the
 // number without unfilled positions. A field holding '"' or ';' is quoted as
-// a spreadsheet quotes it. The route is checked first (CheckRouteEntries), so
-// that every file written reads back as the same stations.
-std::string WriteRouteFile(std::span<const StationEntry> stations);
+// a spreadsheet quotes it. Detail lines among `leadingLines` are written as
+// they were when `details` is empty, and give way to the details' own lines
+// otherwise. A leading line that would not read as a comment is written as
+// one ("# " before it, its line breaks as blanks). The route is checked first
+// (CheckRouteEntries), so that every file written reads back as the same
+// stations.
+std::string WriteRouteFile(std::span<const StationEntry> stations,
+                           const ChannelDetails& details = {},
+                           std::span<const std::string> leadingLines = {});
 
-// Writes the route file of `stations` to `path`: into a new file beside it
-// that then takes its place, so that a failed save leaves the old file whole
-// (a symbolic link is followed to the file it names). A route that is refused,
-// or a file that cannot be written, raises RouteFileError naming `path`.
-void SaveRouteFile(const std::filesystem::path& path, std::span<const StationEntry> stations);
+// Writes the route file of `stations`, `details` and `leadingLines` to
+// `path`, whole or not at all, by the one write policy (io::OutputFile). A
+// route that is refused raises RouteFileError naming `path`, before anything
+// is written; a file that cannot be written raises io::WriteError.
+void SaveRouteFile(const std::filesystem::path& path, std::span<const StationEntry> stations,
+                   const ChannelDetails& details = {},
+                   std::span<const std::string> leadingLines = {});
 
 }  // namespace tch

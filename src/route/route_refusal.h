@@ -9,12 +9,11 @@
 
 #include "route/route_file.h"
 #include "text/integer_text.h"
+#include "text/messages.h"
 
 namespace tch::route_file {
 
-inline constexpr std::size_t kFieldCount = 7;
-inline constexpr const char* kFieldNames[kFieldCount] = {"number",   "kind", "transit", "receive",
-                                                         "transmit", "line", "length"};
+inline constexpr std::size_t kFieldCount = messages::kRouteFieldCount;
 enum Field : std::size_t { kNumber, kKind, kTransit, kReceive, kTransmit, kLine, kLength };
 
 // "<file>:<line>: <what>"
@@ -24,11 +23,11 @@ enum Field : std::size_t { kNumber, kKind, kTransit, kReceive, kTransmit, kLine,
                        std::nullopt, what);
 }
 
-// "<file>:<line>: field <n> (<name>): <what>"
+// "<file>:<line>: поле <n> (<name>): <what>"
 [[noreturn]] inline void Refuse(std::string_view fileName, std::size_t line, std::size_t field,
                                 const std::string& what) {
-  throw RouteFileError(std::string(fileName) + ":" + IntegerText(line) + ": field " +
-                           IntegerText(field + 1) + " (" + kFieldNames[field] + "): " + what,
+  throw RouteFileError(std::string(fileName) + ":" + IntegerText(line) + ": " +
+                           messages::RouteField(field) + ": " + what,
                        line, field, what);
 }
 

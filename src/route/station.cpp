@@ -1,6 +1,7 @@
 #include "route/station.h"
 
 #include "text/error.h"
+#include "text/messages.h"
 
 namespace tch {
 
@@ -10,10 +11,14 @@ std::int32_t ParseStationNumber(const std::string& fieldText) {
     ++start;
   }
   const std::string rest = fieldText.substr(start);
-  if (rest.empty() || rest.size() > 9) throw InvalidIntegerError(rest);
+  // The conversion's own message, and under it what is wrong with the number.
+  const auto notWhole = [&rest] {
+    return Error(InvalidIntegerError(rest).what(), messages::StationNumberNotWhole(rest));
+  };
+  if (rest.empty() || rest.size() > 9) throw notWhole();
   std::int32_t value = 0;
   for (char c : rest) {
-    if (c < '0' || c > '9') throw InvalidIntegerError(rest);
+    if (c < '0' || c > '9') throw notWhole();
     value = value * 10 + (c - '0');
   }
   return value;

@@ -5,6 +5,7 @@
 
 #include "tables/norm_table.h"
 #include "tch_build_config.h"
+#include "text/messages.h"
 
 namespace tch {
 namespace {
@@ -56,26 +57,51 @@ DataRootSearch ProcessDataRootSearch(std::optional<fs::path> option) {
   return search;
 }
 
-std::string DescribeDataRoot(const DataRoot& root) {
-  std::string where;
+std::string DataRootOrigin(DataRootSource source) {
+  switch (source) {
+    case DataRootSource::Option:
+      return "--data-root";
+    case DataRootSource::Environment:
+      return std::string(kDataRootVariable);
+    case DataRootSource::WorkingDirectory:
+      return "рабочая папка";
+    case DataRootSource::Installation:
+      return "установленные таблицы";
+    case DataRootSource::NotFound:
+      return "папка DATA не найдена";
+    case DataRootSource::Chosen:
+      return "выбран в программе";
+  }
+  return {};
+}
+
+std::string TablesSearchedText(const DataRoot& root) {
+  using Origin = messages::TableFolderOrigin;
+  Origin origin = Origin::kNotFound;
   switch (root.source) {
     case DataRootSource::Option:
-      where = "--data-root";
+      origin = Origin::kOption;
       break;
     case DataRootSource::Environment:
-      where = std::string(kDataRootVariable);
+      origin = Origin::kEnvironment;
       break;
     case DataRootSource::WorkingDirectory:
-      where = "рабочая папка";
+      origin = Origin::kWorkingFolder;
       break;
     case DataRootSource::Installation:
-      where = "установленные таблицы";
+      origin = Origin::kInstalled;
+      break;
+    case DataRootSource::Chosen:
+      origin = Origin::kChosen;
       break;
     case DataRootSource::NotFound:
-      where = "папка DATA не найдена";
       break;
   }
-  return root.path.string() + " (" + where + ")";
+  return messages::TablesSearchedIn(root.path.string(), origin);
+}
+
+std::string DescribeDataRoot(const DataRoot& root) {
+  return root.path.string() + " (" + DataRootOrigin(root.source) + ")";
 }
 
 }  // namespace tch

@@ -14,6 +14,7 @@ enum class DataRootSource {
   WorkingDirectory,  // DATA\ of the working directory
   Installation,      // share/tch-norms of the installation, beside bin/
   NotFound,          // nowhere: the working directory, where every table is missing
+  Chosen,            // the set chosen in the desktop program's table set dialog
 };
 
 // The environment variable that names the data root.
@@ -52,5 +53,14 @@ DataRootSearch ProcessDataRootSearch(std::optional<std::filesystem::path> option
 // How a report names the data root: the folder, and in brackets where it came
 // from, e.g.  /usr/share/tch-norms (установленные таблицы).
 std::string DescribeDataRoot(const DataRoot& root);
+
+// The line shown under the notification that a norm table was not found:
+// the folder it was looked up in and where that folder came from.
+std::string TablesSearchedText(const DataRoot& root);
+
+// Where a data root came from, as DescribeDataRoot says it: "--data-root",
+// "TCH_NORMS_DATA", "рабочая папка", "установленные таблицы", "папка DATA
+// не найдена" or "выбран в программе".
+std::string DataRootOrigin(DataRootSource source);
 
 }  // namespace tch

@@ -15,6 +15,7 @@
 #include "text/error.h"
 #include "text/integer_text.h"
 #include "text/lines.h"
+#include "text/messages.h"
 
 namespace tch {
 namespace {
@@ -226,7 +227,8 @@ std::optional<std::string> ReadRegularFile(const fs::path& path) {
   if (fd < 0) return std::nullopt;
   std::optional<std::string> bytes;
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uintmax_t>(status.st_size) <= kMaxTableFileBytes) {
     bytes.emplace();
     // One byte more than the size, so that the end of a small file shows at
     // the first read; at most 64 KiB at a time.
@@ -242,6 +244,12 @@ std::optional<std::string> ReadRegularFile(const fs::path& path) {
       }
       if (got == 0) break;
       bytes->append(block.data(), static_cast<std::size_t>(got));
+      // A file that grows while it is read, or shows no size, is held to
+      // the limit too.
+      if (bytes->size() > kMaxTableFileBytes) {
+        bytes.reset();
+        break;
+      }
       // The whole size the status gave: no read more to see the end (a file
       // that shows size 0 is read to its end).
       if (status.st_size > 0 && bytes->size() >= static_cast<std::size_t>(status.st_size)) break;
@@ -290,7 +298,7 @@ NormTable NormTables::LoadNormTable(std::string_view catalogPath) const {
   std::optional<std::vector<std::string>> lines;
   if (!path.empty()) lines = ReadNormTableLines(path);
   if (!lines) {
-    NotifyNotFound(catalogPath);
+    NotifyUnread(catalogPath, path);
     return table;
   }
   table.lines = std::move(*lines);
@@ -299,6 +307,33 @@ NormTable NormTables::LoadNormTable(std::string_view catalogPath) const {
 
 void NormTables::NotifyNotFound(std::string_view catalogPath) const {
   if (notify_) notify_(TableNotFoundMessage(catalogPath));
+}
+
+void NormTables::NotifyUnread(std::string_view catalogPath, const fs::path& path) const {
+  if (notify_) notify_(TableUnreadMessage(catalogPath, path));
+}
+
+std::optional<std::string> TableUnreadReason(const fs::path& path) {
+  // Looked at again once the read failed, to say why.
+  struct stat status {};
+  if (path.empty() || ::stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+    return std::nullopt;
+  const std::string tooLarge =
+      messages::LargerThan(kMaxTableFileBytes >> 20, "нормативная таблица");
+  if (S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) > kMaxTableFileBytes)
+    return tooLarge;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return messages::SystemReason(errno);
+  ::close(fd);
+  // Opened now: it grew past the limit while it was read, or is no
+  // regular file.
+  return S_ISREG(status.st_mode) ? tooLarge : "это не обычный файл";
+}
+
+std::string TableUnreadMessage(std::string_view catalogPath, const fs::path& path) {
+  const std::optional<std::string> reason = TableUnreadReason(path);
+  if (!reason) return TableNotFoundMessage(catalogPath);
+  return "Файл \"" + std::string(catalogPath) + "\" не прочитан: " + *reason;
 }
 
 }  // namespace tch

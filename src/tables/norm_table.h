@@ -94,10 +94,23 @@ std::optional<TableFile> ReadNormTableFile(const std::filesystem::path& path);
 // Its lines only.
 std::optional<std::vector<std::string>> ReadNormTableLines(const std::filesystem::path& path);
 
+// The most bytes a norm table file, the marker or a manifest is read with:
+// far beyond any real table, short of what would hold up a run.
+inline constexpr std::size_t kMaxTableFileBytes = std::size_t{8} << 20;
+
 // The bytes of the regular file at `path`; nothing for a directory, a
-// missing or an unreadable file. One open (not blocking, for a FIFO), one
-// status of the open file, reads, one close.
+// missing or an unreadable file, or one larger than kMaxTableFileBytes.
+// One open (not blocking, for a FIFO), one status of the open file, reads,
+// one close.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
+
+// What a table that did not load is reported with: the text of
+// TableNotFoundMessage when there is no such file (or it is a folder), else
+// Файл "<path as passed>" не прочитан: <the system's reason, or the size
+// limit>.
+std::string TableUnreadMessage(std::string_view catalogPath, const std::filesystem::path& path);
+// The reason alone; none when there is no such file or it is a folder.
+std::optional<std::string> TableUnreadReason(const std::filesystem::path& path);
 
 // Loads norm tables from a data root. A table that cannot be loaded (no such
 // file, a directory, unreadable, an empty path) is reported through the
@@ -112,6 +125,8 @@ class NormTables {
   NormTable LoadNormTable(std::string_view catalogPath) const;
   // The notification LoadNormTable gives for a table it could not load.
   void NotifyNotFound(std::string_view catalogPath) const;
+  // The message of TableUnreadMessage for the table at `path`.
+  void NotifyUnread(std::string_view catalogPath, const std::filesystem::path& path) const;
 
   const std::filesystem::path& dataRoot() const { return dataRoot_; }
 

@@ -116,6 +116,12 @@ std::string FormatDisplay(long double value) {
   return std::string(negative && !zero ? "-" : "") + GroupThousands(integerDigits) + "," + decimals;
 }
 
+std::string GroupedInteger(std::int64_t value) {
+  const std::string digits = IntegerText(value);
+  if (digits.front() == '-') return "-" + GroupThousands(digits.substr(1));
+  return GroupThousands(digits);
+}
+
 std::string FormatNormValue(float value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   std::string text;

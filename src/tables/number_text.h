@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ inline constexpr std::string_view kThousandsSeparator = "\xC2\xA0";
 // decimals. A float argument is widened exactly; extended-precision values
 // are passed as long double and rounded only here.
 std::string FormatDisplay(long double value);
+
+// A whole number grouped by thousands as FormatDisplay groups it, without
+// decimals: "2 360" (a no-break space between the groups).
+std::string GroupedInteger(std::int64_t value);
 
 // The value text of clauses 2.4 (mixed case) and 3.6: comma, two decimals,
 // no grouping; -0,00 for a small negative value.

@@ -53,6 +53,7 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
     const fs::path path = Resolve(catalogPath);
     SharedFile file;
     if (!path.empty()) file = ReadFile(path);
+    loaded.path = path;
     if (file) {
       loaded.table =
           store_ != nullptr
@@ -64,7 +65,7 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
     }
     it = byCatalogPath_.emplace(std::string(catalogPath), std::move(loaded)).first;
   }
-  if (!it->second.found) tables_.NotifyNotFound(catalogPath);
+  if (!it->second.found) tables_.NotifyUnread(catalogPath, it->second.path);
   return *it->second.table;
 }
 

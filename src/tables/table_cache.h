@@ -60,6 +60,7 @@ class TableCache {
   struct Loaded {
     std::shared_ptr<const NormTable> table;
     bool found = false;
+    std::filesystem::path path;  // where it was looked for, to say why it did not load
   };
   using SharedFile = std::shared_ptr<const TableFile>;  // null: unreadable
 

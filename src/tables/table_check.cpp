@@ -10,6 +10,7 @@
 #include "tables/norm_table.h"
 #include "tables/number_text.h"
 #include "text/integer_text.h"
+#include "text/quote.h"
 
 namespace tch {
 namespace {
@@ -18,19 +19,11 @@ namespace fs = std::filesystem;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The text of a field in a message: in «», cut after 40 characters.
+// The text of a field in a message: in «», cut after 40 characters, escaped
+// so that it cannot steer the terminal it is shown on.
 std::string Quoted(std::string_view text) {
   constexpr std::size_t kShown = 40;
-  std::size_t characters = 0;
-  std::size_t end = 0;
-  while (end < text.size() && characters < kShown) {
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    ++characters;
-  }
-  std::string quoted = "«" + std::string(text.substr(0, end));
-  if (end < text.size()) quoted += "…";
-  return quoted + "»";
+  return "«" + EscapedForTerminal(text, kShown) + "»";
 }
 
 // Whether a text is written as StrToFloat reads numbers, its size aside:
@@ -280,6 +273,23 @@ bool IsInShownForm(std::string_view text, ShownForm form) {
   }
 }
 
+std::vector<TableProblem> CheckNormTableLines(std::string_view catalogPath,
+                                              const std::vector<std::string>& lines) {
+  static const std::vector<TableLayout> kLayouts = CatalogueLayouts();
+  std::vector<Pending> pending(1);
+  Pending& p = pending.front();
+  p.table = NormTable{lines, std::string(catalogPath)};
+  const std::string key = GroupKey({}, catalogPath);
+  for (const TableLayout& layout : kLayouts) {
+    if (GroupKey({}, layout.catalogPath) != key) continue;
+    p.result.catalogPaths.emplace_back(layout.catalogPath);
+    p.result.readBy.push_back(layout.readBy);
+    for (const FieldRun& run : layout.runs) p.runs.emplace_back(layout.catalogPath, &run);
+  }
+  TableChecker(p, UsualSectionFields(pending), nullptr).Check();
+  return p.result.problems;
+}
+
 TableSetCheck CheckNormTables(const fs::path& dataRoot, std::vector<CheckedField>* fields) {
   // Layouts outlive the runs that point into them.
   static const std::vector<TableLayout> kLayouts = CatalogueLayouts();
@@ -315,7 +325,9 @@ TableSetCheck CheckNormTables(const fs::path& dataRoot, std::vector<CheckedField
     if (!p.table) {
       p.result.problems.push_back(
           {path, std::nullopt, std::nullopt,
-           p.result.file.empty() ? "файл не найден" : "файл не удаётся прочесть"});
+           p.result.file.empty()
+               ? "файл не найден"
+               : "файл не прочитан: " + TableUnreadReason(p.result.file).value_or("его нет")});
       const bool bySections = std::any_of(p.runs.begin(), p.runs.end(),
                                           [](const auto& r) { return r.second->bySections; });
       if (bySections) p.result.sections = 0;

@@ -72,6 +72,12 @@ struct TableSetCheck {
 TableSetCheck CheckNormTables(const std::filesystem::path& dataRoot,
                               std::vector<CheckedField>* fields = nullptr);
 
+// The problems of one table's lines, `lines` standing for the file that
+// `catalogPath` names (matched ignoring letter case, so that every spelling
+// of the file is checked), as CheckNormTables finds them.
+std::vector<TableProblem> CheckNormTableLines(std::string_view catalogPath,
+                                              const std::vector<std::string>& lines);
+
 // Whether a text shown unchanged is written as the clause writes its computed
 // values: an optional "-", the integer digits (no leading zero but a lone
 // 0), a comma and two decimals; with the display format the integer digits

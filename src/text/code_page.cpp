@@ -3,11 +3,11 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "text/error.h"
+#include "text/messages.h"
 
 namespace tch {
 
@@ -16,8 +16,7 @@ bool ConvertCodePage(const char* to, const char* from, std::string_view in, std:
   out.clear();
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
-    throw Error(std::string("Cannot convert text from ") + from + " to " + to +
-                ": the system has no such conversion (iconv_open: " + std::strerror(errno) + ")");
+    throw Error(messages::NoCodePageConversion(from, to, messages::SystemReason(errno)));
   }
   char* inPtr = const_cast<char*>(in.data());
   std::size_t inLeft = in.size();

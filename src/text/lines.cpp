@@ -1,9 +1,15 @@
 #include "text/lines.h"
 
+#include <algorithm>
+
 namespace tch {
 
 std::vector<std::string_view> LineViews(std::string_view bytes) {
   std::vector<std::string_view> lines;
+  // Room for every line at once (each line end counted, CR LF twice): a
+  // long file's lines are not copied while the vector grows.
+  lines.reserve(1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                             std::count(bytes.begin(), bytes.end(), '\r')));
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < bytes.size()) {

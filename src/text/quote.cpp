@@ -19,10 +19,30 @@ bool IsInvisibleControl(char32_t c) {
          (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-}  // namespace
+// The code point of one well-formed UTF-8 sequence.
+char32_t CodePointOf(std::string_view sequence) {
+  const auto byte = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(sequence[i]));
+  };
+  switch (sequence.size()) {
+    case 1:
+      return byte(0);
+    case 2:
+      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3:
+      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default:
+      return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+             (byte(3) & 0x3F);
+  }
+}
 
-std::string QuotedForMessage(std::string_view text, std::size_t maxCharacters) {
-  std::string out = "\"";
+// Appends `text` escaped so that it cannot steer a terminal; a line feed
+// and a tab stay as they are where `layout` says so: they move no cursor
+// but to the next line or column. After `maxCharacters` characters the
+// text is cut with "…".
+void AppendEscaped(std::string& out, std::string_view text, std::size_t maxCharacters,
+                   bool layout) {
   std::size_t shown = 0;
   for (std::size_t i = 0; i < text.size();) {
     if (shown == maxCharacters) {
@@ -32,21 +52,46 @@ std::string QuotedForMessage(std::string_view text, std::size_t maxCharacters) {
     ++shown;
     const auto byte = static_cast<unsigned char>(text[i]);
     const std::size_t len = Utf8SequenceLength(text.substr(i));
+    if (layout && (byte == '\n' || byte == '\t')) {
+      out += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
     if (len == 0 || (len == 1 && (byte < 0x20 || byte == 0x7F))) {
       AppendByteEscape(out, byte);
       ++i;
       continue;
     }
-    const std::u32string cp = DecodeUtf8(text.substr(i, len));
-    if (IsInvisibleControl(cp[0])) {
+    const char32_t cp = CodePointOf(text.substr(i, len));
+    if (IsInvisibleControl(cp)) {
       out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp[0] >> shift) & 0xF];
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
     } else {
       out.append(text.substr(i, len));
     }
     i += len;
   }
+}
+
+}  // namespace
+
+std::string QuotedForMessage(std::string_view text, std::size_t maxCharacters) {
+  std::string out = "\"";
+  AppendEscaped(out, text, maxCharacters, false);
   return out + "\"";
+}
+
+std::string EscapedForTerminal(std::string_view text, std::size_t maxCharacters) {
+  std::string out;
+  AppendEscaped(out, text, maxCharacters, false);
+  return out;
+}
+
+std::string TerminalSafeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscaped(out, text, std::string_view::npos, true);
+  return out;
 }
 
 std::string QuotedInError(std::string_view text) {

@@ -18,6 +18,17 @@ inline constexpr std::size_t kQuotedCharacters = 60;
 // `maxCharacters` characters the text is cut and ends in "…".
 std::string QuotedForMessage(std::string_view text, std::size_t maxCharacters = kQuotedCharacters);
 
+// Characters of a file name shown in a heading or a report before it is cut.
+inline constexpr std::size_t kShownFileNameCharacters = 1024;
+
+// The same text escaped and cut, without the quotes: a file name in a
+// heading ("==> name <=="), a text shown in its place.
+std::string EscapedForTerminal(std::string_view text, std::size_t maxCharacters);
+
+// A whole report or message for the terminal: every line as EscapedForTerminal
+// escapes it, uncut, the line feeds and tabs kept.
+std::string TerminalSafeText(std::string_view text);
+
 // A text as a conversion error quotes it ('%s'): whole, in single quotes, a
 // NUL byte (which would end the message where it is shown) as U+FFFD.
 std::string QuotedInError(std::string_view text);

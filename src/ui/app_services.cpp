@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "text/error.h"
+#include "text/messages.h"
 #include "ui/help_viewer.h"
 
 namespace tch::ui {
@@ -37,10 +38,9 @@ constexpr qsizetype kShownLineCharacters = 80;
 // Characters of one line of the detailed text.
 constexpr qsizetype kDetailLineCharacters = 100;
 
-void StandardMessageBox(const QString& text) {
+void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent) {
   const MessageBoxText texts = MessageBoxTexts(text);
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), texts.text,
-                  QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(icon, title, texts.text, QMessageBox::Ok, parent);
   // Plain text: a message quotes file contents, which are no markup.
   box.setTextFormat(Qt::PlainText);
   if (!texts.detailedText.isEmpty()) {
@@ -59,7 +59,16 @@ void StandardMessageBox(const QString& text) {
   box.exec();
 }
 
+void StandardMessageBox(const QString& text) {
+  ShowBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+          QApplication::activeWindow());
+}
+
 }  // namespace
+
+void ShowWarning(QWidget* parent, const QString& title, const QString& text) {
+  ShowBox(QMessageBox::Warning, title, text, parent);
+}
 
 MessageBoxText MessageBoxTexts(const QString& text) {
   const QStringList lines = text.split(QLatin1Char('\n'));
@@ -129,7 +138,7 @@ void RunGuarded(const std::function<void()>& handler) {
     message = ErrorMessageText(error);
   } catch (...) {
     failed = true;
-    message = QStringLiteral("Unknown error");
+    message = QString::fromUtf8(messages::UnknownError());
   }
   if (!failed) return;
   try {

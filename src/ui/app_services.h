@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QWidget>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -19,6 +20,10 @@ using MessageHook = std::function<void(const QString& text)>;
 using HelpHook = std::function<void(const QString& helpFile, int context)>;
 
 void ShowMessage(const QString& text);
+
+// A warning over `parent` (a file refused or not written): like the standard
+// message box, plain text and cut, with an icon and the window's title.
+void ShowWarning(QWidget* parent, const QString& title, const QString& text);
 
 // What the standard message box shows of a text: the text itself when it is
 // short; a long one (a damaged table field quoted whole) cut to a readable

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "tch_build_config.h"
+#include "text/messages.h"
 
 namespace tch::ui {
 namespace {
@@ -86,28 +87,27 @@ std::optional<std::string> ReadDesktopArguments(const std::vector<std::string>& 
     }
     if (!optionsEnded && IsOption(arg, "--export")) {
       const std::optional<std::string> value = OptionValue(args, i, "--export");
-      if (!value || value->empty()) return "--export needs a file name";
-      if (!IsExportFormat(*value))
-        return "--export " + *value + ": the file name must end in .pdf, .html or .csv";
+      if (!value || value->empty()) return messages::OptionNeeds("--export", "имя файла");
+      if (!IsExportFormat(*value)) return messages::ExportFormatByName(*value);
       out.exportFile = *value;
       continue;
     }
     if (!optionsEnded && IsOption(arg, "--data-root")) {
       const std::optional<std::string> given = OptionValue(args, i, "--data-root");
-      if (!given) return "--data-root needs a value";
+      if (!given) return messages::OptionNeedsValue("--data-root");
       const std::string& value = *given;
-      if (value.empty()) return "--data-root needs a directory";
+      if (value.empty()) return messages::OptionNeeds("--data-root", "имя папки");
       std::error_code ec;
       if (!std::filesystem::is_directory(value, ec))
-        return "--data-root " + value + ": no such directory";
+        return messages::NoSuchFolder("--data-root " + value);
       out.dataRoot = value;
       continue;
     }
-    if (!optionsEnded && arg.size() > 1 && arg.front() == '-') return "unknown option " + arg;
-    if (out.routeFile) return "one route file only, got '" + arg + "' as well";
+    if (!optionsEnded && arg.size() > 1 && arg.front() == '-') return messages::UnknownOption(arg);
+    if (out.routeFile) return messages::OneRouteFileOnly(arg);
     out.routeFile = arg;
   }
-  if (out.exportFile && !out.routeFile) return "--export needs a route file";
+  if (out.exportFile && !out.routeFile) return std::string(messages::ExportNeedsRouteFile());
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
+#include <optional>
 
 #include "ui/app_services.h"
 
@@ -19,6 +20,11 @@ constexpr int kHeight = 17;
 QString& Note() {
   static QString note;
   return note;
+}
+
+std::optional<DataRoot>& TablesFolder() {
+  static std::optional<DataRoot> folder;
+  return folder;
 }
 
 }  // namespace
@@ -43,6 +49,24 @@ QLabel* ShowDataRoot(QWidget* resultsWindow, const DataRoot& root) {
   label->setToolTip(DataRootText(root));
   label->show();
   return label;
+}
+
+void ShowTableSet(QLabel* label, const DataRoot& root, const TableSetInfo& set) {
+  const QString caption = QStringLiteral("Таблицы: ");
+  const QFontMetrics metrics = label->fontMetrics();
+  const QString summary = QString::fromStdString(set.Summary());
+  label->setText(caption + metrics.elidedText(summary, Qt::ElideRight,
+                                              kWidth - metrics.horizontalAdvance(caption)));
+  label->setToolTip(QStringLiteral("Набор таблиц: %1\n%2").arg(summary, DataRootText(root)));
+}
+
+void SetTablesFolder(const DataRoot& root) { TablesFolder() = root; }
+
+QString TableNotFoundText(const std::string& message) {
+  QString text = QString::fromStdString(message);
+  if (const std::optional<DataRoot>& folder = TablesFolder())
+    text += QLatin1Char('\n') + QString::fromStdString(TablesSearchedText(*folder));
+  return text;
 }
 
 void SetDataRootNote(const QString& text) { Note() = text; }

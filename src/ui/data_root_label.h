@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "tables/data_root.h"
+#include "tables/table_set.h"
 
 class QLabel;
 class QWidget;
@@ -18,6 +19,17 @@ QString DataRootText(const DataRoot& root);
 // folder, its start elided to fit, with the whole line as its tool tip;
 // object name "DataRootLabel".
 QLabel* ShowDataRoot(QWidget* resultsWindow, const DataRoot& root);
+
+// The same line naming the table set in use instead: "Таблицы: " and the
+// set's name and status, the folder in the tool tip; set again on a switch.
+void ShowTableSet(QLabel* label, const DataRoot& root, const TableSetInfo& set);
+// The folder of the norm tables in use, set at start-up, for the line under
+// a "not found" notification.
+void SetTablesFolder(const DataRoot& root);
+// The notification `Файл "…" не найден!` and under it which folder the
+// table was looked up in and where that folder came from (once start-up has
+// named the folder).
+QString TableNotFoundText(const std::string& message);
 
 // The line the help page ends with; empty until start-up names the folder.
 void SetDataRootNote(const QString& text);

@@ -4,18 +4,26 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <algorithm>
 
+#include "io/write_error.h"
 #include "norms/calculators.h"
+#include "norms/route_summary.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "route/route_file_writer.h"
+#include "text/error.h"
 #include "ui/app_services.h"
+#include "ui/channel_details_dialog.h"
+#include "ui/data_root_label.h"
+#include "ui/file_dialogs.h"
+#include "ui/file_writing.h"
+#include "ui/protocol_window.h"
 #include "ui/results_window.h"
 #include "ui/route_table_dialog.h"
 
@@ -24,10 +32,6 @@ namespace {
 
 constexpr int kRecentCount = 8;
 const QString kRecentKey = QStringLiteral("recentRouteFiles");
-
-std::filesystem::path FileSystemPath(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // The route a route entry dialog entered. A completing press whose
 // calculation failed and that was pressed again appends the far terminal
@@ -43,6 +47,46 @@ std::vector<StationEntry> EnteredRoute(const Station* head) {
   return stations;
 }
 
+// The folder of a recent route as the menu shows it: the home folder as
+// "~", a long path cut in its middle, so that two files of the same name
+// can be told apart.
+QString ShortFolder(const QString& path) {
+  constexpr qsizetype kShown = 48;
+  QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+  const QString home = QDir::toNativeSeparators(QDir::homePath());
+  if (folder == home || folder.startsWith(home + QDir::separator()))
+    folder = QLatin1Char('~') + folder.mid(home.size());
+  if (folder.size() <= kShown) return folder;
+  const qsizetype head = kShown / 3;
+  return folder.left(head) + QStringLiteral("…") + folder.right(kShown - head - 1);
+}
+
+// "&1 трасса.csv": the number and the file name, and its folder after it
+// ("&1 трасса.csv — ~/трассы/север") when another of `files` has that name.
+QString RecentFileText(int number, const QString& path, const QStringList& files) {
+  const QString name = QFileInfo(path).fileName();
+  const auto sameName = [&name](const QString& other) {
+    return QFileInfo(other).fileName() == name;
+  };
+  const QString text = QStringLiteral("&%1 %2").arg(number).arg(name);
+  if (std::count_if(files.begin(), files.end(), sameName) < 2) return text;
+  return text + QStringLiteral(" — ") + ShortFolder(path);
+}
+
+// The status bar's figures of the document's route; none for no route.
+QString RouteSummaryOf(const RouteDocument& document) {
+  if (!document.hasRoute()) return {};
+  Route route;
+  try {
+    for (const StationEntry& station : document.stations()) route.AppendStation(station);
+  } catch (const Error&) {
+    return {};  // a number that does not convert: nothing to sum up
+  }
+  const QString file =
+      document.filePath().isEmpty() ? QString() : QFileInfo(document.filePath()).fileName();
+  return QString::fromStdString(RouteSummaryText(SummariseRoute(route.head()), file.toStdString()));
+}
+
 }  // namespace
 
 void ClearResultCells(ResultSheet& sheet) {
@@ -55,7 +99,7 @@ DocumentCommands::DocumentCommands(ResultsWindow& window, RouteDialog& startDial
       window_(window),
       setup_(std::move(setup)),
       tables_(setup_.dataRoot,
-              [](const std::string& message) { ShowMessage(QString::fromUtf8(message)); }) {
+              [](const std::string& message) { ShowMessage(TableNotFoundText(message)); }) {
   setObjectName(QStringLiteral("DocumentCommands"));
   if (!setup_.calculation) setup_.calculation = &RunNormCalculators;
   settings_ =
@@ -68,7 +112,11 @@ DocumentCommands::DocumentCommands(ResultsWindow& window, RouteDialog& startDial
   trace_ = startDialog.trace();
   connect(&startDialog, &QDialog::accepted, this,
           [this] { document_.Replace(entered_, {}, true); });
-  connect(&document_, &RouteDocument::changed, this, [this] { UpdateTitle(); });
+  places_ = &InstallFilePlaces(window_, setup_.settingsFile);
+  connect(&document_, &RouteDocument::changed, this, [this] {
+    places_->setRouteFile(document_.filePath());
+    UpdateTitle();
+  });
   BuildActions();
   UpdateTitle();
   window_.installEventFilter(this);
@@ -95,11 +143,16 @@ void DocumentCommands::BuildActions() {
       [this] { Open(); });
   recentMenu_ = new QMenu(QStringLiteral("Недавние трассы"), file);
   recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
+  // Each route's whole path in its tool tip.
+  recentMenu_->setToolTipsVisible(true);
   file->insertMenu(top, recentMenu_);
   saveAction_ = add("SaveAction", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S),
                     [this] { Save(); });
   saveAsAction_ = add("SaveAsAction", QStringLiteral("Сохранить как…"),
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
+  file->insertSeparator(top);
+  detailsAction_ = add("ChannelDetailsAction", QStringLiteral("Сведения о канале…"),
+                       QKeySequence(Qt::CTRL | Qt::Key_I), [this] { EditDetails(); });
   file->insertSeparator(top);
 
   editAction_ = new QAction(QStringLiteral("Изменить трассу…"), this);
@@ -139,17 +192,40 @@ void DocumentCommands::Compute(const std::vector<StationEntry>& stations) {
 
 bool DocumentCommands::OpenFile(const QString& path) {
   Route route;
+  std::vector<std::string> comments;
+  ChannelDetails details;
   try {
-    LoadRouteFile(FileSystemPath(path), route, path.toStdString());
+    LoadRouteFile(FileSystemPath(path), route, path.toStdString(), &details, &comments);
   } catch (const RouteFileError& refused) {
     ShowMessage(QString::fromUtf8(refused.what()));
     return false;
   }
   const std::vector<StationEntry> stations = RouteEntries(route.head());
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  document_.Replace(stations, absolute, false);
+  // The detail lines live on as the details, which a save writes back (or
+  // leaves out, once cleared in the form).
+  std::erase_if(comments, [](const std::string& line) { return IsDetailLine(line); });
+  document_.Replace(stations, absolute, false, std::move(comments), std::move(details));
+  StartNewDocument();
   AddRecent(absolute);
+  places_->RememberFolder(absolute);
   // A calculation that stops at an error shows it; the route stays open.
+  RunGuarded([&] { Compute(stations); });
+  return true;
+}
+
+bool DocumentCommands::OpenRouteText(const std::string& text, const QString& name) {
+  Route route;
+  try {
+    ReadRouteFile(text, name.toStdString(), route);
+  } catch (const RouteFileError& refused) {
+    ShowMessage(QString::fromUtf8(refused.what()));
+    return false;
+  }
+  const std::vector<StationEntry> stations = RouteEntries(route.head());
+  // The register keeps the route: nothing is lost when it is not saved.
+  document_.Replace(stations, QString(), false, {});
+  StartNewDocument();
   RunGuarded([&] { Compute(stations); });
   return true;
 }
@@ -161,14 +237,19 @@ void DocumentCommands::OpenAtStartUp(const QString& path) {
 bool DocumentCommands::SaveTo(const QString& path) {
   if (!document_.hasRoute()) return false;
   try {
-    SaveRouteFile(FileSystemPath(path), document_.stations());
+    SaveRouteFile(FileSystemPath(path), document_.stations(), document_.details(),
+                  document_.fileComments());
   } catch (const RouteFileError& failed) {
+    ShowMessage(QString::fromUtf8(failed.what()));
+    return false;
+  } catch (const io::WriteError& failed) {
     ShowMessage(QString::fromUtf8(failed.what()));
     return false;
   }
   const QString absolute = QFileInfo(path).absoluteFilePath();
   document_.MarkSaved(absolute);
   AddRecent(absolute);
+  places_->RememberFolder(absolute);
   return true;
 }
 
@@ -186,24 +267,34 @@ bool DocumentCommands::SaveAs() {
 }
 
 void DocumentCommands::Open() {
-  if (!MayDiscardRoute()) return;
+  if (!MayDiscardWork()) return;
   const QString path = ChooseFile(false);
   if (!path.isEmpty()) OpenFile(path);
 }
 
 void DocumentCommands::NewRoute() {
-  if (!MayDiscardRoute()) return;
+  if (!MayDiscardWork()) return;
   RouteDialog dialog(window_.sheet(), setup_.dataRoot, &window_);
   dialog.setTrace(trace_);
   dialog.setCalculation(Capturing(true));
+  // The window keeps its route when the new one is abandoned (Escape).
+  dialog.setCancellable(true);
   enteredRan_ = false;
   if (dialog.exec() == QDialog::Accepted) {
     document_.Replace(entered_, {}, true);
+    StartNewDocument();
   } else if (enteredRan_) {
     // Closed by the window system after a calculation that stopped at an
     // error: the cells belong to no route any more.
     document_.Clear();
   }
+}
+
+void DocumentCommands::EditDetails() {
+  if (!document_.hasRoute()) return;
+  ChannelDetailsDialog dialog(document_.details(), &window_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  document_.SetDetails(dialog.details());
 }
 
 void DocumentCommands::EditRoute() {
@@ -212,8 +303,25 @@ void DocumentCommands::EditRoute() {
   if (dialog.exec() != QDialog::Accepted) return;
   const std::vector<StationEntry> stations = dialog.stations();
   const bool changed = !SameStations(stations, document_.stations());
-  document_.Replace(stations, document_.filePath(), document_.isModified() || changed);
+  document_.Edit(stations, document_.isModified() || changed);
   Compute(stations);
+}
+
+void DocumentCommands::SwitchTables(const std::filesystem::path& dataRoot) {
+  setup_.dataRoot = dataRoot;
+  tables_ = NormTables(dataRoot,
+                       [](const std::string& message) { ShowMessage(TableNotFoundText(message)); });
+  if (document_.hasRoute()) Compute(document_.stations());
+}
+
+bool DocumentCommands::MayDiscardWork() {
+  if (!MayDiscardRoute()) return false;
+  ProtocolWindow* protocol = FindProtocolWindow(window_);
+  return !setup_.askAboutUnsavedRoute || protocol == nullptr || protocol->MayDiscardMeasurements();
+}
+
+void DocumentCommands::StartNewDocument() {
+  if (ProtocolWindow* protocol = FindProtocolWindow(window_)) protocol->ClearMeasurements();
 }
 
 bool DocumentCommands::MayDiscardRoute() {
@@ -222,28 +330,14 @@ bool DocumentCommands::MayDiscardRoute() {
                            ? QStringLiteral("Введённая трасса не сохранена. Сохранить её?")
                            : QStringLiteral("Трасса «%1» изменена. Сохранить изменения?")
                                  .arg(document_.DisplayName());
-  QMessageBox box(QMessageBox::Warning, window_.windowTitle().remove(QStringLiteral("[*]")), text,
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window_);
-  box.setObjectName(QStringLiteral("UnsavedRouteQuestion"));
-  box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-  box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
-  box.setDefaultButton(QMessageBox::Save);
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
-    case QMessageBox::Save:
-      return Save();
-    case QMessageBox::Discard:
-      return true;
-    default:
-      return false;
-  }
+  return MayDropUnsavedChanges(&window_, window_.windowTitle().remove(QStringLiteral("[*]")), text,
+                               QStringLiteral("UnsavedRouteQuestion"), [this] { return Save(); });
 }
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ && event->type() == QEvent::Close) {
     bool may = true;
-    RunGuarded([&] { may = MayDiscardRoute(); });
+    RunGuarded([&] { may = MayDiscardWork(); });
     if (!may) {
       event->ignore();
       return true;
@@ -280,9 +374,8 @@ void DocumentCommands::UpdateRecentMenu() {
   for (int i = 0; i < files.size(); ++i) {
     const QString path = files[i];
     QAction* action =
-        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()),
-                               this, Guarded([this, path] {
-                                 if (!MayDiscardRoute()) return;
+        recentMenu_->addAction(RecentFileText(i + 1, path, files), this, Guarded([this, path] {
+                                 if (!MayDiscardWork()) return;
                                  if (!OpenFile(path) && !QFileInfo::exists(path))
                                    RemoveRecent(path);
                                }));
@@ -303,36 +396,24 @@ void DocumentCommands::UpdateRecentMenu() {
 
 void DocumentCommands::UpdateTitle() {
   window_.setWindowTitle(document_.WindowTitle());
+  window_.setRouteSummary(RouteSummaryOf(document_));
   window_.setWindowModified(document_.isModified());
   const bool hasRoute = document_.hasRoute();
   saveAction_->setEnabled(hasRoute);
   saveAsAction_->setEnabled(hasRoute);
   editAction_->setEnabled(hasRoute);
+  detailsAction_->setEnabled(hasRoute);
 }
 
 QString DocumentCommands::ChooseFile(bool forSaving) {
   if (chooser_) return chooser_(forSaving);
-  QString folder;
-  if (!document_.filePath().isEmpty())
-    folder = QFileInfo(document_.filePath()).absolutePath();
-  else if (!RecentFiles().isEmpty())
-    folder = QFileInfo(RecentFiles().front()).absolutePath();
-  else
-    folder = QDir::currentPath();
-  QFileDialog dialog(
-      &window_, forSaving ? QStringLiteral("Сохранить трассу") : QStringLiteral("Открыть трассу"),
-      folder, QStringLiteral("Трассы (*.csv *.txt);;Все файлы (*)"));
-  dialog.setObjectName(QStringLiteral("RouteFileDialog"));
-  if (forSaving) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(document_.filePath().isEmpty() ? QStringLiteral("трасса.csv")
-                                                     : document_.DisplayName());
-  } else {
-    dialog.setFileMode(QFileDialog::ExistingFile);
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front();
+  const FileRequest request{
+      forSaving ? QStringLiteral("Сохранить трассу") : QStringLiteral("Открыть трассу"),
+      {{QStringLiteral("Трассы (*.csv *.txt)"), QStringLiteral("csv")},
+       {QStringLiteral("Все файлы (*)"), QString()}},
+      document_.filePath().isEmpty() ? QStringLiteral("трасса.csv") : document_.DisplayName(),
+      forSaving};
+  return places_->Choose(&window_, request);
 }
 
 DocumentCommands* InstallDocumentCommands(ResultsWindow& window, RouteDialog& startDialog,

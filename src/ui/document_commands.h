@@ -20,6 +20,7 @@ class QSettings;
 
 namespace tch::ui {
 
+class FilePlaces;
 class ResultsWindow;
 
 // What the route document commands are given at start-up.
@@ -60,6 +61,10 @@ class DocumentCommands : public QObject {
   // a refusal). A refused file shows the reader's message and changes
   // nothing; returns whether the route was opened.
   bool OpenFile(const QString& path);
+  // Computes the route of a route file's text, a channel of the register
+  // named `name`: the document has no file of its own then. A text that
+  // does not read shows the reader's message; returns whether it opened.
+  bool OpenRouteText(const std::string& text, const QString& name);
   // Opens `path` before the window is first shown; once it has opened, the
   // window comes up with its results instead of the route entry dialog.
   void OpenAtStartUp(const QString& path);
@@ -72,11 +77,21 @@ class DocumentCommands : public QObject {
   void NewRoute();
   // The route as a table; applying it recomputes.
   void EditRoute();
+  // "Сведения о канале…": the channel's details in a form; changed, they
+  // make the route modified (the window's title shows it).
+  void EditDetails();
   // Opens the file chosen in a file dialog.
   void Open();
+  // Reads the tables under `dataRoot` from now on and computes the route
+  // shown again with them (a switch of the table set); nothing to compute
+  // without a route.
+  void SwitchTables(const std::filesystem::path& dataRoot);
   // Whether a route not saved may be lost now: asks Сохранить / Не сохранять
   // / Отмена when there is one.
   bool MayDiscardRoute();
+  // Whether the route and the measured values typed in "Протокол измерений"
+  // may be lost now: asks about each that is not saved.
+  bool MayDiscardWork();
 
   QStringList RecentFiles() const;
 
@@ -96,6 +111,9 @@ class DocumentCommands : public QObject {
   void RemoveRecent(const QString& path);
   void UpdateRecentMenu();
   void UpdateTitle();
+  // Another route is the window's: the measured values typed for the route
+  // before go (they were asked about).
+  void StartNewDocument();
   QString ChooseFile(bool forSaving);
 
   ResultsWindow& window_;
@@ -103,6 +121,8 @@ class DocumentCommands : public QObject {
   NormTables tables_;
   RouteDocument document_;
   std::unique_ptr<QSettings> settings_;
+  // Where the file dialogs open, owned by the window.
+  FilePlaces* places_ = nullptr;
   FileChooser chooser_;
   // The route the last calculation of a route entry dialog ran over.
   std::vector<StationEntry> entered_;
@@ -114,6 +134,7 @@ class DocumentCommands : public QObject {
   QAction* saveAction_ = nullptr;
   QAction* saveAsAction_ = nullptr;
   QAction* editAction_ = nullptr;
+  QAction* detailsAction_ = nullptr;
   QMenu* recentMenu_ = nullptr;
 };
 

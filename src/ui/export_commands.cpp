@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QObject>
@@ -12,9 +11,11 @@
 #include <filesystem>
 
 #include "report/protocol_sheet.h"
-#include "report/sheet_file.h"
 #include "report/sheet_writers.h"
+#include "text/messages.h"
 #include "ui/app_services.h"
+#include "ui/file_dialogs.h"
+#include "ui/file_writing.h"
 #include "ui/plots_window.h"
 #include "ui/print_sheet.h"
 #include "ui/protocol_window.h"
@@ -36,13 +37,15 @@ class SheetSourceHolder : public QObject {
   SheetSource source;
 };
 
-// HTML and CSV as tch-norms-cli --output writes them: beside the file, then
-// renamed over it.
-QString WriteBytes(const std::string& bytes, const QString& path) {
-  if (const std::optional<std::string> problem =
-          report::WriteSheetFile(std::filesystem::path(path.toStdString()), bytes))
-    return QStringLiteral("Файл %1 не записан: %2").arg(path, QString::fromStdString(*problem));
-  return {};
+// The sheet of the window's route; with measured values entered, the
+// measurements file's details over the route's.
+report::NormSheet CurrentSheet(const ResultsWindow& window, const SheetSource& source) {
+  report::NormSheet sheet = source.Build();
+  if (const auto* protocolWindow = window.findChild<ProtocolWindow*>(
+          QStringLiteral("ProtocolWindow"), Qt::FindDirectChildrenOnly))
+    sheet.heading.channel =
+        MergedDetails(sheet.heading.channel, protocolWindow->measurementDetails());
+  return sheet;
 }
 
 // A printer set up for the sheet: A4 portrait, the program's name on the job.
@@ -58,8 +61,10 @@ void PrintWithDialog(ResultsWindow& window, const SheetSource& source) {
   QPrintDialog dialog(&printer, &window);
   dialog.setWindowTitle(QStringLiteral("Печать"));
   if (dialog.exec() != QDialog::Accepted) return;
-  if (PaintSheet(printer, source.Build(), CurrentSheetExtras(window)) == 0)
-    ShowMessage(QStringLiteral("Лист норм не напечатан: принтер не принял задание."));
+  if (const QString problem =
+          PrintSheet(printer, CurrentSheet(window, source), CurrentSheetExtras(window));
+      !problem.isEmpty())
+    ShowMessage(problem);
 }
 
 void PreviewPrint(ResultsWindow& window, const SheetSource& source) {
@@ -67,7 +72,7 @@ void PreviewPrint(ResultsWindow& window, const SheetSource& source) {
   SetUpPrinter(printer);
   QPrintPreviewDialog preview(&printer, &window);
   preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
-  const report::NormSheet sheet = source.Build();
+  const report::NormSheet sheet = CurrentSheet(window, source);
   const SheetExtras extras = CurrentSheetExtras(window);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                    [&sheet, &extras](QPrinter* target) { PaintSheet(*target, sheet, extras); });
@@ -75,25 +80,27 @@ void PreviewPrint(ResultsWindow& window, const SheetSource& source) {
 }
 
 void ExportWithDialog(ResultsWindow& window, const SheetSource& source) {
-  const QString pdf = QStringLiteral("PDF (*.pdf)");
-  const QString html = QStringLiteral("HTML (*.html)");
-  const QString csv = QStringLiteral("CSV для таблиц, \";\" (*.csv)");
-  QString filter = pdf;
-  QString path = QFileDialog::getSaveFileName(
-      &window, QStringLiteral("Экспорт норм"), QStringLiteral("нормы.pdf"),
-      pdf + QStringLiteral(";;") + html + QStringLiteral(";;") + csv, &filter);
+  FilePlaces& places = FilePlacesOf(window);
+  const FileRequest request{
+      QStringLiteral("Экспорт норм"),
+      {{QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")},
+       {QStringLiteral("HTML (*.html)"), QStringLiteral("html")},
+       {QStringLiteral("CSV для таблиц, \";\" (*.csv)"), QStringLiteral("csv")}},
+      places.ProposedName(QStringLiteral(".pdf"), QStringLiteral("нормы.pdf")),
+      true};
+  QString suffix;
+  QString path = places.Choose(&window, request, &suffix);
   if (path.isEmpty()) return;
   std::optional<ExportFormat> format = ExportFormatOf(path);
   if (!format) {
-    // No known extension typed: the chosen filter's.
-    const QString extension = filter == html  ? QStringLiteral(".html")
-                              : filter == csv ? QStringLiteral(".csv")
-                                              : QStringLiteral(".pdf");
-    path += extension;
+    // Another extension typed ("x.txt"): the chosen filter's is added, and
+    // the file of that name is asked about as the dialog asked about its own.
+    path += QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("pdf") : suffix);
     format = ExportFormatOf(path);
+    if (!MayReplaceFile(&window, path)) return;
   }
   if (const QString problem =
-          ExportSheet(source.Build(), *format, path, CurrentSheetExtras(window));
+          ExportSheet(CurrentSheet(window, source), *format, path, CurrentSheetExtras(window));
       !problem.isEmpty())
     ShowMessage(problem);
 }
@@ -110,21 +117,45 @@ std::optional<ExportFormat> ExportFormatOf(const QString& fileName) {
 
 QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const QString& path,
                     const SheetExtras& extras) {
+  std::optional<QString> problem;
   switch (format) {
     case ExportFormat::kPdf:
-      if (WriteSheetPdf(sheet, path, extras) == 0)
-        return QStringLiteral("Файл %1 не записан.").arg(path);
-      return {};
+      try {
+        WriteSheetPdf(sheet, path, extras);
+      } catch (const io::WriteError& failure) {
+        problem = QString::fromUtf8(failure.what());
+      }
+      break;
     case ExportFormat::kHtml:
-      return WriteBytes(extras.protocol ? report::HtmlReportWithVerdicts(sheet, *extras.protocol,
-                                                                         extras.explanations)
-                                        : report::HtmlReport(sheet, extras.explanations),
-                        path);
+      problem = WriteWholeFile(
+          path, extras.protocol
+                    ? report::HtmlReportWithVerdicts(sheet, *extras.protocol, extras.explanations)
+                    : report::HtmlReport(sheet, extras.explanations));
+      break;
     case ExportFormat::kCsv:
-      return WriteBytes(extras.protocol ? report::CsvReportWithVerdicts(sheet, *extras.protocol)
-                                        : report::CsvReport(sheet),
-                        path);
+      problem = WriteWholeFile(path, extras.protocol
+                                         ? report::CsvReportWithVerdicts(sheet, *extras.protocol)
+                                         : report::CsvReport(sheet));
+      break;
   }
+  return problem.value_or(QString());
+}
+
+QString PrintSheet(QPrinter& printer, const report::NormSheet& sheet, const SheetExtras& extras) {
+  // Printed to a file: written as every other file, whole or not at all.
+  if (const QString file = PrintFileOf(printer); !file.isEmpty()) {
+    try {
+      PrintToFile(printer, [&](QPagedPaintDevice& device) {
+        if (PaintSheet(device, sheet, extras) == 0)
+          throw io::WriteError(file.toStdString(), std::string(messages::SheetNotPainted()));
+      });
+    } catch (const io::WriteError& failure) {
+      return QString::fromUtf8(failure.what());
+    }
+    return {};
+  }
+  if (PaintSheet(printer, sheet, extras) == 0)
+    return QStringLiteral("Лист норм не напечатан: принтер не принял задание.");
   return {};
 }
 

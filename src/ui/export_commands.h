@@ -5,6 +5,7 @@
 // preview, "Экспорт…" to PDF, HTML or CSV and "Пояснения в приложении"
 // in the "Файл" menu, and "Графики" in the "Нормы" menu.
 
+#include <QPrinter>
 #include <QString>
 
 #include "report/norm_sheet.h"
@@ -29,6 +30,12 @@ std::optional<ExportFormat> ExportFormatOf(const QString& fileName);
 // file that could not be written; empty when it was written.
 QString ExportSheet(const report::NormSheet& sheet, ExportFormat format, const QString& path,
                     const SheetExtras& extras = {});
+
+// Prints the sheet on `printer` as the print dialog set it up; one told to
+// print to a PDF file writes it as ExportSheet does, whole or not at all.
+// Returns the message when nothing was printed or the file not written.
+QString PrintSheet(QPrinter& printer, const report::NormSheet& sheet,
+                   const SheetExtras& extras = {});
 
 // What `window`'s sheet carries now: the protocol when measured values are
 // entered or loaded in its "Протокол измерений", the last run's explanations

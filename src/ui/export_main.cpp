@@ -3,14 +3,17 @@
 #include <QString>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 
+#include "io/output_file.h"
 #include "report/norm_sheet.h"
 #include "report/run_record.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "tch_build_config.h"
+#include "text/messages.h"
 #include "ui/export_commands.h"
 #include "ui/sheet_source.h"
 
@@ -23,33 +26,45 @@ constexpr const char* kProgram = "tch-norms: ";
 
 int RunExport(const DesktopArguments& arguments, const DataRoot& dataRoot, std::ostream& err) {
   if (!arguments.exportFile || !arguments.routeFile) {
-    err << kProgram << "--export needs a file name and a route file\n";
+    err << kProgram << messages::ExportNeedsRouteFile() << '\n';
     return kExportBadCall;
   }
   const QString target = QString::fromStdString(arguments.exportFile->string());
   const std::optional<ExportFormat> format = ExportFormatOf(target);
   if (!format) {
-    err << kProgram << "--export " << arguments.exportFile->string()
-        << ": the file name must end in .pdf, .html or .csv\n";
+    err << kProgram << messages::ExportFormatByName(arguments.exportFile->string()) << '\n';
     return kExportBadCall;
   }
   if (dataRoot.source == DataRootSource::Environment) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dataRoot.path, ec)) {
-      err << kProgram << kDataRootVariable << '=' << dataRoot.path.string()
-          << ": no such directory\n";
+      err << kProgram
+          << messages::NoSuchFolder(std::string(kDataRootVariable) + "=" + dataRoot.path.string())
+          << '\n';
       return kExportBadCall;
     }
   }
 
-  Route route;
+  // A file that must not be written, or that is the route file itself, is
+  // refused before anything is computed.
   try {
-    LoadRouteFile(*arguments.routeFile, route, *arguments.routeFile);
+    const std::filesystem::path routeFile(*arguments.routeFile);
+    io::RefuseWritingOverInput(*arguments.exportFile, {&routeFile, 1});
+    io::ResolveWriteTarget(*arguments.exportFile);
+  } catch (const io::WriteError& refusal) {
+    err << kProgram << refusal.what() << '\n';
+    return kExportBadCall;
+  }
+
+  Route route;
+  ChannelDetails channel;
+  try {
+    LoadRouteFile(*arguments.routeFile, route, *arguments.routeFile, &channel);
   } catch (const RouteFileError& refusal) {
     err << refusal.what() << '\n';
     return kExportBadCall;
   } catch (const std::bad_alloc&) {
-    err << kProgram << *arguments.routeFile << ": too large to hold in memory\n";
+    err << kProgram << messages::TooLargeForMemory(*arguments.routeFile) << '\n';
     return kExportBadCall;
   }
 
@@ -61,7 +76,8 @@ int RunExport(const DesktopArguments& arguments, const DataRoot& dataRoot, std::
                                      *arguments.routeFile,
                                      dataRoot,
                                      report::SheetDateTime(std::time(nullptr)),
-                                     std::string(kVersion)};
+                                     std::string(kVersion),
+                                     channel};
   const report::NormSheet sheet = report::BuildNormSheet(sources);
 
   int status = kExportCompleted;
@@ -71,7 +87,10 @@ int RunExport(const DesktopArguments& arguments, const DataRoot& dataRoot, std::
     return kExportBadCall;
   }
   if (record.error) {
-    for (const std::string& message : record.messages) err << kProgram << message << '\n';
+    for (const std::string& message : record.messages) {
+      err << kProgram << message << '\n';
+      err << kProgram << TablesSearchedText(dataRoot) << '\n';
+    }
     err << kProgram << *record.error << '\n';
     if (record.errorDetail) err << kProgram << *record.errorDetail << '\n';
     status = kExportStoppedAtError;

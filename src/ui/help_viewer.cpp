@@ -91,7 +91,7 @@ void ShowHelpViewer(const QString& helpFile, int context) {
     if (owner == nullptr)
       QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer, &QWidget::close);
   }
-  viewer->setWindowTitle(QStringLiteral("%1 — Справка").arg(helpFile));
+  viewer->setWindowTitle(QStringLiteral("Справка — Расчётные нормы"));
   viewer->setSource(QUrl(QStringLiteral("qrc:/help/help.html")));
   if (context != 1) {
     viewer->insertHtml(QStringLiteral("<p><b>Раздел справки %1 в файле %2 не найден.</b></p>")

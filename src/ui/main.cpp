@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tables/data_root.h"
+#include "text/messages.h"
 #include "ui/command_line.h"
 #include "ui/export_main.h"
 #include "ui/start_up.h"
@@ -24,7 +25,7 @@ int main(int argc, char* argv[]) {
   tch::ui::DesktopArguments arguments;
   if (const auto problem = tch::ui::ReadDesktopArguments({argv + 1, argv + argc}, arguments)) {
     std::cerr << "tch-norms: " << *problem << '\n'
-              << tch::ui::DesktopUsage() << "Try 'tch-norms --help' for more.\n";
+              << tch::ui::DesktopUsage() << tch::messages::SeeHelp("tch-norms") << '\n';
     return 2;
   }
   const tch::DataRoot dataRoot = tch::FindDataRoot(tch::ProcessDataRootSearch(arguments.dataRoot));

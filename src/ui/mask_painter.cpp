@@ -95,6 +95,21 @@ MaskFrame FrameOfMask(const report::Mask& mask, const QRectF& area, double textH
   return frame;
 }
 
+QString ValueTitleLines(const QString& title, int lines) {
+  if (lines < 2) return title;
+  // Two lines of about the same length, broken at the blank nearest the
+  // middle, so that the unit never stands alone on a line of its own.
+  qsizetype best = -1;
+  for (qsizetype i = 0; i < title.size(); ++i)
+    if (title[i] == QLatin1Char(' ') &&
+        (best < 0 || std::abs(i - title.size() / 2) < std::abs(best - title.size() / 2)))
+      best = i;
+  if (best < 0) return title;
+  QString broken = title;
+  broken[best] = QLatin1Char('\n');
+  return broken;
+}
+
 void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area, double textHeight) {
   const MaskFrame frame = FrameOfMask(mask, area, textHeight);
   const report::PlotGeometry& g = frame.geometry;
@@ -199,7 +214,8 @@ void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area, 
   painter.rotate(-90);
   painter.drawText(
       QRectF(-plot.height() / 2, 0, plot.height(), labels.height() * frame.valueTitleLines),
-      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FromUtf8(mask.valueTitle));
+      Qt::AlignHCenter | Qt::AlignTop,
+      ValueTitleLines(FromUtf8(mask.valueTitle), frame.valueTitleLines));
   painter.restore();
 
   // The legend, under the frequency title.

@@ -38,6 +38,10 @@ MaskFrame FrameOfMask(const report::Mask& mask, const QRectF& area, double textH
 // bound (its cells not computed) says so inside the empty axes.
 void PaintMask(QPainter& painter, const report::Mask& mask, const QRectF& area, double textHeight);
 
+// The value axis's title in `lines` lines (1 or 2): two of about the same
+// length, parted at the blank nearest the middle.
+QString ValueTitleLines(const QString& title, int lines);
+
 // A value on an axis as the sheet writes numbers: decimal comma, no needless
 // zeros ("-0,5", "1", "12,25"), whatever the process locale.
 QString AxisNumber(double value);

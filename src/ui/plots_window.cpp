@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "ui/app_services.h"
@@ -32,12 +33,24 @@ PlotsWindow::PlotsWindow(std::function<report::NormSheet()> sheet, QWidget* pare
     : QWidget(parent, Qt::Window), sheet_(std::move(sheet)) {
   setObjectName(QStringLiteral("PlotsWindow"));
   setWindowTitle(QStringLiteral("Графики"));
-  auto* layout = new QVBoxLayout(this);
+  // The two plots one above the other; on a screen too small for both at
+  // their smallest they scroll.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("PlotsScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("PlotsPage"));
+  scroll->setWidget(page);
+  auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  frequencyResponse_ = new MaskPlotWidget(this);
+  frequencyResponse_ = new MaskPlotWidget(page);
   frequencyResponse_->setObjectName(QStringLiteral("FrequencyResponsePlot"));
-  groupDelay_ = new MaskPlotWidget(this);
+  groupDelay_ = new MaskPlotWidget(page);
   groupDelay_->setObjectName(QStringLiteral("GroupDelayPlot"));
   layout->addWidget(frequencyResponse_);
   layout->addWidget(groupDelay_);

@@ -7,61 +7,19 @@
 
 #include "norms/result_cells.h"
 #include "protocol/protocol_export.h"
+#include "text/messages.h"
+#include "ui/file_writing.h"
 #include "ui/mask_painter.h"
+#include "ui/print_parts.h"
+#include "ui/print_protocol.h"
 
 namespace tch::ui {
 namespace {
 
-QString Html(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
-}
-
-// Styles by element, in pixels (1/96 inch), which QTextDocument takes from
-// style attributes more faithfully than from a style sheet.
-const QString kHeading1 = QStringLiteral("font-size:22px; font-weight:bold; margin:0 0 6px 0;");
-const QString kHeading2 = QStringLiteral("font-size:16px; font-weight:bold; margin:14px 0 5px 0;");
-const QString kHeading3 = QStringLiteral("font-size:14px; font-weight:bold; margin:10px 0 4px 0;");
-const QString kTable = QStringLiteral(
-    "border='1' cellspacing='0' cellpadding='3' style='border-collapse:collapse; "
-    "border-color:black; font-size:12px;'");
-
-// The header rows of a table, repeated on every page it runs onto: above the
-// column headers, the table's caption when it has one (a clause label), so
-// that a caption never stands alone at the foot of a page.
-QString HeaderCells(const QStringList& texts, const QString& captionHtml = {}) {
-  QString row = QStringLiteral("<thead>");
-  if (!captionHtml.isEmpty())
-    row += QStringLiteral("<tr><th colspan='%1' align='left' style='font-size:14px;'>%2</th></tr>")
-               .arg(texts.size())
-               .arg(captionHtml);
-  row += QStringLiteral("<tr>");
-  for (const QString& text : texts)
-    row +=
-        QStringLiteral("<th style='background-color:#e8e8e8;'>%1</th>").arg(text.toHtmlEscaped());
-  return row + QStringLiteral("</tr></thead>");
-}
-
-QString Row(const QStringList& htmlCells, const QString& align = QStringLiteral("left")) {
-  QString row = QStringLiteral("<tr>");
-  for (const QString& cell : htmlCells)
-    row += QStringLiteral("<td align='%1'>%2</td>").arg(align, cell);
-  return row + QStringLiteral("</tr>");
-}
-
-QString Heading(const report::NormSheet& sheet) {
-  const report::SheetHeading& h = sheet.heading;
-  QString html = QStringLiteral("<p style='%1'>%2</p><p style='font-size:13px; margin:0;'>")
-                     .arg(kHeading1, Html(h.title));
-  html +=
-      QStringLiteral("Файл трассы: %1<br/>")
-          .arg(h.routeFile ? Html(*h.routeFile) : QStringLiteral("нет (трасса введена вручную)"));
-  html += QStringLiteral("Дата и время: %1<br/>Программа: tch-norms %2</p>")
-              .arg(Html(h.dateTime), Html(h.version));
-  return html;
-}
+using namespace print;
 
 QString RouteSection(const report::RouteTable& route) {
-  QString html = QStringLiteral("<p style='%1'>Трасса</p>").arg(kHeading2);
+  QString html = Heading2(QStringLiteral("Трасса"));
   html += QStringLiteral("<table width='100%' %1>").arg(kTable);
   html += HeaderCells({QStringLiteral("№"), QStringLiteral("Номер станции"),
                        QStringLiteral("Тип станции"), QStringLiteral("Транзит"),
@@ -74,12 +32,8 @@ QString RouteSection(const report::RouteTable& route) {
                  Html(row.receive), Html(row.transmit), Html(row.line), Html(row.length)});
   }
   html += QStringLiteral("</table>");
-  html += QStringLiteral(
-              "<p style='font-size:13px; margin:4px 0 0 0;'>Станций: %1. Простых "
-              "участков: %2. Общая длина: %3 км.</p>")
-              .arg(route.size())
-              .arg(route.simpleSections)
-              .arg(route.totalLengthKm);
+  html += QStringLiteral("<p style='font-size:13px; margin:4px 0 0 0;'>%1</p>")
+              .arg(Html(report::RouteSummary(route)));
   return html;
 }
 
@@ -87,14 +41,14 @@ QString ErrorSection(const report::NormSheet& sheet) {
   if (!sheet.error && sheet.messages.empty()) return {};
   QString html;
   if (sheet.error) {
-    html += QStringLiteral("<p style='%1'>Расчёт прерван ошибкой</p><p style='font-size:13px;'>%2")
-                .arg(kHeading2, Html(*sheet.error));
+    html += Heading2(QStringLiteral("Расчёт прерван ошибкой")) +
+            QStringLiteral("<p style='font-size:13px;'>%1").arg(Html(*sheet.error));
     if (sheet.errorDetail) html += QStringLiteral("<br/>%1").arg(Html(*sheet.errorDetail));
     html += QStringLiteral("</p>");
   }
   if (!sheet.messages.empty()) {
-    html += QStringLiteral("<p style='%1'>Сообщения расчёта</p><p style='font-size:13px;'>")
-                .arg(kHeading3);
+    html += Heading3(QStringLiteral("Сообщения расчёта")) +
+            QStringLiteral("<p style='font-size:13px;'>");
     QStringList lines;
     for (const std::string& message : sheet.messages) lines << Html(message);
     html += lines.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
@@ -154,57 +108,40 @@ QString ValueClauses(const report::NormSheet& sheet) {
   return html + QStringLiteral("</table>");
 }
 
-QString TablesSection(const report::SheetTables& tables) {
-  QString html = QStringLiteral("<p style='%1'>Нормативные таблицы</p>").arg(kHeading2);
-  html += QStringLiteral("<p style='font-size:13px; margin:0 0 4px 0;'>Папка: %1</p>")
-              .arg(Html(tables.folder));
-  if (tables.files.empty()) {
-    html += QStringLiteral("<p style='font-size:13px;'>Ни одна таблица не прочитана.</p>");
-  } else {
-    html += QStringLiteral("<table %1>").arg(kTable);
-    html += HeaderCells({QStringLiteral("Файл"), QStringLiteral("SHA-256 (первые 12 знаков)")});
-    for (const report::TableDigest& file : tables.files)
-      html += Row({Html(file.path),
-                   file.sha256.empty()
-                       ? QStringLiteral("не читается")
-                       : QStringLiteral("<span style='font-family:\"Liberation Mono\";'>%1</span>")
-                             .arg(Html(file.sha256))});
-    html += QStringLiteral("</table>");
-  }
-  if (tables.illustrative)
-    html += QStringLiteral("<p style='font-size:13px; font-weight:bold; margin:8px 0 0 0;'>%1</p>")
-                .arg(Html(*tables.illustrative));
-  return html;
-}
-
-// The appendix of explanations: each explained clause's label, then its
-// lines as they are written, wrapped where a formula runs past the page.
+// The appendix of explanations: for each explained clause, under its label,
+// one table in the sheet's font: a row for each section ("Трасса:",
+// "Прочитано из нормативных таблиц:", "Расчёт:"…) and a row for each of its
+// lines, what it is beside its figure.
 QString ExplanationsAppendix(const ExplanationTrace& trace) {
-  QString html = QStringLiteral("<p style='%1'>Приложение. Как получены нормы</p>").arg(kHeading2);
+  QString html = Heading2(QStringLiteral("Приложение. Как получены нормы"));
   for (const ClauseInfo& clause : Clauses()) {
     const ClauseExplanation* explanation = trace.Find(clause.id);
     if (explanation == nullptr) continue;
-    html += QStringLiteral("<p style='%1'>%2</p>").arg(kHeading3, Html(clause.label.text));
-    QStringList lines;
-    for (const std::string& line : ExplanationLines(*explanation)) lines << Html(line);
+    html += QStringLiteral("<table width='100%' style='margin-top:10px;' %1>").arg(kTable);
     html += QStringLiteral(
-                "<p style='font-size:11px; white-space:pre-wrap; margin:0; "
-                "font-family:\"Liberation Mono\";'>%1</p>")
-                .arg(lines.join(QStringLiteral("<br/>")));
+                "<thead><tr><th colspan='2' align='left' style='font-size:14px;'>%1</th></tr>"
+                "</thead>")
+                .arg(Html(clause.label.text));
+    for (const std::string& line : ExplanationLines(*explanation)) {
+      if (!line.starts_with("  ")) {
+        html += QStringLiteral(
+                    "<tr><td colspan='2' style='background-color:#f0f0f0; font-weight:bold;'>"
+                    "%1</td></tr>")
+                    .arg(Html(line));
+        continue;
+      }
+      const std::string_view item = std::string_view(line).substr(2);
+      const std::size_t colon = item.find(": ");
+      if (colon == std::string_view::npos) {
+        html += QStringLiteral("<tr><td colspan='2'>%1</td></tr>").arg(Html(item));
+      } else {
+        html += QStringLiteral("<tr><td width='62%'>%1</td><td>%2</td></tr>")
+                    .arg(Html(item.substr(0, colon)), Html(item.substr(colon + 2)));
+      }
+    }
+    html += QStringLiteral("</table>");
   }
   return html;
-}
-
-// The protocol's section as the HTML sheet writes it, its table given the
-// borders and fonts of the sheet's own tables.
-QString ProtocolSection(const protocol::Protocol& protocol) {
-  QString section = QString::fromStdString(protocol::ProtocolHtmlSection(protocol));
-  section.replace(QStringLiteral("<h2>"), QStringLiteral("<p style='%1'>").arg(kHeading2));
-  section.replace(QStringLiteral("</h2>"), QStringLiteral("</p>"));
-  section.replace(QStringLiteral("<table class=\"protocol\">"),
-                  QStringLiteral("<table %1>").arg(kTable));
-  section.replace(QStringLiteral("<p>"), QStringLiteral("<p style='font-size:13px;'>"));
-  return section;
 }
 
 // The plots page: the two masks, one above the other.
@@ -221,19 +158,20 @@ void PaintPlotsPage(QPainter& painter, const QRectF& area, const report::NormShe
 
 QString SheetBodyHtml(const report::NormSheet& sheet, const SheetExtras& extras) {
   QString html = QStringLiteral("<html><body style='font-family:\"Liberation Sans\";'>");
-  html += Heading(sheet);
+  html += Heading(sheet, sheet.heading.title);
   html += RouteSection(sheet.route);
   html += ErrorSection(sheet);
-  html += QStringLiteral("<p style='%1'>Нормы</p>").arg(kHeading2);
+  html += Heading2(QStringLiteral("Нормы"));
   for (const report::SheetClause& clause : sheet.clauses)
     if (clause.table) html += FrequencyClause(clause);
   html += ValueClauses(sheet);
   html += TablesSection(sheet.tables);
   if (extras.explanations != nullptr) html += ExplanationsAppendix(*extras.explanations);
-  if (extras.protocol) html += ProtocolSection(*extras.protocol);
+  if (extras.protocol) html += ProtocolSectionHtml(*extras.protocol);
   html += QStringLiteral(
       "<p style='font-size:13px; margin:8px 0 0 0;'>Графики масок пунктов 2.4 "
       "и 3.8 — на последней странице.</p>");
+  html += Signatures(sheet.heading.channel);
   return html + QStringLiteral("</body></html>");
 }
 
@@ -259,13 +197,25 @@ int PaintSheet(QPagedPaintDevice& device, const report::NormSheet& sheet,
 }
 
 int WriteSheetPdf(const report::NormSheet& sheet, const QString& path, const SheetExtras& extras) {
-  QPdfWriter writer(path);
-  writer.setResolution(1200);
-  writer.setTitle(QString::fromStdString(sheet.heading.title));
-  writer.setCreator(
-      QStringLiteral("tch-norms %1").arg(QString::fromStdString(sheet.heading.version)));
-  UseSheetPageLayout(writer);
-  return PaintSheet(writer, sheet, extras);
+  // Painted into the temporary file of the one writer, which takes the
+  // place of `path` only when the PDF is whole.
+  io::OutputFile file(FileSystemPath(path));
+  OutputFileDevice device(file);
+  int pages = 0;
+  {
+    QPdfWriter writer(&device);
+    writer.setResolution(1200);
+    writer.setTitle(DocumentTitle(sheet, sheet.heading.title));
+    writer.setCreator(
+        QStringLiteral("tch-norms %1").arg(QString::fromStdString(sheet.heading.version)));
+    UseSheetPageLayout(writer);
+    pages = PaintSheet(writer, sheet, extras);
+  }
+  device.Flush();
+  if (pages == 0)
+    throw io::WriteError(path.toStdString(), std::string(messages::SheetNotPainted()));
+  file.Commit();
+  return pages;
 }
 
 }  // namespace tch::ui

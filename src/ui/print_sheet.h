@@ -42,8 +42,9 @@ PagedDocument SheetDocument(const report::NormSheet& sheet, const SheetExtras& e
 int PaintSheet(QPagedPaintDevice& device, const report::NormSheet& sheet,
                const SheetExtras& extras = {});
 
-// Writes the sheet to a PDF file, A4 portrait, its fonts embedded. Returns
-// the number of pages, 0 when the file could not be written.
+// Writes the sheet to a PDF file, A4 portrait, its fonts embedded, whole or
+// not at all (io::OutputFile). Returns the number of pages; raises
+// io::WriteError, the file as it was, when it could not be written.
 int WriteSheetPdf(const report::NormSheet& sheet, const QString& path,
                   const SheetExtras& extras = {});
 

@@ -4,7 +4,6 @@
 #include <QBrush>
 #include <QColor>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
@@ -22,8 +21,14 @@
 #include "protocol/measurement_keys.h"
 #include "protocol/protocol_export.h"
 #include "protocol/verdict.h"
+#include "report/sheet_writers.h"
 #include "ui/app_services.h"
+#include "ui/export_commands.h"
+#include "ui/file_dialogs.h"
+#include "ui/file_writing.h"
+#include "ui/print_protocol.h"
 #include "ui/results_window.h"
+#include "ui/table_set_dialog.h"
 
 namespace tch::ui {
 namespace {
@@ -44,26 +49,20 @@ const QColor kMetColour(0xD8, 0xF0, 0xD8);
 const QColor kFailedColour(0xF8, 0xD0, 0xD0);
 const QColor kNeutralColour(0xEE, 0xEE, 0xEE);
 
-constexpr const char* kFileFilter = "Измерения (*.txt *.csv);;Все файлы (*)";
-
-// Writes `text` as the whole file at `path`; the message for the user when
-// it could not be written.
-std::optional<QString> WriteWholeFile(const QString& path, const std::string& text) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.flush())
-    return QStringLiteral("Файл %1 не записан: %2").arg(path, file.errorString());
-  return std::nullopt;
+// A measurements file: text, by the extension of a name typed without one.
+std::vector<FileFilter> MeasurementsFilters() {
+  return {{QStringLiteral("Измерения (*.txt *.csv)"), QStringLiteral("txt")},
+          {QStringLiteral("Все файлы (*)"), QString()}};
 }
+
+const QString kTitle = QStringLiteral("Протокол измерений");
 
 }  // namespace
 
 ProtocolWindow::ProtocolWindow(const ResultSheet& sheet, QWidget* parent)
     : QWidget(parent, Qt::Window), sheet_(sheet) {
   setObjectName(QStringLiteral("ProtocolWindow"));
-  setWindowTitle(QStringLiteral("Протокол измерений"));
+  setWindowTitle(kTitle + QStringLiteral("[*]"));
   table_ = new QTableWidget(this);
   table_->setObjectName(QStringLiteral("ProtocolTable"));
   summary_ = new QLabel(this);
@@ -78,11 +77,16 @@ ProtocolWindow::ProtocolWindow(const ResultSheet& sheet, QWidget* parent)
   saveProtocolButton_->setObjectName(QStringLiteral("SaveProtocolButton"));
   printButton_ = new QPushButton(QStringLiteral("Печать…"), this);
   printButton_->setObjectName(QStringLiteral("PrintProtocolButton"));
+  // Shown once the channel register is there to record into.
+  recordButton_ = new QPushButton(QStringLiteral("Записать в реестр…"), this);
+  recordButton_->setObjectName(QStringLiteral("RecordInRegisterButton"));
+  recordButton_->hide();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(loadButton_);
   buttons->addWidget(saveButton_);
   buttons->addStretch();
+  buttons->addWidget(recordButton_);
   buttons->addWidget(saveProtocolButton_);
   buttons->addWidget(printButton_);
   auto* layout = new QVBoxLayout(this);
@@ -99,7 +103,15 @@ ProtocolWindow::ProtocolWindow(const ResultSheet& sheet, QWidget* parent)
   connect(saveProtocolButton_, &QPushButton::clicked, this,
           Guarded([this] { onSaveProtocolClicked(); }));
   connect(printButton_, &QPushButton::clicked, this, Guarded([this] { onPrintClicked(); }));
+  connect(recordButton_, &QPushButton::clicked, this, Guarded([this] {
+            if (recorder_) recorder_();
+          }));
   resize(900, 600);
+}
+
+void ProtocolWindow::setRecorder(std::function<void()> recorder) {
+  recorder_ = std::move(recorder);
+  recordButton_->setVisible(static_cast<bool>(recorder_));
 }
 
 void ProtocolWindow::BuildTable() {
@@ -126,7 +138,7 @@ void ProtocolWindow::BuildTable() {
                                    : info.row == CellRow::kDecrease ? QStringLiteral("300–3400")
                                                                     : QString()));
       table_->setItem(row, kNorm, ReadOnlyItem(QString()));
-      table_->setItem(row, kUnit, ReadOnlyItem(FromUtf8(protocol::UnitText(clause.unit))));
+      table_->setItem(row, kUnit, ReadOnlyItem(FromUtf8(clause.unitText())));
       auto* measured = new QTableWidgetItem;
       measured->setData(Qt::UserRole, static_cast<int>(cell));
       table_->setItem(row, kMeasured, measured);
@@ -175,7 +187,7 @@ void ProtocolWindow::JudgeRow(int row) {
     verdictItem->setBackground(QBrush());
   } else {
     std::string why;
-    const std::optional<float> value = protocol::ParseMeasuredValue(text, cell, why);
+    const std::optional<double> value = protocol::ParseMeasuredValue(text, cell, why);
     if (!value) {
       verdictItem->setText(QStringLiteral("не число: ") + measured->text().trimmed());
       verdictItem->setBackground(kNeutralColour);
@@ -200,7 +212,7 @@ std::vector<protocol::Measurement> ProtocolWindow::Measurements() const {
     const std::string text = item->text().trimmed().toStdString();
     if (text.empty()) continue;
     std::string why;
-    if (const std::optional<float> value = protocol::ParseMeasuredValue(text, cell, why))
+    if (const std::optional<double> value = protocol::ParseMeasuredValue(text, cell, why))
       measurements.push_back({cell, text, *value, 0});
   }
   return measurements;
@@ -224,69 +236,137 @@ void ProtocolWindow::UpdateSummary() {
 
 void ProtocolWindow::onItemChanged(QTableWidgetItem* item) {
   if (filling_ || item->column() != kMeasured) return;
+  setWindowModified(true);
   JudgeRow(item->row());
   UpdateSummary();
 }
 
+bool ProtocolWindow::MayDiscardMeasurements() {
+  if (!isWindowModified()) return true;
+  show();
+  raise();
+  return MayDropUnsavedChanges(
+      this, kTitle, QStringLiteral("Введённые измерения не сохранены. Сохранить их?"),
+      QStringLiteral("UnsavedMeasurementsQuestion"), [this] { return SaveWithDialog(); });
+}
+
+void ProtocolWindow::ClearMeasurements() {
+  // The measurement's details go with its values.
+  measurementDetails_ = {};
+  filling_ = true;
+  for (int row = 0; row < table_->rowCount(); ++row) table_->item(row, kMeasured)->setText({});
+  filling_ = false;
+  setWindowModified(false);
+  RefreshNorms();
+}
+
 std::optional<QString> ProtocolWindow::LoadFile(const QString& path) {
   std::vector<protocol::Measurement> measurements;
+  ChannelDetails details;
   try {
-    measurements = protocol::LoadMeasurementsFile(path.toStdString(),
-                                                  QFileInfo(path).fileName().toStdString());
+    measurements = protocol::LoadMeasurementsFile(
+        path.toStdString(), QFileInfo(path).fileName().toStdString(), &details);
   } catch (const protocol::MeasurementsFileError& refusal) {
     return QString::fromUtf8(refusal.what());
   }
+  measurementDetails_ = std::move(details);
   filling_ = true;
   for (int row = 0; row < table_->rowCount(); ++row) table_->item(row, kMeasured)->setText({});
   for (const protocol::Measurement& m : measurements)
     table_->item(RowOf(m.cell), kMeasured)->setText(QString::fromStdString(m.text));
   filling_ = false;
+  setWindowModified(false);
   RefreshNorms();
   return std::nullopt;
 }
 
-std::optional<QString> ProtocolWindow::SaveFile(const QString& path) const {
-  return WriteWholeFile(path, protocol::WriteMeasurementsFile(Measurements()));
+std::optional<QString> ProtocolWindow::SaveFile(const QString& path) {
+  std::optional<QString> failure =
+      WriteWholeFile(path, protocol::WriteMeasurementsFile(Measurements(), measurementDetails_));
+  if (!failure) setWindowModified(false);
+  return failure;
 }
 
 void ProtocolWindow::onLoadClicked() {
-  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Загрузить измерения"),
-                                                    QString(), QString::fromUtf8(kFileFilter));
+  // The values loaded take the place of those typed.
+  if (!MayDiscardMeasurements()) return;
+  const QString path = FilePlacesOf(*this).Choose(
+      this, {QStringLiteral("Загрузить измерения"), MeasurementsFilters(), {}, false});
   if (path.isEmpty()) return;
-  if (const std::optional<QString> refusal = LoadFile(path))
-    QMessageBox::warning(this, windowTitle(), *refusal);
+  if (const std::optional<QString> refusal = LoadFile(path)) ShowWarning(this, kTitle, *refusal);
 }
 
-void ProtocolWindow::onSaveClicked() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить измерения"),
-                                                    QString(), QString::fromUtf8(kFileFilter));
-  if (path.isEmpty()) return;
-  if (const std::optional<QString> failure = SaveFile(path))
-    QMessageBox::warning(this, windowTitle(), *failure);
+void ProtocolWindow::onSaveClicked() { SaveWithDialog(); }
+
+bool ProtocolWindow::SaveWithDialog() {
+  FilePlaces& places = FilePlacesOf(*this);
+  const QString path = places.Choose(
+      this, {QStringLiteral("Сохранить измерения"), MeasurementsFilters(),
+             places.ProposedName(QStringLiteral("_измерения.txt"), QStringLiteral("измерения.txt")),
+             true});
+  if (path.isEmpty()) return false;
+  if (const std::optional<QString> failure = SaveFile(path)) {
+    ShowWarning(this, kTitle, *failure);
+    return false;
+  }
+  return true;
 }
 
 std::optional<QString> ProtocolWindow::SaveProtocol(const QString& path) const {
   const protocol::Protocol judged = protocol::BuildProtocol(sheet_, Measurements());
-  const std::string text = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)
-                               ? protocol::ProtocolCsv(sheet_, judged)
-                               : protocol::ProtocolHtml(judged, "Протокол измерений");
-  return WriteWholeFile(path, text);
+  if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+    const std::optional<TableSetInfo> set = TableSetOf(parentWidget());
+    return WriteWholeFile(path, protocol::ProtocolCsv(sheet_, judged, set ? &*set : nullptr));
+  }
+  if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+    try {
+      WriteProtocolPdf(ProtocolSheet(), judged, path);
+    } catch (const io::WriteError& failed) {
+      return QString::fromUtf8(failed.what());
+    }
+    return std::nullopt;
+  }
+  return WriteWholeFile(path, report::ProtocolReportHtml(ProtocolSheet(), judged));
 }
 
 void ProtocolWindow::PrintProtocol(QPrinter& printer) const {
   const protocol::Protocol judged = protocol::BuildProtocol(sheet_, Measurements());
-  QTextDocument document;
-  document.setHtml(QString::fromStdString(protocol::ProtocolHtml(judged, "Протокол измерений")));
-  document.print(&printer);
+  UseSheetPageLayout(printer);
+  const report::NormSheet sheet = ProtocolSheet();
+  // Printed to a file: written as every other file, whole or not at all.
+  if (!PrintFileOf(printer).isEmpty()) {
+    PrintToFile(printer, [&](QPagedPaintDevice& device) { PaintProtocol(device, sheet, judged); });
+    return;
+  }
+  PaintProtocol(printer, sheet, judged);
+}
+
+report::NormSheet ProtocolWindow::ProtocolSheet() const {
+  report::NormSheet sheet;
+  if (sheetBuilder_) {
+    sheet = sheetBuilder_();
+  } else {
+    const report::RunRecord run;
+    sheet = report::BuildNormSheet({sheet_, run, {}, std::nullopt, {}, {}, {}});
+  }
+  // The table set in use names the norms, whichever sheet they stand on.
+  if (const std::optional<TableSetInfo> set = TableSetOf(parentWidget())) sheet.tables.set = *set;
+  sheet.heading.channel = MergedDetails(sheet.heading.channel, measurementDetails_);
+  return sheet;
 }
 
 void ProtocolWindow::onSaveProtocolClicked() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить протокол"), QString(),
-                                   QStringLiteral("HTML (*.html);;CSV (*.csv)"));
+  FilePlaces& places = FilePlacesOf(*this);
+  const QString path = places.Choose(
+      this, {QStringLiteral("Сохранить протокол"),
+             {{QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")},
+              {QStringLiteral("HTML (*.html)"), QStringLiteral("html")},
+              {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}},
+             places.ProposedName(QStringLiteral("_протокол.pdf"), QStringLiteral("протокол.pdf")),
+             true});
   if (path.isEmpty()) return;
   if (const std::optional<QString> failure = SaveProtocol(path))
-    QMessageBox::warning(this, windowTitle(), *failure);
+    ShowWarning(this, kTitle, *failure);
 }
 
 void ProtocolWindow::onPrintClicked() {
@@ -295,23 +375,34 @@ void ProtocolWindow::onPrintClicked() {
   if (dialog.exec() == QDialog::Accepted) PrintProtocol(printer);
 }
 
+ProtocolWindow* FindProtocolWindow(const ResultsWindow& window) {
+  return window.findChild<ProtocolWindow*>(QStringLiteral("ProtocolWindow"),
+                                           Qt::FindDirectChildrenOnly);
+}
+
 void InstallProtocolCommands(ResultsWindow& window) {
   QMenu* norms = window.menu(ResultsMenu::kNorms);
   QAction* open = norms->addAction(QStringLiteral("Протокол измерений"));
   open->setObjectName(QStringLiteral("ProtocolAction"));
   ResultsWindow* results = &window;
-  QObject::connect(open, &QAction::triggered, results, Guarded([results] {
-                     auto* protocolWindow = results->findChild<ProtocolWindow*>(
-                         QStringLiteral("ProtocolWindow"), Qt::FindDirectChildrenOnly);
-                     if (protocolWindow == nullptr) {
-                       protocolWindow = new ProtocolWindow(results->sheet(), results);
-                       QObject::connect(results, &ResultsWindow::resultCellChanged, protocolWindow,
-                                        &ProtocolWindow::RefreshNorms);
-                     }
-                     protocolWindow->show();
-                     protocolWindow->raise();
-                     protocolWindow->activateWindow();
-                   }));
+  QObject::connect(
+      open, &QAction::triggered, results, Guarded([results] {
+        auto* protocolWindow = results->findChild<ProtocolWindow*>(QStringLiteral("ProtocolWindow"),
+                                                                   Qt::FindDirectChildrenOnly);
+        if (protocolWindow == nullptr) {
+          protocolWindow = new ProtocolWindow(results->sheet(), results);
+          protocolWindow->setSheetBuilder([results]() -> report::NormSheet {
+            if (const SheetSource* source = FindSheetSource(*results)) return source->Build();
+            const report::RunRecord run;
+            return report::BuildNormSheet({results->sheet(), run, {}, std::nullopt, {}, {}, {}});
+          });
+          QObject::connect(results, &ResultsWindow::resultCellChanged, protocolWindow,
+                           &ProtocolWindow::RefreshNorms);
+        }
+        protocolWindow->show();
+        protocolWindow->raise();
+        protocolWindow->activateWindow();
+      }));
 }
 
 }  // namespace tch::ui

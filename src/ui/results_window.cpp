@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -129,7 +130,14 @@ ResultsWindow::ResultsWindow(ResultSheet& sheet, QWidget* parent) : QWidget(pare
   BuildMenuBar();
   layout->setMenuBar(menuBar_);
   layout->addWidget(clientArea_);
-  resize(649, 362 + menuBar_->sizeHint().height());
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setSizeGripEnabled(false);
+  routeSummary_ = new QLabel(statusBar_);
+  routeSummary_->setObjectName(QStringLiteral("RouteSummary"));
+  statusBar_->addWidget(routeSummary_, 1);
+  layout->addWidget(statusBar_);
+  resize(649, 362 + menuBar_->sizeHint().height() + statusBar_->sizeHint().height());
 
   exitButton_ = new QPushButton(QStringLiteral("Выход"), clientArea_);
   exitButton_->setObjectName(QStringLiteral("Button1"));
@@ -193,6 +201,7 @@ void ResultsWindow::BuildMenuBar() {
   } menus[] = {{"FileMenu", QStringLiteral("&Файл")},
                {"RouteMenu", QStringLiteral("&Трасса")},
                {"NormsMenu", QStringLiteral("&Нормы")},
+               {"RegisterMenu", QStringLiteral("&Реестр")},
                {"HelpMenu", QStringLiteral("&Справка")}};
   for (std::size_t i = 0; i < std::size(menus); ++i) {
     menus_[i] = menuBar_->addMenu(menus[i].title);
@@ -210,6 +219,10 @@ void ResultsWindow::BuildMenuBar() {
   help->setShortcut(QKeySequence(Qt::Key_F1));
   help->setShortcutContext(Qt::WidgetShortcut);
 }
+
+void ResultsWindow::setRouteSummary(const QString& text) { routeSummary_->setText(text); }
+
+QString ResultsWindow::routeSummary() const { return routeSummary_->text(); }
 
 QMenu* ResultsWindow::menu(ResultsMenu which) const { return menus_[static_cast<int>(which)]; }
 

@@ -11,6 +11,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QStatusBar;
 class QTabWidget;
 
 namespace tch::ui {
@@ -19,10 +20,11 @@ class RouteDialog;
 
 // The menus of the results window's menu bar, in their order on it.
 enum class ResultsMenu {
-  kFile,   // "Файл": route documents, print and export, "Выход"
-  kRoute,  // "Трасса": changing the route
-  kNorms,  // "Нормы": plots, the measurement protocol, the table check
-  kHelp,   // "Справка"
+  kFile,      // "Файл": route documents, print and export, "Выход"
+  kRoute,     // "Трасса": changing the route
+  kNorms,     // "Нормы": plots, the measurement protocol, the table check
+  kRegister,  // "Реестр": the channel register
+  kHelp,      // "Справка"
 };
 
 // The results window "Расчётные нормы", the application's main window: three
@@ -59,6 +61,12 @@ class ResultsWindow : public QWidget {
   QWidget* clientArea() const { return clientArea_; }
   // The tab control (PageControl1).
   QTabWidget* tabs() const { return tabs_; }
+  // Under the client area: what route the norms are of.
+  QStatusBar* statusBar() const { return statusBar_; }
+  // "Станций: 10 · простых участков: 4 · 2 360 км · трасса10.csv"; empty
+  // for no route.
+  void setRouteSummary(const QString& text);
+  QString routeSummary() const;
 
   // A cell of the window (header, fixed or result cell) by its control name.
   QLabel* Cell(const QString& name) const { return cells_.value(name); }
@@ -92,9 +100,11 @@ class ResultsWindow : public QWidget {
   bool shown_ = false;
 
   QMenuBar* menuBar_ = nullptr;
-  QMenu* menus_[4] = {nullptr, nullptr, nullptr, nullptr};
+  QMenu* menus_[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
   QAction* quitAction_ = nullptr;
   QWidget* clientArea_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QLabel* routeSummary_ = nullptr;
   // Control names Button1, PageControl1, Button2.
   QPushButton* exitButton_ = nullptr;
   QTabWidget* tabs_ = nullptr;

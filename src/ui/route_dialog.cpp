@@ -11,10 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 
 #include "norms/calculators.h"
 #include "ui/app_services.h"
+#include "ui/data_root_label.h"
+#include "ui/screen_fit.h"
 #include "ui/spin_edit.h"
 #include "ui/station_list_view.h"
 
@@ -74,9 +77,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(left, top, 75, 25);
-  // No default button: Enter never presses a button the focus is not on.
+  // Enter presses the focused button, else "Дальше ->" (keyPressEvent).
   button->setAutoDefault(false);
-  button->setDefault(false);
   if (!hint.isEmpty()) button->setToolTip(hint);
   return button;
 }
@@ -89,21 +91,37 @@ RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWi
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       sheet_(sheet),
       tables_(std::move(dataRoot),
-              [](const std::string& message) { ShowMessage(QString::fromUtf8(message)); }),
+              [](const std::string& message) { ShowMessage(TableNotFoundText(message)); }),
       calculation_(&RunNormCalculators) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Ввод трассы"));
   setFont(SansSerifFont(11));
   setFixedSize(kDialogWidth, kDialogHeight);
   setModal(true);
+  // The controls stand at their places on a page of the dialog's size; on a
+  // screen too small for the dialog the page scrolls.
+  scrollArea_ = new QScrollArea(this);
+  scrollArea_->setObjectName(QStringLiteral("RouteDialogScroll"));
+  scrollArea_->setFrameShape(QFrame::NoFrame);
+  scrollArea_->setFocusPolicy(Qt::NoFocus);
+  scrollArea_->setGeometry(0, 0, kDialogWidth, kDialogHeight);
+  content_ = new QWidget;
+  content_->setObjectName(QStringLiteral("RouteDialogPage"));
+  content_->setFixedSize(kDialogWidth, kDialogHeight);
+  scrollArea_->setWidget(content_);
   BuildControls();
   ConnectReactions();
   onCreated();
 }
 
+void RouteDialog::setDataRoot(const std::filesystem::path& dataRoot) {
+  tables_ = NormTables(dataRoot,
+                       [](const std::string& message) { ShowMessage(TableNotFoundText(message)); });
+}
+
 QLabel* RouteDialog::MakeLabel(const char* name, const QString& text, int left, int top, int width,
                                int height, const QFont& font) {
-  auto* label = new QLabel(text, this);
+  auto* label = new QLabel(text, content_);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(left, top, width, height);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -116,7 +134,7 @@ void RouteDialog::BuildControls() {
   const QFont caption = TimesFont(16, true, true);
 
   // The controls that take the focus, in tab order.
-  stationNumberEdit_ = new QLineEdit(this);
+  stationNumberEdit_ = new QLineEdit(content_);
   stationNumberEdit_->setObjectName(QStringLiteral("MaskEdit1"));
   stationNumberEdit_->setGeometry(272, 8, 65, 30);
   stationNumberEdit_->setFont(heading);
@@ -127,13 +145,13 @@ void RouteDialog::BuildControls() {
 
   const QString equipmentHint = QStringLiteral("Выберите  из  списка  тип  оборудования");
   receiveEquipment_ =
-      MakeList(this, "ComboBox1", ChannelEquipmentItems(), 0, 248, 209, 21, equipmentHint);
-  transitType_ = MakeList(this, "ComboBox2", TransitTypeItems(), 232, 184, 73, 21,
+      MakeList(content_, "ComboBox1", ChannelEquipmentItems(), 0, 248, 209, 21, equipmentHint);
+  transitType_ = MakeList(content_, "ComboBox2", TransitTypeItems(), 232, 184, 73, 21,
                           QStringLiteral("Выберите  из  списка  тип  транзита"));
   transmitEquipment_ =
-      MakeList(this, "ComboBox3", ChannelEquipmentItems(), 328, 248, 209, 21, equipmentHint);
+      MakeList(content_, "ComboBox3", ChannelEquipmentItems(), 328, 248, 209, 21, equipmentHint);
 
-  stationKind_ = new QGroupBox(QStringLiteral("Тип станции"), this);
+  stationKind_ = new QGroupBox(QStringLiteral("Тип станции"), content_);
   stationKind_->setObjectName(QStringLiteral("RadioGroup1"));
   stationKind_->setGeometry(192, 40, 129, 73);
   stationKind_->setFont(caption);
@@ -150,8 +168,8 @@ void RouteDialog::BuildControls() {
   stationKindItems_[0]->setChecked(true);
 
   lineEquipment_ =
-      SetUpList(new LineEquipmentList(this), "ComboBox4", LineEquipmentItems(), 216, 344, 209, 21,
-                QStringLiteral("Выиберите  из  списка  тип  линейного  оборудования"));
+      SetUpList(new LineEquipmentList(content_), "ComboBox4", LineEquipmentItems(), 216, 344, 209,
+                21, QStringLiteral("Выиберите  из  списка  тип  линейного  оборудования"));
   // The style's own popup of a drop-down list holds every item, and the 59
   // line systems then fill the screen: a plain list popup shows 15 of them
   // with a scroll bar. The popup is as wide as the longest line system, the
@@ -159,7 +177,7 @@ void RouteDialog::BuildControls() {
   lineEquipment_->setMaxVisibleItems(15);
   lineEquipment_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 
-  lengthSpin_ = new SpinEdit(this);
+  lengthSpin_ = new SpinEdit(content_);
   lengthSpin_->setObjectName(QStringLiteral("CSpinEdit1"));
   lengthSpin_->setGeometry(216, 384, 81, 22);
   lengthSpin_->setRange(0, 1000);
@@ -167,15 +185,20 @@ void RouteDialog::BuildControls() {
   lengthSpin_->setValue(200);
   lengthSpin_->setToolTip(QStringLiteral("Длина  линейного  тракта"));
 
-  backButton_ = MakeButton(this, "Button1", QStringLiteral("<- Назад"), 64, 440,
+  backButton_ = MakeButton(content_, "Button1", QStringLiteral("<- Назад"), 64, 440,
                            QStringLiteral("Предыдущая  станция"));
-  nextButton_ = MakeButton(this, "Button2", QStringLiteral("Дальше ->"), 368, 440,
+  nextButton_ = MakeButton(content_, "Button2", QStringLiteral("Дальше ->"), 368, 440,
                            QStringLiteral("Следующая  станция"));
-  helpButton_ = MakeButton(this, "Button3", QStringLiteral("Справка"), 216, 440, QString());
+  helpButton_ = MakeButton(content_, "Button3", QStringLiteral("Справка"), 216, 440, QString());
+  // Users expect Enter to go on to the next station.
+  nextButton_->setDefault(true);
 
-  QWidget* order[] = {stationNumberEdit_,   receiveEquipment_, transitType_, transmitEquipment_,
-                      stationKindItems_[0], lineEquipment_,    lengthSpin_,  backButton_,
-                      nextButton_,          helpButton_};
+  // Tab reaches the station type group at its place, on whichever of its two
+  // items is selected: both stand there in the focus chain.
+  QWidget* order[] = {stationNumberEdit_, receiveEquipment_,    transitType_,
+                      transmitEquipment_, stationKindItems_[0], stationKindItems_[1],
+                      lineEquipment_,     lengthSpin_,          backButton_,
+                      nextButton_,        helpButton_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   stationLabel_ = MakeLabel("Label1", QStringLiteral("Станция"), 184, 8, 76, 22, heading);
@@ -190,7 +213,7 @@ void RouteDialog::BuildControls() {
       MakeLabel("Label7", QStringLiteral("Линейное оборудование"), 32, 344, 168, 19, caption);
   lengthLabel_ = MakeLabel("Label8", QStringLiteral("Длина, км"), 120, 384, 72, 19, caption);
 
-  stationList_ = new StationListView(this);
+  stationList_ = new StationListView(content_);
   stationList_->setGeometry(kStationListArea);
 }
 
@@ -243,7 +266,8 @@ void RouteDialog::AppendCurrentStation() {
   // The number is converted first: when it fails, nothing is kept.
   route_.AppendStation(entry);
   entered_.push_back(std::move(station));
-  RouteChanged();
+  backButton_->setEnabled(true);
+  stationList_->ShowAppendedStation(route_);
 }
 
 void RouteDialog::ShowEnteredStation(const EnteredStation& station) {
@@ -347,7 +371,8 @@ void RouteDialog::onBackClicked() {
   entered_.pop_back();
   route_.RemoveLastStation();
   ShowEnteredStation(station);
-  RouteChanged();
+  backButton_->setEnabled(!route_.empty());
+  stationList_->ShowRemovedStation(route_);
 }
 
 void RouteDialog::onHelpClicked() { HelpContext(1); }
@@ -388,18 +413,25 @@ void RouteDialog::changeEvent(QEvent* event) {
 void RouteDialog::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
-      // There is no way to cancel the entry.
+      // The start-up entry cannot be cancelled; a new route's can.
+      if (cancellable_) reject();
       event->accept();
       return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // No default button: Enter presses only the button that has the focus.
-      if (auto* button = qobject_cast<QPushButton*>(focusWidget());
-          button != nullptr && button->isEnabled()) {
-        button->click();
+    case Qt::Key_Enter: {
+      // Enter presses the button that has the focus, else "Дальше ->".
+      auto* button = qobject_cast<QPushButton*>(focusWidget());
+      if (button == nullptr) {
+        // As a click on it: the focus leaves the field it was in, and a
+        // length out of range is set to the nearer bound first.
+        button = nextButton_;
+        if (lengthSpin_->hasFocus()) lengthSpin_->ApplyBounds();
+        if (button->isEnabled()) button->setFocus(Qt::OtherFocusReason);
       }
+      if (button->isEnabled()) button->click();
       event->accept();
       return;
+    }
     default:
       QDialog::keyPressEvent(event);
   }
@@ -407,12 +439,31 @@ void RouteDialog::keyPressEvent(QKeyEvent* event) {
 
 void RouteDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
-    if (QScreen* screen = this->screen()) {
-      const QRect desktop = screen->availableGeometry();
-      move(desktop.center() - rect().center());
-    }
+    FitToScreen();
+    // Centred in the room, frame included (move() places the frame).
+    const QRect room = WindowRoom(*this);
+    const QSize frame = size() + FrameExtra(*this);
+    if (!room.isEmpty())
+      move(FitWithin(QRect(room.center() - QPoint(frame.width() / 2, frame.height() / 2), frame),
+                     room)
+               .topLeft());
   }
   QDialog::showEvent(event);
+}
+
+void RouteDialog::FitToScreen() {
+  const QRect room = WindowRoom(*this);
+  const QSize most = room.size() - FrameExtra(*this);
+  QSize size(kDialogWidth, kDialogHeight);
+  if (!room.isEmpty() && (size.height() > most.height() || size.width() > most.width())) {
+    // Cut to the room, with room for the scroll bars the cut needs.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (size.height() > most.height()) size.rwidth() += bar;
+    if (size.width() > most.width()) size.rheight() += bar;
+    size = size.boundedTo(most);
+  }
+  setFixedSize(size);
+  scrollArea_->setGeometry(0, 0, size.width(), size.height());
 }
 
 }  // namespace tch::ui

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace tch::ui {
 
@@ -45,6 +46,13 @@ class RouteDialog : public QDialog {
                        QWidget* parent = nullptr);
 
   void setCalculation(Calculation calculation) { calculation_ = std::move(calculation); }
+  // Reads the tables under `dataRoot` from now on (a switch of the table set).
+  void setDataRoot(const std::filesystem::path& dataRoot);
+  // Whether Escape abandons the entry (the dialog of a new route, whose
+  // results window already shows a route); the start-up dialog has no way
+  // to cancel it.
+  void setCancellable(bool cancellable) { cancellable_ = cancellable; }
+  bool isCancellable() const { return cancellable_; }
   const Calculation& calculation() const { return calculation_; }
   // Where CalculateNorms records the explanations of its run (cleared first).
   void setTrace(ExplanationTrace* trace) { trace_ = trace; }
@@ -88,6 +96,9 @@ class RouteDialog : public QDialog {
   };
 
   void BuildControls();
+  // The dialog's size: its page's, or the screen's room with the page
+  // scrolling in it.
+  void FitToScreen();
   void ConnectReactions();
   // The controls the reactions enable and disable.
   std::vector<QWidget*> SwitchedControls() const;
@@ -105,6 +116,10 @@ class RouteDialog : public QDialog {
   std::vector<EnteredStation> entered_;  // one for each Station of route_
   Calculation calculation_;
   ExplanationTrace* trace_ = nullptr;
+  bool cancellable_ = false;
+
+  QScrollArea* scrollArea_ = nullptr;
+  QWidget* content_ = nullptr;  // the page the controls stand on
 
   // The controls, by role; each keeps its control name as objectName
   // (MaskEdit1, ComboBox1 ... ComboBox4, RadioGroup1, CSpinEdit1, Button1 ...

@@ -18,10 +18,26 @@ std::int32_t NumberOf(const StationEntry& e) {
 
 }  // namespace
 
-void RouteDocument::Replace(std::vector<StationEntry> stations, QString filePath, bool modified) {
+void RouteDocument::Replace(std::vector<StationEntry> stations, QString filePath, bool modified,
+                            std::vector<std::string> fileComments, ChannelDetails details) {
   stations_ = std::move(stations);
   filePath_ = std::move(filePath);
+  fileComments_ = std::move(fileComments);
+  details_ = std::move(details);
   modified_ = modified;
+  emit changed();
+}
+
+void RouteDocument::Edit(std::vector<StationEntry> stations, bool modified) {
+  stations_ = std::move(stations);
+  modified_ = modified;
+  emit changed();
+}
+
+void RouteDocument::SetDetails(ChannelDetails details) {
+  if (details == details_) return;
+  details_ = std::move(details);
+  modified_ = true;
   emit changed();
 }
 

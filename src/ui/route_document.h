@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <string>
 #include <vector>
 
+#include "route/channel_details.h"
 #include "route/station.h"
 
 namespace tch::ui {
@@ -22,9 +24,23 @@ class RouteDocument : public QObject {
   // The absolute path of the route's file; empty for a route not saved yet.
   const QString& filePath() const { return filePath_; }
   bool isModified() const { return modified_; }
+  // The lines the route's file had before its first station (its comments),
+  // written back at the head of the file by a save; none for a route typed
+  // in, or a file without them.
+  const std::vector<std::string>& fileComments() const { return fileComments_; }
+  // The channel's details, kept in the route file's "#@" lines.
+  const ChannelDetails& details() const { return details_; }
 
-  // The document becomes `stations` from `filePath` (empty: none).
-  void Replace(std::vector<StationEntry> stations, QString filePath, bool modified);
+  // The document becomes `stations` from `filePath` (empty: none), with the
+  // file's comments and the channel's details.
+  void Replace(std::vector<StationEntry> stations, QString filePath, bool modified,
+               std::vector<std::string> fileComments = {}, ChannelDetails details = {});
+  // The same route's stations changed (the route table): its file and the
+  // file's comments stay.
+  void Edit(std::vector<StationEntry> stations, bool modified);
+  // The channel's details become `details`; the document is modified when
+  // they differ from what it held.
+  void SetDetails(ChannelDetails details);
   // Saved as `filePath`: no longer modified.
   void MarkSaved(QString filePath);
   // No route at all (a new route whose entry was abandoned).
@@ -42,6 +58,8 @@ class RouteDocument : public QObject {
  private:
   std::vector<StationEntry> stations_;
   QString filePath_;
+  std::vector<std::string> fileComments_;
+  ChannelDetails details_;
   bool modified_ = false;
 };
 

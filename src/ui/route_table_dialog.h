@@ -4,20 +4,25 @@
 #include <vector>
 
 #include "route/station.h"
+#include "ui/route_table_model.h"
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace tch::ui {
 
+class RouteTableDelegate;
+
 // "Изменить трассу": the route as a table, one row a station and the seven
 // columns of a route file (number, kind, transit, receive, transmit, line,
-// length), each list column a drop-down list of the dialog's own items.
-// Stations can be changed, inserted and deleted; "Применить" takes the route
-// only when the route entry dialog could have produced it (the route file
-// reader's rules), and otherwise names the row and the column in the status
-// line under the table and puts the focus there.
+// length), each list column a drop-down list of the dialog's own items while
+// a cell is edited. Stations can be changed, inserted and deleted, and every
+// change undone with Ctrl+Z until the table is closed; "Применить" takes the
+// route only when the route entry dialog could have produced it (the route
+// file reader's rules), and otherwise names the row and the column in the
+// message line under the table and puts the focus there. Closing without
+// applying asks first when the table holds changes.
 class RouteTableDialog : public QDialog {
   Q_OBJECT
 
@@ -26,12 +31,15 @@ class RouteTableDialog : public QDialog {
 
   // The stations as the table holds them.
   std::vector<StationEntry> stations() const;
-  QTableWidget* table() const { return table_; }
-  // The refusal shown under the table; empty when there is none.
+  QTableView* table() const { return table_; }
+  RouteTableModel* model() const { return model_; }
+  // The message line under the table (a refusal, or a value kept other than
+  // typed); empty when there is none.
   QString status() const;
 
   // The columns, in file order.
-  enum Column { kNumber, kKind, kTransit, kReceive, kTransmit, kLine, kLength, kColumnCount };
+  using Column = RouteTableModel::Column;
+  using enum RouteTableModel::Column;
 
   // "Вставить станцию": a transit station with nothing chosen before the
   // current row (after the first station when that is current).
@@ -40,14 +48,21 @@ class RouteTableDialog : public QDialog {
   void DeleteStation();
   // "Применить": accepts the dialog when the route passes the check.
   bool Apply();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape, "Отмена" or the window's close button: asks whether to apply
+  // the changes when there are any.
+  void reject() override;
 
  private:
-  void InsertRow(int row, const StationEntry& station);
+  void SetUpColumns();
+  void FitToScreen(int width, int height);
+  // Ends the edit of the current cell, if one is open, keeping what it holds.
+  void CommitEdit();
+  bool HasChanges() const;
 
-  QTableWidget* table_ = nullptr;
+  std::vector<StationEntry> original_;
+  RouteTableModel* model_ = nullptr;
+  RouteTableDelegate* delegate_ = nullptr;
+  QTableView* table_ = nullptr;
   QLabel* status_ = nullptr;
   QPushButton* insertButton_ = nullptr;
   QPushButton* deleteButton_ = nullptr;

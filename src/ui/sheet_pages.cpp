@@ -8,9 +8,15 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace tch::ui {
 namespace {
@@ -88,6 +94,88 @@ void PaintFrame(QPainter& painter, const PageFrame& frame, const PagedDocument& 
   painter.restore();
 }
 
+// Which page (from 0) a point of the body at `y` falls on.
+int PageAt(double y, double pageHeight) { return static_cast<int>(std::floor(y / pageHeight)); }
+
+// One thing of the body's top level: a paragraph or a table.
+struct TopLevelPart {
+  QTextBlock block;             // valid for a paragraph
+  QTextTable* table = nullptr;  // set for a table
+};
+
+std::vector<TopLevelPart> TopLevelParts(QTextDocument& body) {
+  std::vector<TopLevelPart> parts;
+  for (QTextFrame::iterator it = body.rootFrame()->begin(); !it.atEnd(); ++it) {
+    if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+      parts.push_back({{}, table});
+    } else if (it.currentBlock().isValid()) {
+      parts.push_back({it.currentBlock(), nullptr});
+    }
+  }
+  return parts;
+}
+
+QRectF PartRect(QTextDocument& body, const TopLevelPart& part) {
+  QAbstractTextDocumentLayout* layout = body.documentLayout();
+  return part.table != nullptr ? layout->frameBoundingRect(part.table)
+                               : layout->blockBoundingRect(part.block);
+}
+
+bool IsHeading(const TopLevelPart& part) {
+  return part.table == nullptr && part.block.blockFormat().headingLevel() > 0;
+}
+
+// Starts `part` on a new page.
+void BreakBefore(const TopLevelPart& part) {
+  if (part.table != nullptr) {
+    QTextTableFormat format = part.table->format();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    part.table->setFormat(format);
+    return;
+  }
+  QTextCursor cursor(part.block);
+  QTextBlockFormat format = part.block.blockFormat();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  cursor.setBlockFormat(format);
+}
+
+// Moves to a new page whatever a page would cut badly, one at a time, the
+// body laid out again after each: a table that fits on a page but runs over
+// a page's end, and a heading left at the foot of a page without what it
+// heads; each moves with the headings that stand right before it. A table
+// longer than a page runs on, its header rows repeated on every page.
+void KeepPartsWhole(QTextDocument& body, double pageHeight) {
+  // Parts that cannot be helped: they start a page already with their
+  // headings.
+  std::vector<bool> settled;
+  for (std::size_t moved = 0; moved < 1000; ++moved) {
+    const std::vector<TopLevelPart> parts = TopLevelParts(body);
+    settled.resize(parts.size(), false);
+    std::optional<std::size_t> cut;
+    for (std::size_t i = 0; i < parts.size() && !cut; ++i) {
+      if (settled[i]) continue;
+      const QRectF rect = PartRect(body, parts[i]);
+      const bool startsPage = std::fmod(rect.top(), pageHeight) < 1;
+      if (parts[i].table != nullptr) {
+        if (rect.height() <= pageHeight && !startsPage &&
+            PageAt(rect.top(), pageHeight) != PageAt(rect.bottom() - 0.5, pageHeight))
+          cut = i;
+      } else if (IsHeading(parts[i]) && i + 1 < parts.size() && !startsPage) {
+        const QRectF next = PartRect(body, parts[i + 1]);
+        if (PageAt(next.top() + 0.5, pageHeight) != PageAt(rect.top(), pageHeight)) cut = i;
+      }
+    }
+    if (!cut) return;
+    // With it go the headings right before it.
+    std::size_t first = *cut;
+    while (first > 0 && IsHeading(parts[first - 1])) --first;
+    settled[*cut] = true;
+    // What already starts a page cannot go further.
+    if (std::fmod(PartRect(body, parts[first]).top(), pageHeight) < 1) continue;
+    BreakBefore(parts[first]);
+  }
+}
+
 }  // namespace
 
 void UseSheetPageLayout(QPagedPaintDevice& device) {
@@ -109,6 +197,7 @@ int PaintPagedDocument(QPagedPaintDevice& device, const PagedDocument& document)
   body.setDefaultFont(PageFont(13));
   body.setHtml(document.bodyHtml);
   body.setPageSize(frame.body.size());
+  KeepPartsWhole(body, frame.body.height());
   const int bodyPages = document.bodyHtml.isEmpty() ? 0 : body.pageCount();
   const int pageCount = bodyPages + static_cast<int>(document.drawnPages.size());
   if (pageCount == 0) return 0;

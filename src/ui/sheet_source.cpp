@@ -11,7 +11,9 @@
 #include "tables/table_cache.h"
 #include "tch_build_config.h"
 #include "text/error.h"
+#include "text/messages.h"
 #include "ui/app_services.h"
+#include "ui/data_root_label.h"
 
 namespace tch::ui {
 
@@ -29,7 +31,7 @@ RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calcula
     // and kept for the sheet.
     const NormTables tables(context.tables.dataRoot(), [run](const std::string& message) {
       run->record.messages.push_back(message);
-      ShowMessage(QString::fromStdString(message));
+      ShowMessage(TableNotFoundText(message));
     });
     CalculationContext recorded{context.sheet, tables};
     recorded.trace = &run->explanations;
@@ -58,7 +60,7 @@ RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calcula
         *last = std::move(*run);
         throw;
       } catch (...) {
-        run->record.error = "unknown error";
+        run->record.error = std::string(messages::UnknownError());
         recordFilesRead();
         handOver();
         *last = std::move(*run);
@@ -78,7 +80,8 @@ report::NormSheet SheetSource::Build() const {
                                      routeFileName_ ? routeFileName_() : std::nullopt,
                                      dataRoot_,
                                      report::SheetDateTime(std::time(nullptr)),
-                                     std::string(kVersion)};
+                                     std::string(kVersion),
+                                     channelDetails_ ? channelDetails_() : ChannelDetails()};
   return report::BuildNormSheet(sources);
 }
 

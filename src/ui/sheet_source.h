@@ -39,6 +39,13 @@ class SheetSource {
   // none (the default): a route typed in.
   using RouteFileName = std::function<std::optional<std::string>()>;
   void setRouteFileName(RouteFileName name) { routeFileName_ = std::move(name); }
+  // The channel's details of the shown route, asked when a sheet is built;
+  // none: empty details.
+  using ChannelDetailsOf = std::function<ChannelDetails()>;
+  void setChannelDetails(ChannelDetailsOf details) { channelDetails_ = std::move(details); }
+
+  // The folder of the tables after a switch of the table set.
+  void setDataRoot(DataRoot dataRoot) { dataRoot_ = std::move(dataRoot); }
 
   // The sheet of the last run (dated now); of an empty route before any.
   report::NormSheet Build() const;
@@ -57,6 +64,7 @@ class SheetSource {
   const ResultSheet& cells_;
   DataRoot dataRoot_;
   RouteFileName routeFileName_;
+  ChannelDetailsOf channelDetails_;
   // Shared with the recording calculation, which may outlive a copy of it.
   std::shared_ptr<Run> last_ = std::make_shared<Run>();
 };

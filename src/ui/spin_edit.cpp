@@ -14,8 +14,8 @@ SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   lineEdit()->setText(QStringLiteral("0"));
 }
 
-bool SpinEdit::TextValue(int& value) const {
-  const QString text = lineEdit()->text().trimmed();
+bool SpinEdit::WholeNumber(const QString& fieldText, int& value) {
+  const QString text = fieldText.trimmed();
   qsizetype i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -35,6 +35,8 @@ bool SpinEdit::TextValue(int& value) const {
   value = static_cast<int>(signedValue);
   return true;
 }
+
+bool SpinEdit::TextValue(int& value) const { return WholeNumber(lineEdit()->text(), value); }
 
 int SpinEdit::Clamp(long long value) const {
   return static_cast<int>(std::clamp<long long>(value, minimum_, maximum_));
@@ -78,6 +80,10 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
   QAbstractSpinBox::focusOutEvent(event);
+  ApplyBounds();
+}
+
+void SpinEdit::ApplyBounds() {
   int v = 0;
   if (!TextValue(v)) {
     setValue(minimum_);

@@ -27,6 +27,14 @@ class SpinEdit : public QAbstractSpinBox {
   void setIncrement(int increment) { increment_ = increment; }
   int increment() const { return increment_; }
 
+  // What losing the focus does to the text: a value out of range set to the
+  // nearer bound, a text that is no whole number set to the minimum.
+  void ApplyBounds();
+
+  // Reads `text` as the field does: an optional sign and decimal digits,
+  // blanks around them dropped, within 32 bits; false when it is not that.
+  static bool WholeNumber(const QString& text, int& value);
+
   void stepBy(int steps) override;
   QValidator::State validate(QString& input, int& pos) const override;
   void fixup(QString& input) const override;
@@ -36,7 +44,7 @@ class SpinEdit : public QAbstractSpinBox {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  // The text as a whole number (optional sign, digits); false when it is not.
+  // The text as a whole number (WholeNumber); false when it is not.
   bool TextValue(int& value) const;
   int Clamp(long long value) const;
 

@@ -1,6 +1,7 @@
 #include "ui/start_up.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
@@ -16,8 +17,11 @@
 #include "ui/document_commands.h"
 #include "ui/export_commands.h"
 #include "ui/protocol_window.h"
+#include "ui/register_commands.h"
 #include "ui/results_window.h"
+#include "ui/screen_fit.h"
 #include "ui/table_check_window.h"
+#include "ui/table_set_dialog.h"
 
 namespace tch::ui {
 namespace {
@@ -49,24 +53,36 @@ int RunApplication(const StartUpOptions& options) {
   QString failure;
   try {
     InstallRussianQtTexts();
+    KeepWindowsOnScreen();
     SetHelpFile(QStringLiteral("Помощь.hlp"));
-    const DataRoot tablesFolder = TablesFolder(options);
+    // The set chosen at an earlier start, unless the command line named one.
+    const DataRoot tablesFolder =
+        TableSetInUse::StartingRoot(TablesFolder(options), options.settingsFile);
     SetDataRootNote(DataRootText(tablesFolder));
+    SetTablesFolder(tablesFolder);
     // The route entry dialog comes up first, modal, and the results window
     // is built while it is up: no event is handled in between, so by the
     // time the dialog answers anything the window exists, hidden. The
     // calculations write into the sheet the window shows. A route file
     // given at start-up is opened instead, and the dialog waits.
     ResultSheet sheet;
-    auto routeDialog = std::make_unique<RouteDialog>(sheet, options.dataRoot);
+    auto routeDialog = std::make_unique<RouteDialog>(sheet, tablesFolder.path);
     if (options.calculation) routeDialog->setCalculation(options.calculation);
     if (options.routeFile.isEmpty()) {
       routeDialog->setWindowModality(Qt::ApplicationModal);
       routeDialog->show();
     }
     auto resultsWindow = std::make_unique<ResultsWindow>(sheet);
-    ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
-    InstallTableCheckCommand(*resultsWindow, tablesFolder);
+    auto* tableSet = new TableSetInUse(
+        tablesFolder,
+        ProcessDataRootSearch(options.dataRootSource == DataRootSource::Option
+                                  ? std::optional<std::filesystem::path>(options.dataRoot)
+                                  : std::nullopt),
+        options.settingsFile, resultsWindow.get());
+    QLabel* tablesLabel = ShowDataRoot(resultsWindow->clientArea(), tablesFolder);
+    ShowTableSet(tablesLabel, tablesFolder, tableSet->info());
+    InstallTableCheckCommand(*resultsWindow, [tableSet] { return tableSet->root(); });
+    InstallTableSetCommand(*resultsWindow, *tableSet);
     InstallProtocolCommands(*resultsWindow);
     // Its first show waits on the dialog (exec), then shows the results.
     resultsWindow->setRouteDialog(routeDialog.get());
@@ -78,13 +94,27 @@ int RunApplication(const StartUpOptions& options) {
         options.calculation ? options.calculation : RouteDialog::Calculation(&RunNormCalculators);
     DocumentCommands* documents =
         InstallDocumentCommands(*resultsWindow, *routeDialog,
-                                {options.dataRoot, sheets.Recording(calculation),
+                                {tablesFolder.path, sheets.Recording(calculation),
                                  options.settingsFile, options.askAboutUnsavedRoute});
     sheets.setRouteFileName([documents]() -> std::optional<std::string> {
       const QString path = documents->document().filePath();
       if (path.isEmpty()) return std::nullopt;
       return path.toStdString();
     });
+    sheets.setChannelDetails([documents] { return documents->document().details(); });
+    // Another set: everything that reads tables reads its tables, the
+    // route shown is computed again, the window names the set.
+    RouteDialog* startDialog = routeDialog.get();
+    QObject::connect(tableSet, &TableSetInUse::switched, resultsWindow.get(),
+                     [=, &sheets](const DataRoot& root) {
+                       startDialog->setDataRoot(root.path);
+                       sheets.setDataRoot(root);
+                       SetDataRootNote(DataRootText(root));
+                       SetTablesFolder(root);
+                       ShowTableSet(tablesLabel, root, tableSet->info());
+                       RunGuarded([&] { documents->SwitchTables(root.path); });
+                     });
+    InstallRegisterCommands(*resultsWindow, *documents, sheets, options.settingsFile);
     if (!options.routeFile.isEmpty()) documents->OpenAtStartUp(options.routeFile);
     resultsWindow->show();
     QApplication::exec();

@@ -49,27 +49,49 @@ StationListView::StationListView(QWidget* parent) : QWidget(parent) {
 }
 
 void StationListView::ShowRoute(const Route& route) {
+  ShowCount(route);
+  list_->clear();
+  for (const Station* s = route.head(); s != nullptr; s = s->next) AddRow(*s);
+  ScrollToLast();
+}
+
+void StationListView::ShowAppendedStation(const Route& route) {
+  ShowCount(route);
+  if (route.tail() != nullptr) AddRow(*route.tail());
+  ScrollToLast();
+}
+
+void StationListView::ShowRemovedStation(const Route& route) {
+  ShowCount(route);
+  if (list_->topLevelItemCount() > 0)
+    delete list_->takeTopLevelItem(list_->topLevelItemCount() - 1);
+  ScrollToLast();
+}
+
+void StationListView::ShowCount(const Route& route) {
   count_->setText(QStringLiteral("Введено станций: %1; на экране станция № %2")
                       .arg(route.size())
                       .arg(route.size() + 1));
-  list_->clear();
-  int position = 0;
-  for (const Station* s = route.head(); s != nullptr; s = s->next) {
-    const QStringList texts = {
-        QString::number(++position),
-        QString::number(s->number),
-        s->isTerminal ? QStringLiteral("Оконечная") : QStringLiteral("Транзитная"),
-        ItemText(kTransitTypeItems, s->transitType),
-        ItemText(kChannelEquipmentItems, s->receiveEquipment),
-        ItemText(kChannelEquipmentItems, s->transmitEquipment),
-        ItemText(kLineEquipmentItems, s->lineEquipment),
-        QString::number(s->lengthKm),
-    };
-    auto* item = new QTreeWidgetItem(list_, texts);
-    // The long equipment names are cut to their columns; the tip shows them
-    // whole.
-    for (int column = 0; column < texts.size(); ++column) item->setToolTip(column, texts[column]);
-  }
+}
+
+void StationListView::AddRow(const Station& s) {
+  const QStringList texts = {
+      QString::number(list_->topLevelItemCount() + 1),
+      QString::number(s.number),
+      s.isTerminal ? QStringLiteral("Оконечная") : QStringLiteral("Транзитная"),
+      ItemText(kTransitTypeItems, s.transitType),
+      ItemText(kChannelEquipmentItems, s.receiveEquipment),
+      ItemText(kChannelEquipmentItems, s.transmitEquipment),
+      ItemText(kLineEquipmentItems, s.lineEquipment),
+      QString::number(s.lengthKm),
+  };
+  auto* item = new QTreeWidgetItem(list_, texts);
+  // The long equipment names are cut to their columns; the tip shows them
+  // whole.
+  for (int column = 0; column < texts.size(); ++column) item->setToolTip(column, texts[column]);
+}
+
+void StationListView::ScrollToLast() {
   if (list_->topLevelItemCount() > 0)
     list_->scrollToItem(list_->topLevelItem(list_->topLevelItemCount() - 1));
 }

@@ -23,10 +23,22 @@ class StationListView : public QWidget {
   // Shows the Stations of `route`, in order, and scrolls to the last one.
   void ShowRoute(const Route& route);
 
+  // Adds the row of the last Station of `route`, which has just been
+  // appended, and scrolls to it; the rows before it stay as they are.
+  void ShowAppendedStation(const Route& route);
+
+  // Takes the last row off, the last Station of the route shown having just
+  // been taken off `route`.
+  void ShowRemovedStation(const Route& route);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ShowCount(const Route& route);
+  void AddRow(const Station& station);
+  void ScrollToLast();
+
   QLabel* count_ = nullptr;
   QTreeWidget* list_ = nullptr;
 };

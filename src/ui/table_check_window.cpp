@@ -15,6 +15,7 @@
 #include <memory>
 #include <utility>
 
+#include "protocol/table_examples.h"
 #include "tables/table_check_report.h"
 #include "ui/app_services.h"
 #include "ui/results_window.h"
@@ -62,17 +63,25 @@ void TableCheckWindow::Recheck() {
   // The new text starts plain, not in the format of a problem line the
   // cursor stood on.
   report_->setCurrentCharFormat(QTextCharFormat());
-  report_->setPlainText(
-      QString::fromStdString(TableCheckText(check_, DescribeDataRoot(dataRoot_))));
+  // The set's worked examples after the tables, as --check-tables prints them.
+  const protocol::ExamplesCheck examples = protocol::CheckTableExamples(dataRoot_.path);
+  std::string text = TableCheckText(check_, DescribeDataRoot(dataRoot_));
+  if (!examples.examples.empty()) text += "\n" + protocol::ExamplesCheckText(examples);
+  examplesPassed_ = examples.passed();
+  report_->setPlainText(QString::fromStdString(text));
   QString sections = QString::fromStdString(SectionsSummary(check_.sections));
   sections[0] = sections[0].toUpper();
+  const QString examplesNote =
+      examplesPassed_
+          ? QString()
+          : QStringLiteral(" <b style=\"color:#a00000\">Примеры документа не сошлись.</b>");
   if (check_.complete()) {
     summary_->setText(QStringLiteral("<b>Таблицы полны и читаются.</b> ") +
-                      sections.toHtmlEscaped() + QStringLiteral("."));
+                      sections.toHtmlEscaped() + QStringLiteral(".") + examplesNote);
   } else {
     summary_->setText(QStringLiteral("<b style=\"color:#a00000\">Ошибок в таблицах: %1.</b> ")
                           .arg(check_.ProblemCount()) +
-                      sections.toHtmlEscaped() + QStringLiteral("."));
+                      sections.toHtmlEscaped() + QStringLiteral(".") + examplesNote);
   }
   HighlightProblems();
 }
@@ -102,15 +111,25 @@ void TableCheckWindow::HighlightProblems() {
 }
 
 void InstallTableCheckCommand(ResultsWindow& window, const DataRoot& dataRoot) {
+  InstallTableCheckCommand(window, [dataRoot] { return dataRoot; });
+}
+
+void InstallTableCheckCommand(ResultsWindow& window, std::function<DataRoot()> dataRoot) {
   QAction* action =
       window.menu(ResultsMenu::kNorms)->addAction(QStringLiteral("Проверить таблицы"));
   action->setObjectName(QStringLiteral("CheckTablesAction"));
   auto shown = std::make_shared<QPointer<TableCheckWindow>>();
   QObject::connect(action, &QAction::triggered, &window, Guarded([&window, dataRoot, shown] {
+                     const DataRoot root = dataRoot();
+                     // A window of the set used before the switch goes.
+                     if (*shown && (*shown)->dataRoot().path != root.path) {
+                       (*shown)->close();
+                       *shown = nullptr;
+                     }
                      if (*shown) {
                        (*shown)->Recheck();
                      } else {
-                       *shown = new TableCheckWindow(dataRoot, &window);
+                       *shown = new TableCheckWindow(root, &window);
                        (*shown)->setAttribute(Qt::WA_DeleteOnClose);
                      }
                      (*shown)->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "tables/data_root.h"
 #include "tables/table_check.h"
@@ -27,6 +28,7 @@ class TableCheckWindow : public QDialog {
   void Recheck();
 
   const TableSetCheck& check() const { return check_; }
+  const DataRoot& dataRoot() const { return dataRoot_; }
   QPlainTextEdit* reportView() const { return report_; }
   QLabel* summary() const { return summary_; }
 
@@ -35,6 +37,7 @@ class TableCheckWindow : public QDialog {
 
   DataRoot dataRoot_;
   TableSetCheck check_;
+  bool examplesPassed_ = true;
   QLabel* summary_ = nullptr;
   QPlainTextEdit* report_ = nullptr;
   QPushButton* recheckButton_ = nullptr;
@@ -45,5 +48,7 @@ class TableCheckWindow : public QDialog {
 // the tables under `dataRoot` and shows the report in one window, brought
 // forward and checked afresh on each use.
 void InstallTableCheckCommand(ResultsWindow& window, const DataRoot& dataRoot);
+// The same, the folder asked at each use (the table set may be switched).
+void InstallTableCheckCommand(ResultsWindow& window, std::function<DataRoot()> dataRoot);
 
 }  // namespace tch::ui

@@ -146,6 +146,11 @@ TEST(CliBatch, TheExitStatusIsTheWorstOfTheRoutes) {
                              ": List index out of bounds (0)\n"),
             std::string::npos)
       << failing.err;
+  // And where the error was met, on the line after.
+  EXPECT_NE(failing.err.find(": List index out of bounds (0)\ntch-norms-cli: " +
+                             space.File("examples/radio_relay.csv") + ": таблица "),
+            std::string::npos)
+      << failing.err;
 }
 
 TEST(CliBatch, TextReportsOneAfterAnotherUnderTheirFileNames) {
@@ -197,7 +202,7 @@ TEST(CliBatch, StandardInputOnceAmongTheFiles) {
   const Call twice = CallCli(args);
   EXPECT_EQ(twice.status, cli::kBadCall);
   EXPECT_EQ(twice.out, "");
-  EXPECT_NE(twice.err.find("standard input (-) can be read once only"), std::string::npos);
+  EXPECT_NE(twice.err.find("стандартный ввод (-) читается только один раз"), std::string::npos);
 }
 
 // The progress line (asked for when standard error is a terminal) counts
@@ -215,7 +220,7 @@ TEST(CliBatch, AProgressLineForManyRoutes) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::RunBatch(call, out, err), cli::kStoppedAtError);
     EXPECT_EQ(Lines(out.str()).size(), count);
-    const std::string progress = "\rtch-norms-cli: 100 of " + std::to_string(count) + " routes";
+    const std::string progress = "\rtch-norms-cli: готово трасс: 100 из " + std::to_string(count);
     if (count <= cli::kProgressFrom) {
       EXPECT_EQ(err.str().find('\r'), std::string::npos) << err.str();
       continue;
@@ -224,7 +229,7 @@ TEST(CliBatch, AProgressLineForManyRoutes) {
     EXPECT_NE(err.str().find("\r\033[Ktch-norms-cli: " + space.File("examples/radio_relay.csv")),
               std::string::npos)
         << err.str();
-    EXPECT_TRUE(err.str().ends_with(" of " + std::to_string(count) + " routes\n")) << err.str();
+    EXPECT_TRUE(err.str().ends_with(" из " + std::to_string(count) + "\n")) << err.str();
   }
 }
 
@@ -294,6 +299,23 @@ TEST(CliBatch, ATableEditedBetweenTwoRoutesOfOneCallTakesEffectOnTheNext) {
   EXPECT_NE(second["error_detail"].dump().find("P1T8.TXT"), std::string::npos)
       << second["error_detail"];
   EXPECT_EQ(edited.call.status, cli::kStoppedAtError);
+}
+
+// The same edit with the table's modification time set back as it was: only
+// the change time tells it.
+TEST(CliBatch, ATableEditedWithItsModificationTimeSetBackTakesEffectOnTheNext) {
+  const Workspace space;
+  const fs::path table = space.root() / "DATA/G_V_P/P1T8.TXT";
+  const EditedCall edited = TwoRoutesWithAnEditBetween(space, [&] {
+    const fs::file_time_type modified = fs::last_write_time(table);
+    std::string bytes = test::ReadBytes(table);
+    std::replace(bytes.begin(), bytes.end(), ';', ',');
+    test::WriteBytes(table, bytes);
+    fs::last_write_time(table, modified);
+  });
+  ASSERT_EQ(edited.lines.size(), 2u) << edited.call.out;
+  EXPECT_TRUE(edited.lines[0]["error"].is_null()) << edited.lines[0]["error"];
+  EXPECT_FALSE(edited.lines[1]["error"].is_null()) << "the edited table was read";
 }
 
 // The digest of `path` (as the sheet names it) in a line's "tables".

@@ -53,7 +53,7 @@ with open(sys.argv[1], encoding='utf-8') as f:
     d = json.load(f)
 # The report's first members, then the norm sheet's beside them.
 assert list(d) == ['cells', 'messages', 'error', 'error_detail', 'data_root',
-                   'heading', 'route', 'tables', 'clauses'], list(d)
+                   'heading', 'channel', 'route', 'tables', 'table_set', 'clauses'], list(d)
 assert isinstance(d['data_root'], str)
 assert all(isinstance(k, str) and isinstance(v, str) for k, v in d['cells'].items())
 assert all(isinstance(m, str) for m in d['messages'])
@@ -133,6 +133,11 @@ const std::string kListIndex = "List index out of bounds (0)";
 std::string EmptyTablePlace(const std::string& catalogPath) {
   return "таблица " + catalogPath + ", строка 0, поле 1 (строк в таблице: 0)";
 }
+// The line under a missing table's message: the folder --data-root named.
+std::string SearchedUnderOption(const fs::path& dataRoot) {
+  return "Таблица искалась в папке " + (dataRoot / "DATA").string() +
+         ": её указал параметр --data-root.";
+}
 
 TEST(CliCall, HelpAndVersion) {
   test::TempDataDir dir;
@@ -160,18 +165,21 @@ TEST(CliCall, BadCallsExitWithTwoAndPrintNothing) {
     std::vector<std::string> args;
     const char* message;
   } calls[] = {
-      {{}, "no route file given"},
-      {{"--format"}, "--format needs a value"},
-      {{"--format", "xml", "route.csv"}, "--format takes text, json, csv or html, not 'xml'"},
-      {{"--format=yaml", "route.csv"}, "--format takes text, json, csv or html, not 'yaml'"},
-      {{"--data-root"}, "--data-root needs a value"},
-      {{"--data-root=", "route.csv"}, "--data-root needs a directory"},
-      {{"--data-root", "no/such/dir", "route.csv"}, "--data-root no/such/dir: no such directory"},
-      {{"--data-root", "route.csv", "route.csv"}, "no such directory"},
-      {{"--bogus", "route.csv"}, "unknown option --bogus"},
-      {{"-x", "route.csv"}, "unknown option -x"},
-      {{"-", "route.csv", "-"}, "standard input (-) can be read once only"},
+      {{}, "не указан файл трассы"},
+      {{"--format"}, "у параметра --format нет значения"},
+      {{"--format", "xml", "route.csv"}, "--format принимает text, json, csv или html, а не 'xml'"},
+      {{"--format=yaml", "route.csv"}, "--format принимает text, json, csv или html, а не 'yaml'"},
+      {{"--data-root"}, "у параметра --data-root нет значения"},
+      {{"--data-root=", "route.csv"}, "параметру --data-root нужно имя папки"},
+      {{"--data-root", "no/such/dir", "route.csv"}, "--data-root no/such/dir: нет такой папки"},
+      {{"--data-root", "route.csv", "route.csv"}, "нет такой папки"},
+      {{"--bogus", "route.csv"}, "неизвестный параметр --bogus"},
+      {{"-x", "route.csv"}, "неизвестный параметр -x"},
+      {{"-", "route.csv", "-"}, "стандартный ввод (-) читается только один раз"},
       {{"--", "--help"}, ""},  // a route file named --help, which does not exist
+      {{"--output", "out.txt", "route.csv", "route.csv"},
+       "--output принимает только один файл трассы"},
+      {{"--output=", "route.csv"}, "параметру --output нужно имя файла"},
   };
   for (const auto& call : calls) {
     std::string joined;
@@ -185,7 +193,9 @@ TEST(CliCall, BadCallsExitWithTwoAndPrintNothing) {
   const ProgramRun missing = RunCli(dir.root(), {"missing.csv"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, "");
-  EXPECT_TRUE(missing.err.starts_with("missing.csv: cannot be opened")) << missing.err;
+  EXPECT_TRUE(
+      missing.err.starts_with("missing.csv: не удаётся открыть: нет такого файла или папки\n"))
+      << missing.err;
 }
 
 TEST(CliRefusal, EveryRefusedRouteFileExitsWithTwoAndOneLineNamingFileAndLine) {
@@ -210,7 +220,7 @@ TEST(CliRefusal, EveryRefusedRouteFileExitsWithTwoAndOneLineNamingFileAndLine) {
   const ProgramRun run = RunCli(dir.root(), {"-"}, "21153;Оконечная;ТЧ;;СИП-60;К-61;100\n");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "<stdin>:1: field 6 (line): \"К-61\" is not in the line equipment list\n");
+  EXPECT_EQ(run.err, "<stdin>:1: поле 6 (линия): \"К-61\" нет в списке линейного оборудования\n");
 }
 
 TEST(CliRun, MissingTableEndsTheRunWithItsMessageAndTheError) {
@@ -225,7 +235,8 @@ TEST(CliRun, MissingTableEndsTheRunWithItsMessageAndTheError) {
                   : RunCli(dir.root(),
                            {"--data-root=" + empty.root().string(), "--format=json", "route.csv"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T2Missing + "\ntch-norms-cli: " + kListIndex +
+    EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T2Missing + "\ntch-norms-cli: " +
+                           SearchedUnderOption(empty.root()) + "\ntch-norms-cli: " + kListIndex +
                            "\ntch-norms-cli: " + EmptyTablePlace("DATA\\A_CH_H\\P1T2.TXT") + "\n");
     const std::optional<Parsed> parsed = ReadJson(run.out);
     ASSERT_TRUE(parsed) << run.out;
@@ -279,7 +290,8 @@ TEST_F(CliFrequencyResponseTable, JsonHoldsTheCellsSetBeforeTheError) {
   const ProgramRun run =
       RunCli(dir.root(), {"--format", "json", "--data-root", data.root(), "route.csv"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T8Missing + "\ntch-norms-cli: " + kListIndex +
+  EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T8Missing + "\ntch-norms-cli: " +
+                         SearchedUnderOption(data.root()) + "\ntch-norms-cli: " + kListIndex +
                          "\ntch-norms-cli: " + EmptyTablePlace("DATA\\G_V_P\\P1T8.TXT") + "\n");
   const std::optional<Parsed> parsed = ReadJson(run.out);
   ASSERT_TRUE(parsed) << run.out;
@@ -464,9 +476,8 @@ TEST(CliDataRoot, OptionThenEnvironmentThenWorkingDirectory) {
     const ProgramRun run = RunCli(here.root(), {"route.csv"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with(
-        "tch-norms-cli: TCH_NORMS_DATA=" + (here.root() / "no/such/dir").string() +
-        ": no such directory\n"))
+    EXPECT_TRUE(run.err.starts_with("tch-norms-cli: TCH_NORMS_DATA=" +
+                                    (here.root() / "no/such/dir").string() + ": нет такой папки\n"))
         << run.err;
   }
 }

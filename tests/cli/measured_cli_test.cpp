@@ -102,11 +102,13 @@ with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
     rows = list(csv.reader(f, delimiter=';'))
 assert rows[0] == ['Пункт', 'Строка', 'Частота, Гц', 'Значение', 'Единица',
                    'Измерено', 'Запас', 'Вывод'], rows[0]
-by = {(r[0][:4], r[1], r[2]): r for r in rows[1:56]}
+by = {(r[0][:4], r[1], r[2]): r for r in rows[1:59]}
 r = by[('2.4 ', 'Превышение', '3400')]
 assert r[3:] == ['2,68', 'дБ', '2,9', '-0,22', 'норма не выполнена'], r
 r = by[('2.4 ', 'Превышение', '400')]
 assert r[5:] == ['', '', ''], r
+r = by[('2.4 ', 'Превышение', '1020')]
+assert r[3:] == ['0', 'дБ', '', '', ''], r
 assert rows[-1][0] == 'Протокол измерений' and rows[-1][1].startswith('Проверено 19:'), rows[-1]
 with open(sys.argv[2], encoding='utf-8') as f:
     html = f.read()
@@ -115,7 +117,8 @@ ns = {'h': 'http://www.w3.org/1999/xhtml'}
 table = root.find('.//h:table[@class="protocol"]', ns)
 cells = [[''.join(td.itertext()) for td in tr] for tr in table.findall('h:tr', ns)]
 assert cells[0] == ['Пункт', 'Измерено', 'Норма', 'Запас', 'Вывод'], cells[0]
-assert ['3.6', '48', '51; 51,00', '-3,00 дБ', 'норма не выполнена (решает 51)'] in cells, cells
+assert ['3.6 Защищенность от продуктов паразитной модуляции, первое значение, дБ', '48',
+        '51; 51,00', '-3,00 дБ', 'норма не выполнена (решает 51)'] in cells, cells
 print('ok')
 )";
 
@@ -143,6 +146,16 @@ TEST(CliMeasured, ExitsZeroWhenEveryMeasuredValueMeetsItsNorm) {
   EXPECT_NE(run.out.find("Измеренные значения нормам соответствуют."), std::string::npos);
 }
 
+TEST(CliMeasured, OneFailingValueIsEnoughToExitThree) {
+  test::TempDataDir dir;
+  // 2,9 against the 2,68 of 2.4 at 3400 Hz; the other values meet theirs.
+  WriteBytes(dir.root() / "one.txt", "2.7;52\n2.4;3400;2,9\n3.3;ни разу\n");
+  const ProgramRun run =
+      RunCli(dir.root(), {"--data-root", kSource.string(), "--measured", "one.txt", kRoute});
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.out.find("Канал нормам не соответствует"), std::string::npos) << run.out;
+}
+
 TEST(CliMeasured, RefusedMeasurementsFileIsABadCallAndNothingIsChecked) {
   test::TempDataDir dir;
   WriteBytes(dir.root() / "bad.txt", "2.7;52\n2.4;1020;0\n");
@@ -151,15 +164,17 @@ TEST(CliMeasured, RefusedMeasurementsFileIsABadCallAndNothingIsChecked) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "tch-norms-cli: bad.txt:2: unknown key: the 1020 Hz cell of clause 2.4 is the "
-            "reference, always 0: no measurement\n");
+            "tch-norms-cli: bad.txt:2: неизвестный ключ: значение пункта 2.4 на 1020 Гц опорное, "
+            "всегда 0: его не измеряют\n");
   const ProgramRun missing =
       RunCli(dir.root(), {"--data-root", kSource.string(), "--measured", "none.txt", kRoute});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "tch-norms-cli: none.txt: cannot be opened\n");
+  EXPECT_EQ(missing.err,
+            "tch-norms-cli: none.txt: не удаётся открыть: нет такого файла или папки\n");
   const ProgramRun noValue = RunCli(dir.root(), {"--measured"});
   EXPECT_EQ(noValue.status, 2);
-  EXPECT_TRUE(noValue.err.starts_with("tch-norms-cli: --measured needs a value\n")) << noValue.err;
+  EXPECT_TRUE(noValue.err.starts_with("tch-norms-cli: у параметра --measured нет значения\n"))
+      << noValue.err;
 }
 
 TEST(CliMeasured, StoppedCalculationExitsOneNotThree) {

@@ -24,7 +24,7 @@ std::string RefusalOf(const std::string& bytes) {
 TEST(RouteFileNul, IsReportedOnTheLineItOpens) {
   const std::string first = "21153;Оконечная;ТЧ;;СИП-60;К-60;250";
   const std::string last = "21154;Оконечная;ТЧ;СИП-60;;;0";
-  const std::string refusal = ": a NUL byte: this is not a text file";
+  const std::string refusal = ": байт NUL: это не текстовый файл";
   struct Case {
     const char* what;
     std::string bytes;

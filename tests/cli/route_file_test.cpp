@@ -100,9 +100,10 @@ TEST(RouteFile, ReadsWindows1251ThatHappensToHoldAUtf8Character) {
     ReadRouteFile(ToCp1251(kExample) + "# \x98\n", "route.csv", route);
     ADD_FAILURE() << "accepted";
   } catch (const RouteFileError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "route.csv:5: byte 3 (0x98) is neither UTF-8 nor a character of Windows-1251: save "
-              "the file as UTF-8 or Windows-1251");
+    EXPECT_EQ(
+        std::string(error.what()),
+        "route.csv:5: байт 3 (0x98) не относится ни к UTF-8, ни к Windows-1251: сохраните файл в "
+        "UTF-8 или Windows-1251");
   }
 }
 
@@ -261,8 +262,8 @@ TEST(RouteFile, LoadsAFileAndNamesItInMessages) {
   } catch (const RouteFileError& error) {
     EXPECT_EQ(std::string(error.what()),
               (dir.root() / "bad.csv").string() +
-                  ":1: the route has one station; it needs at least two, from the terminal "
-                  "station where the channel starts to the far terminal station");
+                  ":1: в трассе одна станция; нужно не меньше двух, от оконечной станции, где "
+                  "начинается канал, до дальней оконечной станции");
   }
   EXPECT_THROW(LoadRouteFile(dir.root() / "missing.csv", route, "missing.csv"), RouteFileError);
   EXPECT_THROW(LoadRouteFile(dir.root(), route, "dir"), RouteFileError);

@@ -83,10 +83,12 @@ TEST(CheckTablesCli, BadCallsExitTwo) {
     std::vector<std::string> args;
     std::string says;
   } cases[] = {
-      {{"--check-tables", "route.txt"}, "--check-tables takes no route file"},
-      {{"--check-tables", "--data-root", "/no/such/dir"}, "no such directory"},
-      {{"--check-tables", "--format", "xml"}, "--format takes text, json, csv or html"},
-      {{"--check-tables", "--format", "csv"}, "--check-tables writes --format text or json"},
+      {{"--check-tables", "route.txt"}, "--check-tables не принимает файла трассы"},
+      {{"--check-tables", "--data-root", "/no/such/dir"}, "нет такой папки"},
+      {{"--check-tables", "--format", "xml"}, "--format принимает text, json, csv или html"},
+      {{"--check-tables", "--format", "csv"}, "--check-tables пишет только --format text или json"},
+      {{"--check-tables", "--format", "html"},
+       "--check-tables пишет только --format text или json"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);

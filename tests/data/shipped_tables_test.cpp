@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "protocol/table_examples.h"
 #include "tables/norm_table.h"
 #include "tables/number_text.h"
+#include "tables/table_set.h"
 #include "text/error.h"
 
 namespace tch {
@@ -308,6 +310,33 @@ TEST(ShippedTables, UnweightedNoiseGrowsWithTheRadioRelayLengthBand) {
     EXPECT_GT(value, previous) << "band " << band;
     previous = value;
   }
+}
+
+// The shipped set describes itself as illustrative, in a manifest that reads
+// without a problem, and carries the marker as well.
+TEST(ShippedTables, DescribeThemselvesAsTheIllustrativeSet) {
+  const TableSetInfo set = ReadTableSet(kRoot);
+  ASSERT_TRUE(set.described());
+  EXPECT_TRUE(set.illustrative);
+  EXPECT_EQ(set.manifest->status, kStatusIllustrative);
+  EXPECT_EQ(set.Name(), "Иллюстративный набор");
+  for (const ManifestProblem& problem : set.manifest->problems) ADD_FAILURE() << problem.Line();
+}
+
+// The shipped set's worked examples, written by the generator from its own
+// figures, all agree with the calculation and together read every one of
+// the fifteen tables.
+TEST(ShippedTables, WorkedExamplesAgreeAndReadEveryTable) {
+  const protocol::ExamplesCheck check = protocol::CheckTableExamples(kRoot);
+  ASSERT_EQ(check.examples.size(), 5u);
+  std::set<std::string> read;
+  for (const protocol::ExampleResult& example : check.examples) {
+    EXPECT_TRUE(example.passed()) << protocol::ExamplesCheckText(check);
+    EXPECT_GT(example.cellsCompared, 40u) << example.name;
+    read.insert(example.tablesRead.begin(), example.tablesRead.end());
+  }
+  EXPECT_EQ(read.size(), 15u);
+  for (const auto& entry : kCatalogue) EXPECT_TRUE(read.contains(entry.file)) << entry.file;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -264,6 +265,52 @@ TEST(Explanation, TextAndJsonRenderings) {
           R"({"path":"DATA\\A_CH_H\\P1T4.TXT","line":0,"field":1,"text":"0,7","value":null})"));
   EXPECT_EQ(json["2.5"]["by_place"][0]["share"], 1.0);
   EXPECT_EQ(json["2.5"]["formulas"][0]["value"], 480.0);
+}
+
+// A clause explained again (the route computed anew) has the new
+// explanation only.
+TEST(Explanation, AClauseExplainedAnewHasOnlyItsNewExplanation) {
+  ExplanationTrace trace;
+  trace.Open({Clause::k2_5}).Formula({}, "old");
+  trace.Open({Clause::k2_7}).Formula({}, "other");
+  trace.Open({Clause::k2_5}).Formula({}, "new");
+  ASSERT_NE(trace.Find(Clause::k2_5), nullptr);
+  EXPECT_EQ(trace.Find(Clause::k2_5)->formulas.front().text, "new");
+  EXPECT_EQ(trace.explanations().size(), 2u);
+  EXPECT_EQ(trace.Find(Clause::k2_7)->formulas.front().text, "other");
+}
+
+// A formula over a row is labelled by its own row; a formula over no cell
+// in particular is every cell's explanation.
+TEST(Explanation, AFormulaIsLabelledByItsRowAndOneForAllExplainsEveryCell) {
+  ClauseExplanation delay;
+  delay.clauses = {Clause::k3_8};
+  delay.Formula({Cell::kDelayExcess300, Cell::kDelayExcess3400}, "a");
+  delay.Formula({Cell::kDelayDecrease300, Cell::kDelayDecrease3400}, "b");
+  EXPECT_EQ(ExplanationLines(delay), (std::vector<std::string>{
+                                         "Расчёт:",
+                                         "  превышение, 300–3400 Гц: a",
+                                         "  снижение, 300–3400 Гц: b",
+                                     }));
+  ClauseExplanation shared;
+  shared.clauses = {Clause::k3_8};
+  shared.Formula({}, "for every cell");
+  shared.Choice("a choice");
+  EXPECT_EQ(CellExplanation(shared, Cell::kDelayExcess600), "for every cell");
+  EXPECT_EQ(CellExplanation(shared, Cell::kDelayDecrease3400), "for every cell");
+}
+
+// The cells of an explanation in JSON are those computed: never the
+// reference cells, always 0.
+TEST(Explanation, JsonListsNoFixedCell) {
+  ClauseExplanation explanation;
+  explanation.clauses = {Clause::k2_4, Clause::k3_8};
+  const nlohmann::ordered_json cells = ExplanationJson(explanation)["cells"];
+  for (Cell fixed : {Cell::kResponseExcess1020, Cell::kDelayExcess1900, Cell::kDelayDecrease1900})
+    EXPECT_EQ(std::find(cells.begin(), cells.end(), std::string(ControlName(fixed))), cells.end())
+        << ControlName(fixed);
+  EXPECT_NE(std::find(cells.begin(), cells.end(), std::string(ControlName(Cell::kDelayExcess300))),
+            cells.end());
 }
 
 // Dialog-valid routes: the first station a ТЧ point with transmit

@@ -20,6 +20,13 @@ field() { dpkg-deb --field "${deb[0]}" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
+# The description tells the package as it is: every report format, the
+# protocol, the register.
+description=$(field Description)
+for words in "CSV" "HTML" "PDF" "measured values" "register"; do
+  grep -qF "$words" <<<"$description" || fail "the description does not mention $words"
+done
+grep -qF "text or JSON output" <<<"$description" && fail "the description still says 'text or JSON output'"
 depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   case ", $depends," in *", $library "* | *", $library,"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
@@ -33,6 +40,7 @@ for file in ./usr/bin/tch-norms ./usr/bin/tch-norms-cli \
   ./usr/share/icons/hicolor/48x48/apps/tch-norms.png \
   ./usr/share/man/man1/tch-norms.1.gz ./usr/share/man/man1/tch-norms-cli.1.gz \
   ./usr/share/doc/tch-norms/README.md ./usr/share/doc/tch-norms/DATA/README.md \
+  ./usr/share/doc/tch-norms/copyright ./usr/share/doc/tch-norms/changelog.gz \
   ./usr/share/doc/tch-norms/examples/mixed_analog_digital.csv; do
   grep -qxF "$file" <<<"$contents" || fail "not in the package: $file"
 done
@@ -43,6 +51,40 @@ dpkg-deb -x "${deb[0]}" "$work/root"
 file "$work/root/usr/share/icons/hicolor/48x48/apps/tch-norms.png" | grep -q 'PNG image data, 48 x 48' ||
   fail "the 48x48 icon is not a 48 x 48 PNG"
 file "$work/root/usr/bin/tch-norms-cli" | grep -q ', stripped' || fail "tch-norms-cli is not stripped"
+# The CLI carries its C++ runtime (a short call starts without relocating
+# libstdc++'s symbols); the libraries it does need are still computed.
+needed=$(readelf -d "$work/root/usr/bin/tch-norms-cli" | grep NEEDED)
+grep -q -e libstdc++ -e libgcc_s <<<"$needed" && fail "tch-norms-cli needs the shared C++ runtime: $needed"
+grep -q libc.so <<<"$needed" || fail "tch-norms-cli needs no libc: $needed"
+
+# Debian's default hardening (dpkg-buildflags) in both programs: bound at
+# start with read-only relocations, the stack protector, the fortified
+# functions of _FORTIFY_SOURCE=2.
+for program in tch-norms tch-norms-cli; do
+  binary=$work/root/usr/bin/$program
+  dynamic=$(readelf -d "$binary")
+  grep -qE 'BIND_NOW|FLAGS.*\bNOW\b' <<<"$dynamic" || fail "$program is not linked with -z now"
+  readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+  symbols=$(readelf --dyn-syms -W "$binary")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+  grep -qE '__[a-z_]+_chk@' <<<"$symbols" || fail "$program calls no fortified function"
+done
+
+# The version of the changelog's top entry is the package's.
+changelog_version=$(gzip -dc "$work/root/usr/share/doc/tch-norms/changelog.gz" |
+  sed -n '1s/^tch-norms (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$version" ] || fail "the changelog's top entry is $changelog_version, not $version"
+grep -qx 'License: not yet chosen' "$work/root/usr/share/doc/tch-norms/copyright" ||
+  fail "the copyright file names a licence the owner has not chosen"
+
+# lintian: no missing copyright or changelog, no bogus maintainer address,
+# and none of its hardening tags.
+if command -v lintian >/dev/null; then
+  tags=$(lintian --no-cfg --tags no-copyright-file,no-changelog,bogus-mail-host,hardening-no-relro,hardening-no-fortify-functions,hardening-no-bindnow,hardening-no-pie "${deb[0]}" 2>/dev/null | grep -E "^[A-Z]: ")
+  [ -z "$tags" ] || fail "lintian: $tags"
+else
+  echo "WARNING: lintian is not installed; its tags are not checked" >&2
+fi
 
 [ $failures -eq 0 ] && echo "the package holds what it should:" && echo "$info" | grep -E '^ (Package|Version|Depends|Recommends|Installed-Size):'
 exit $((failures > 0))

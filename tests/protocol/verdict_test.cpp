@@ -10,6 +10,7 @@
 
 #include "norms/result_sheet.h"
 #include "protocol/measurements_file.h"
+#include "protocol/protocol_export.h"
 
 namespace tch::protocol {
 namespace {
@@ -32,8 +33,20 @@ const VerdictCase kCases[] = {
     {Cell::kResponseExcess300, "2,81", "2.1", kMet, "+0,71"},
     {Cell::kResponseExcess300, "2,81", "-2,81", kMet, "0,00"},
     {Cell::kResponseExcess300, "2,81", "2,815", kFailed, "-0,005"},
+    {Cell::kResponseExcess300, "2,81", "2.815", kFailed, "-0,005"},
+    // Judged as written, not after rounding to single precision.
+    {Cell::kResponseExcess300, "2,81", "2,8100000001", kFailed, "-0,000000000"},
+    {Cell::kResponseExcess300, "2,81", "2,8099999999", kMet, "+0,000000000"},
+    {Cell::kCrosstalkProtection, "50,23", "50,2299999", kFailed, "-0,0000001"},
+    {Cell::kPsophometricNoise,
+     "7\xC2\xA0"
+     "152,84",
+     "7 152,840000001", kFailed, "-0,000000001"},
     {Cell::kResponseDecrease, "-0,00", "0", kMet, "0,00"},
     {Cell::kDelayDecrease3400, "3,62", "3,63", kFailed, "-0,01"},
+    // The group delay is a deviation too: a value below the reference by
+    // more than the norm fails.
+    {Cell::kDelayDecrease3400, "3,62", "-3,63", kFailed, "-0,01"},
     {Cell::kFrequencyShift, "1,41", "-1,42", kFailed, "-0,01"},
     // Noise with U+00A0 between the thousands; the measured value may group
     // them with a blank.
@@ -90,7 +103,7 @@ TEST(Verdict, JudgesEachSenseOfLimitAtItsBoundary) {
     SCOPED_TRACE(std::string(ControlName(c.cell)) + " norm '" + c.norm + "' measured '" +
                  c.measured + "'");
     std::string why;
-    const std::optional<float> value = ParseMeasuredValue(c.measured, c.cell, why);
+    const std::optional<double> value = ParseMeasuredValue(c.measured, c.cell, why);
     ASSERT_TRUE(value) << why;
     const Verdict verdict = Judge(c.cell, c.norm, *value, c.measured);
     EXPECT_EQ(verdict.kind, c.kind) << VerdictWords(verdict.kind);
@@ -102,6 +115,12 @@ TEST(Verdict, JudgesEachSenseOfLimitAtItsBoundary) {
     }
     EXPECT_EQ(verdict.deciding, c.deciding);
   }
+}
+
+TEST(Verdict, AMarginJustBelowZeroKeepsItsMinus) {
+  // A failure by less than the shown hundredth is still a failure.
+  EXPECT_EQ(MarginText(Cell::kResponseExcess300, -0.004, 2), "-0,00");
+  EXPECT_EQ(MarginText(Cell::kCrosstalkProtection, -0.0001, 2), "-0,00");
 }
 
 TEST(Verdict, TextNamesTheVerdictTheMarginInTheUnitAndTheDecidingFigure) {
@@ -116,6 +135,13 @@ TEST(Verdict, TextNamesTheVerdictTheMarginInTheUnitAndTheDecidingFigure) {
                                                         "605,00",
                                                         2300)),
             "норма выполнена, запас +305,00 пВтОп");
+  // Clause 3.2 is unweighted noise: picowatts at a zero point, no "п".
+  EXPECT_EQ(VerdictText(Cell::kUnweightedNoise, Judge(Cell::kUnweightedNoise,
+                                                      "3\xC2\xA0"
+                                                      "380,80",
+                                                      2000)),
+            "норма выполнена, запас +1\xC2\xA0"
+            "380,80 пВтО");
   EXPECT_EQ(VerdictText(Cell::kPsophometricExceedance,
                         Judge(Cell::kPsophometricExceedance, "ни разу", 0)),
             "норма выполнена, запас 0");
@@ -155,6 +181,21 @@ TEST(Protocol, ChannelMeetsItsNormsWhenNoValueFails) {
   const Protocol protocol = BuildProtocol(sheet, ParseMeasurementsFile("2.7;52\n", "m.txt"));
   EXPECT_TRUE(protocol.channelMeetsNorms());
   EXPECT_EQ(protocol.noNorm, 1u);
+}
+
+TEST(Protocol, CsvGivesEachRowItsOwnFrequency) {
+  ResultSheet sheet;
+  sheet.SetText(Cell::kResponseDecrease, "0,82");
+  sheet.SetText(Cell::kDelayDecrease300, "3,62");
+  const Protocol protocol =
+      BuildProtocol(sheet, ParseMeasurementsFile("3.8;300;снижение;-3\n", "m.txt"));
+  const std::string csv = ProtocolCsv(sheet, protocol);
+  // The whole-band decrease of 2.4 spans the band; the decrease rows of 3.8
+  // stand at their frequency.
+  EXPECT_NE(csv.find("\r\n2.4;снижение;300–3400;0,82;дБ;;;\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n3.8;снижение;300;3,62;мс;-3;+0,62;норма выполнена\r\n"),
+            std::string::npos)
+      << csv;
 }
 
 }  // namespace

@@ -116,6 +116,14 @@ TEST(MaskPlot, FrequencyResponseStepsFallOnTheFiguresAndSkipCellsThatAreNoNumber
     EXPECT_GT(std::abs(p.hz - 1200), 0.5) << "a vertex at 1200 Hz";
     EXPECT_GT(p.value, 0.3) << "a cell drawn at 0";
   }
+  // Each path starts where it is drawn from; the whole-band decrease is a
+  // figure below zero.
+  EXPECT_TRUE(Attribute(svg, "<path id=\"mask-upper\"", "d").starts_with("M ")) << svg;
+  EXPECT_TRUE(Attribute(svg, "<path id=\"mask-lower\"", "d").starts_with("M ")) << svg;
+  EXPECT_TRUE(std::any_of(mask.figures.begin(), mask.figures.end(), [](const auto& figure) {
+    return figure.hz == 0 && figure.row == CellRow::kDecrease &&
+           std::abs(figure.value + 0.82) < 1e-6;
+  }));
   // The reference point sits on the zero line.
   const std::string cx = Attribute(svg, "<circle id=\"mask-reference\"", "cx");
   const std::string cy = Attribute(svg, "<circle id=\"mask-reference\"", "cy");

@@ -15,6 +15,7 @@
 
 #include "cli/cli_program.h"
 #include "norms/simple_sections.h"
+#include "report/json_line_writer.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
 #include "report/table_digest.h"
@@ -105,6 +106,9 @@ TEST(NormSheet, HoldsTheRouteTheClausesAndTheShippedTablesReadWithTheirDigests) 
     EXPECT_EQ(sheet.tables.files[i].path, read[i]);
     EXPECT_EQ(sheet.tables.files[i].sha256, Sha256Sum(kSource / read[i])) << read[i];
   }
+  // The text sheet lists each station's equipment under its own word.
+  EXPECT_NE(report::TextSections(sheet).find("приём СИП-60; передача САЦО"), std::string::npos)
+      << report::TextSections(sheet);
   ASSERT_TRUE(sheet.tables.illustrative);
   EXPECT_TRUE(
       sheet.tables.illustrative->starts_with("Внимание. Числа нормативных таблиц — "
@@ -222,7 +226,7 @@ TEST(NormSheet, InABatchAnUnchangedFileKeepsItsDigestAndAnEditedOneShowsItsNew) 
   ASSERT_EQ(secondSheet.tables.files.size(), firstSheet.tables.files.size());
   for (std::size_t i = 0; i < firstSheet.tables.files.size(); ++i)
     EXPECT_EQ(secondSheet.tables.files[i].sha256, firstSheet.tables.files[i].sha256);
-  EXPECT_EQ(files.fileReads(), 1u) << "the marker only, once";
+  EXPECT_EQ(files.fileReads(), 2u) << "the marker and the set's manifest, once each";
 
   std::this_thread::sleep_for(10ms);
   const fs::path edited = data.root() / "DATA/A_CH_H/P1T2.TXT";
@@ -240,7 +244,132 @@ TEST(NormSheet, InABatchAnUnchangedFileKeepsItsDigestAndAnEditedOneShowsItsNew) 
       EXPECT_EQ(digest.sha256, firstSheet.tables.files[i].sha256) << digest.path;
     }
   }
-  EXPECT_EQ(files.fileReads(), 1u);
+  EXPECT_EQ(files.fileReads(), 2u);
+}
+
+// The set's identity stands in every format: the text and HTML headings, the
+// CSV notes, the JSON report and its line; a set without a manifest says it
+// has no description, and the marker makes a set illustrative whatever its
+// manifest says.
+TEST(NormSheet, EveryFormatNamesTheTableSet) {
+  test::TempDataDir data;
+  CopyShippedData(data);
+  fs::remove(data.root() / "DATA" / "ILLUSTRATIVE");
+  data.Write("DATA/SET.txt",
+             "название: Нормы 1988, ввод в эксплуатацию\n"
+             "документ: Нормы на параметры каналов ТЧ\n"
+             "приказ: приказ № 43 от 15.02.1988\n"
+             "редакция: 1988\n"
+             "назначение: ввод в эксплуатацию\n"
+             "статус: проверен двойным вводом\n");
+  report::RunRecord record;
+  report::NormSheet sheet = MixedExampleSheet(data.root(), record);
+  const std::vector<std::string> facts = {
+      "Нормы 1988, ввод в эксплуатацию", "Нормы на параметры каналов ТЧ, приказ № 43 от 15.02.1988",
+      "1988", "ввод в эксплуатацию", "проверен двойным вводом"};
+  const std::string text = report::TextSections(sheet);
+  EXPECT_NE(text.find("Набор таблиц: Нормы 1988, ввод в эксплуатацию\n"
+                      "Документ: Нормы на параметры каналов ТЧ, приказ № 43 от 15.02.1988\n"
+                      "Редакция: 1988\nНазначение: ввод в эксплуатацию\n"
+                      "Статус: проверен двойным вводом\n"),
+            std::string::npos)
+      << text;
+  const std::string html = report::HtmlReport(sheet);
+  EXPECT_NE(html.find("<tr><th>Набор таблиц</th><td>Нормы 1988, ввод в эксплуатацию</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<tr><th>Статус</th><td>проверен двойным вводом</td></tr>"),
+            std::string::npos);
+  const std::string csv = report::CsvReport(sheet);
+  EXPECT_NE(csv.find("\r\n\r\nНабор таблиц;Нормы 1988, ввод в эксплуатацию\r\n"
+                     "Документ;Нормы на параметры каналов ТЧ, приказ № 43 от 15.02.1988\r\n"
+                     "Редакция;1988\r\nНазначение;ввод в эксплуатацию\r\n"
+                     "Статус;проверен двойным вводом\r\n"),
+            std::string::npos)
+      << csv;
+  const nlohmann::json set = nlohmann::json::parse(report::JsonReport(sheet))["table_set"];
+  EXPECT_EQ(set, nlohmann::json::parse(R"({"described": true,
+      "name": "Нормы 1988, ввод в эксплуатацию",
+      "document": "Нормы на параметры каналов ТЧ, приказ № 43 от 15.02.1988",
+      "edition": "1988", "purpose": "ввод в эксплуатацию",
+      "status": "проверен двойным вводом"})"));
+  std::string line;
+  report::AppendJsonLine(line, sheet, "route.csv");
+  EXPECT_EQ(nlohmann::json::parse(line)["table_set"], set);
+
+  // The marker wins over the manifest's status.
+  data.Write("DATA/ILLUSTRATIVE", "illustrative\n");
+  sheet = MixedExampleSheet(data.root(), record);
+  EXPECT_EQ(nlohmann::json::parse(report::JsonReport(sheet))["table_set"]["status"],
+            "иллюстративный");
+  EXPECT_NE(report::TextSections(sheet).find("Статус: иллюстративный\n"), std::string::npos);
+
+  // Without a manifest.
+  fs::remove(data.root() / "DATA" / "SET.txt");
+  fs::remove(data.root() / "DATA" / "ILLUSTRATIVE");
+  sheet = MixedExampleSheet(data.root(), record);
+  EXPECT_NE(report::TextSections(sheet).find("Набор таблиц: без описания\n\n"), std::string::npos);
+  EXPECT_NE(report::CsvReport(sheet).find("\r\n\r\nНабор таблиц;без описания\r\n"),
+            std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(report::JsonReport(sheet))["table_set"],
+            nlohmann::json::parse(R"({"described": false, "name": "без описания",
+      "document": null, "edition": null, "purpose": null, "status": null})"));
+}
+
+// The HTML sheet puts each clause's own mask after its table.
+TEST(NormSheet, HtmlDrawsEachClauseItsOwnMask) {
+  Built built;
+  BuildMixedExample(kSource, built);
+  const std::string html = report::HtmlReport(built.sheet);
+  for (const report::SheetClause& clause : built.sheet.clauses) {
+    if (!clause.table) continue;
+    SCOPED_TRACE(clause.number);
+    const std::size_t label = html.find("<p class=\"clause\">" + clause.label + "</p>");
+    ASSERT_NE(label, std::string::npos);
+    const std::size_t title = html.find("<title>", html.find("<svg", label));
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_EQ(html.substr(title, html.find("</title>", title) - title), "<title>" + clause.label);
+  }
+}
+
+// Texts of the tables and of the route are text in the HTML sheet, never
+// markup.
+TEST(NormSheet, HtmlEscapesTheTextsItShows) {
+  ResultSheet cells;
+  cells.SetText(Cell::kResponseExcess300, "<b>1</b>");
+  cells.SetText(Cell::kCrosstalkProtection, "a & <i>");
+  const report::RunRecord record;
+  const report::NormSheet sheet =
+      report::BuildNormSheet({cells, record, {}, "<route>.csv", {}, "", ""});
+  const std::string html = report::HtmlReport(sheet);
+  EXPECT_EQ(html.find("<b>1"), std::string::npos);
+  EXPECT_EQ(html.find("<i>"), std::string::npos);
+  EXPECT_EQ(html.find("<route>"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"number\">&lt;b&gt;1&lt;/b&gt;</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"number\">a &amp; &lt;i&gt;</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>&lt;route&gt;.csv</td>"), std::string::npos) << html;
+}
+
+// A table that could not be read is listed as such in every sheet, and one
+// outside the data root by its own path.
+TEST(NormSheet, ListsAnUnreadableTableAndOneOutsideTheRootPlainly) {
+  test::TempDataDir data, elsewhere;
+  elsewhere.Write("other.txt", "1;2\r\n");
+  report::RunRecord record;
+  record.tablesRead = {data.root() / "DATA" / "gone.txt", elsewhere.root() / "other.txt"};
+  ResultSheet cells;
+  const report::NormSheet sheet = report::BuildNormSheet(
+      {cells, record, {}, std::nullopt, {data.root(), DataRootSource::Option}, "", ""});
+  ASSERT_EQ(sheet.tables.files.size(), 2u);
+  EXPECT_EQ(sheet.tables.files[0].path, "DATA/gone.txt");
+  EXPECT_EQ(sheet.tables.files[1].path, (elsewhere.root() / "other.txt").generic_string());
+  EXPECT_EQ(sheet.tables.files[1].sha256, report::ShortSha256("1;2\r\n"));
+  EXPECT_NE(report::HtmlReport(sheet).find(
+                "<tr><td><code>DATA/gone.txt</code></td><td><code>не прочитан</code></td></tr>"),
+            std::string::npos);
+  const std::string text = report::TextSections(sheet);
+  const std::size_t line = text.find("  DATA/gone.txt");
+  ASSERT_NE(line, std::string::npos) << text;
+  EXPECT_TRUE(text.substr(line, text.find('\n', line) - line).ends_with("   не прочитан")) << text;
 }
 
 TEST(NormSheet, ARunStoppedAtAnErrorSaysWhichClausesWereNotComputed) {
@@ -275,6 +404,11 @@ TEST(NormSheet, ARunStoppedAtAnErrorSaysWhichClausesWereNotComputed) {
   EXPECT_NE(html.find("Пункт 3.14 не рассчитан: расчёт прерван ошибкой."), std::string::npos);
   EXPECT_EQ(html.find("Пункт 2.4 не"), std::string::npos);
   EXPECT_NE(html.find("Расчёт прерван ошибкой: List index out of bounds (0)"), std::string::npos);
+  EXPECT_NE(html.find("<p class=\"error\">таблица data\\G_V_P\\p1t12.txt, строка 0, поле 1"),
+            std::string::npos)
+      << html;
+  // A clause not computed has no figures to list.
+  EXPECT_EQ(html.find("<table class=\"values\">"), std::string::npos);
   EXPECT_EQ(html.find("иллюстратив"), std::string::npos);
 
   const std::string json = report::JsonReport(sheet);
@@ -283,7 +417,8 @@ TEST(NormSheet, ARunStoppedAtAnErrorSaysWhichClausesWereNotComputed) {
             std::string::npos);
   EXPECT_NE(json.find("\"illustrative\": null"), std::string::npos);
   EXPECT_TRUE(report::CsvReport(sheet).ends_with(
-      "\r\n\r\nРасчёт прерван ошибкой;List index out of bounds (0)\r\n"
+      "\r\n\r\nНабор таблиц;без описания\r\n"
+      "Расчёт прерван ошибкой;List index out of bounds (0)\r\n"
       "Место ошибки;таблица data\\G_V_P\\p1t12.txt, строка 0, поле 1 (строк в таблице: 0)\r\n"));
 }
 

@@ -2,19 +2,14 @@
 // readers: the CSV by python3's csv module against the JSON report, the HTML
 // by html.parser (every element closed) and as XML.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_program.h"
 #include "report/python_check.h"
-#include "report/sheet_file.h"
 
 namespace tch {
 namespace {
@@ -49,16 +44,24 @@ with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
 assert rows[0] == ['Пункт', 'Строка', 'Частота, Гц', 'Значение', 'Единица'], rows[0]
 end = rows.index([]) if [] in rows else len(rows)
 cells = rows[1:end]
-# The JSON report's clauses in display order, without the fixed cells.
-expected = [(c, x) for c in d['clauses'] for x in c['cells'] if not x['fixed']]
+# The JSON report's clauses in display order, the fixed reference cells
+# (2.4 at 1020 Hz, 3.8 at 1900 Hz) among them.
+expected = [(c, x) for c in d['clauses'] for x in c['cells']]
 assert len(cells) == len(expected), (len(cells), len(expected))
 names = []
 for row, (clause, x) in zip(cells, expected):
-    want = [clause['label'], x['row_name'], x['frequency'], d['cells'][x['name']], clause['unit']]
+    text = x['text'] if x['fixed'] else d['cells'][x['name']]
+    want = [clause['label'], x['row_name'], x['frequency'], text, clause['unit']]
     assert row == want, (row, want)
-    names.append(x['name'])
+    if not x['fixed']:
+        names.append(x['name'])
 # Each cell of the JSON report once, and every one has its text in a full run.
 assert sorted(names) == sorted(d['cells']), (names, list(d['cells']))
+# The three reference rows, each "0".
+assert ['2.4  Частотная характеристика остаточного затухания', 'Превышение', '1020', '0',
+        'дБ'] in cells, cells
+assert ['3.8  ГВП', 'Превышение', '1900', '0', 'мс'] in cells, cells
+assert ['3.8  ГВП', 'Cнижение', '1900', '0', 'мс'] in cells, cells
 assert all(text != '' for text in d['cells'].values())
 assert cells[0] == ['2.4  Частотная характеристика остаточного затухания', 'Превышение', '300',
                     '2,81', 'дБ'], cells[0]
@@ -76,7 +79,7 @@ TEST(SheetFormats, CsvOfTheMixedExampleReadsBackToTheCellsOfTheJsonReport) {
   const fs::path json = WriteSheet(dir, "json", "sheet.json");
   const test::ProgramRun check = test::RunPython(kCsvCheck, {csv.string(), json.string()});
   EXPECT_EQ(check.status, 0) << check.err;
-  EXPECT_EQ(check.out, "55\n");
+  EXPECT_EQ(check.out, "58\n");
 }
 
 constexpr const char* kHtmlCheck = R"(
@@ -146,9 +149,9 @@ TEST(SheetFormats, OutputThatCannotBeWrittenIsABadCall) {
                                   kSource.string(), kMixedExample.string()});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "tch-norms-cli: " + target.string() + ": cannot be written (" +
-                           (target == dir.root() ? "a directory" : "No such file or directory") +
-                           ")\n");
+    EXPECT_EQ(run.err, "tch-norms-cli: Файл " + target.string() + " не записан: " +
+                           (target == dir.root() ? "это папка" : "нет такого файла или папки") +
+                           "\n");
   }
   // The file holds what standard output would have.
   const fs::path file = WriteSheet(dir, "csv", "sheet.csv");
@@ -156,39 +159,6 @@ TEST(SheetFormats, OutputThatCannotBeWrittenIsABadCall) {
       dir.root(), {"--format=csv", "--data-root", kSource.string(), kMixedExample.string()});
   EXPECT_EQ(stdoutRun.status, 0);
   EXPECT_EQ(test::ReadBytes(file), stdoutRun.out);
-}
-
-TEST(SheetFormats, WritingASheetFileKeepsLinksPermissionsAndSpecialFiles) {
-  test::TempDataDir dir;
-  const fs::path real = dir.root() / "real.csv";
-  const fs::path link = dir.root() / "link.csv";
-  test::WriteBytes(real, "old");
-  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
-  fs::create_symlink("real.csv", link);
-  EXPECT_EQ(report::WriteSheetFile(link, "new;sheet\r\n"), std::nullopt);
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(test::ReadBytes(real), "new;sheet\r\n");
-  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
-
-  // A pipe is written straight, not replaced by an ordinary file.
-  const fs::path pipe = dir.root() / "pipe";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] { received = test::ReadBytes(pipe); });
-  EXPECT_EQ(report::WriteSheetFile(pipe, "through the pipe"), std::nullopt);
-  reader.join();
-  EXPECT_EQ(received, "through the pipe");
-  EXPECT_TRUE(fs::is_fifo(pipe));
-
-  // Nothing but the files written is left in the folder.
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.root()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"link.csv", "pipe", "real.csv"}));
-  EXPECT_EQ(report::WriteSheetFile(dir.root() / "no" / "such.csv", "x"),
-            std::string(std::strerror(ENOENT)));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "io/write_error.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "support/fixtures.h"
@@ -121,28 +122,32 @@ TEST(RouteFileWriter, RefusesWhatTheReaderWouldRefuseNamingTheStation) {
     std::size_t line;
     int field;  // -1: none
   } cases[] = {
-      {{first}, "route:2: the route has one station", 2, -1},
+      {{first}, "route:2: в трассе одна станция", 2, -1},
       // A terminal station in the middle: the route a completing press whose
       // calculation failed leaves behind when pressed again.
-      {{first, last, last}, "route:3: field 2 (kind): a station between", 3, 1},
+      {{first, last, last}, "route:3: поле 2 (тип станции): станция между", 3, 1},
       {{first, transit, entry("21155", true, 0, 0, 1, -1, 0)},
-       "route:4: field 5 (transmit): the last station has no transmit",
+       "route:4: поле 5 (передача): у последней станции нет оборудования передачи",
        4,
        4},
       {{first, entry("21154", false, 2, 1, -1, 5, 10), last},
-       "route:3: field 4 (receive): a transit station of transit type ВГ",
+       "route:3: поле 4 (приём): у транзитной станции с типом транзита ВГ",
        3,
        3},
+      {{entry("абв", true, 0, -1, 0, 13, 100), last},
+       "route:2: поле 1 (номер): \"абв\" не номер станции",
+       2,
+       0},
       {{entry("123456", true, 0, -1, 0, 13, 100), last},
-       "route:2: field 1 (number): \"123456\" is not a station number",
+       "route:2: поле 1 (номер): \"123456\" не номер станции",
        2,
        0},
       {{first, entry("21154", false, 0, -1, -1, 59, 10), last},
-       "route:3: field 6 (line): index 59 is out of the line equipment list",
+       "route:3: поле 6 (линия): индекс 59 вне списка линейного оборудования",
        3,
        5},
       {{first, entry("21154", false, 0, -1, -1, 5, 1001), last},
-       "route:3: field 7 (length): 1001 is not a length from 0 to 1000 km",
+       "route:3: поле 7 (длина): 1001 не длина от 0 до 1000 км",
        3,
        6},
   };
@@ -161,6 +166,104 @@ TEST(RouteFileWriter, RefusesWhatTheReaderWouldRefuseNamingTheStation) {
       EXPECT_EQ(std::string(e.what()).substr(std::string(e.what()).size() - e.reason().size()),
                 e.reason());
     }
+  }
+}
+
+// The file's own lines before its first station are written back in place
+// of the header; the stations read back the same, on the lines they were.
+TEST(RouteFileWriter, KeepsTheCommentsBeforeTheFirstStation) {
+  const std::string stations =
+      "21153;Оконечная;ТЧ;;СИП-60;К-60;100\n"
+      "21154;Транзитная;ПГ;;;К-60;200\n"
+      "# a comment between stations is not kept\n"
+      "21155;Оконечная;ТЧ;СИП-60;;;0\n";
+  const std::string written =
+      "21153;Оконечная;ТЧ;;СИП-60;К-60;100\n"
+      "21154;Транзитная;ПГ;;;К-60;200\n"
+      "21155;Оконечная;ТЧ;СИП-60;;;0\n";
+  const std::string header = std::string(kRouteFileHeader) + "\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"comments", "# 300 станций, 36 простых участков\n#  сверено 12.03\n" + stations,
+       "# 300 станций, 36 простых участков\n#  сверено 12.03\n" + written},
+      {"blank lines among them, CR LF ends, a BOM",
+       "\xEF\xBB\xBF# первая\r\n\r\n   # вторая  \r\n" + stations,
+       "# первая\n\n   # вторая  \n" + written},
+      {"the header of a saved file, once", header + stations, header + written},
+      {"channel details as comments", "#@ канал: 12\n# трасса\n" + stations,
+       "#@ канал: 12\n# трасса\n" + written},
+      {"none: the header", stations, header + written},
+      {"blank lines only: the header", "\n  \n" + stations, header + written},
+      // Windows-1251 "# Трасса" comes back as UTF-8.
+      {"Windows-1251",
+       "# \xD2\xF0\xE0\xF1\xF1\xE0\n21153;\xCE\xEA\xEE\xED\xE5\xF7\xED\xE0\xFF;"
+       "\xD2\xD7;;;;100\n21154;\xCE\xEA\xEE\xED\xE5\xF7\xED\xE0\xFF;\xD2\xD7;;;;0\n",
+       "# Трасса\n21153;Оконечная;ТЧ;;;;100\n21154;Оконечная;ТЧ;;;;0\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> leading;
+    const std::vector<RouteFileStation> read =
+        ParseRouteFile(c.file, "route.csv", nullptr, &leading);
+    std::vector<StationEntry> entries;
+    for (const RouteFileStation& station : read) entries.push_back(station.entry);
+    const std::string saved = WriteRouteFile(entries, {}, leading);
+    EXPECT_EQ(saved, c.saved) << c.name;
+    std::vector<std::string> again;
+    const std::vector<RouteFileStation> reread =
+        ParseRouteFile(saved, "route.csv", nullptr, &again);
+    // The header line, where the file had none, is the saved file's own.
+    EXPECT_EQ(again,
+              leading.empty() ? std::vector<std::string>{std::string(kRouteFileHeader)} : leading)
+        << c.name;
+    ASSERT_EQ(reread.size(), entries.size()) << c.name;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(reread[i].entry.numberText, NumberRead(entries[i].numberText)) << c.name;
+      EXPECT_EQ(reread[i].entry.lineEquipment, entries[i].lineEquipment) << c.name;
+      EXPECT_EQ(reread[i].entry.lengthKm, entries[i].lengthKm) << c.name;
+      EXPECT_EQ(reread[i].line, again.size() + 1 + i) << c.name;
+    }
+  }
+}
+
+// With the channel's details given, their lines stand for the file's detail
+// lines: written once, first, the file's other lines after them.
+TEST(RouteFileWriter, DetailsTakeThePlaceOfTheFileDetailLines) {
+  const std::string file =
+      "# трасса на север\n#@ канал: Москва – Тверь, кан. 12\n"
+      "21153;Оконечная;ТЧ;;;;100\n21154;Оконечная;ТЧ;;;;0\n";
+  ChannelDetails details;
+  std::vector<std::string> leading;
+  const std::vector<RouteFileStation> read = ParseRouteFile(file, "route.csv", &details, &leading);
+  EXPECT_EQ(details.designation, "Москва – Тверь, кан. 12");
+  std::vector<StationEntry> entries;
+  for (const RouteFileStation& station : read) entries.push_back(station.entry);
+  EXPECT_EQ(WriteRouteFile(entries, details, leading),
+            "#@ канал: Москва – Тверь, кан. 12\n# трасса на север\n"
+            "21153;Оконечная;ТЧ;;;;100\n21154;Оконечная;ТЧ;;;;0\n");
+  // Without the details the file's lines are all kept as they were.
+  EXPECT_EQ(WriteRouteFile(entries, {}, leading), file);
+}
+
+TEST(RouteFileWriter, ALeadingLineIsAlwaysWrittenAsAComment) {
+  Route route;
+  ReadRouteFile(MixedRouteFile(), "mixed.csv", route);
+  const std::vector<StationEntry> entries = RouteEntries(route.head());
+  const std::vector<std::string> leading = {"# own", "21153;not a station", "two\nlines", ""};
+  const std::string text = WriteRouteFile(entries, {}, leading);
+  EXPECT_EQ(text.rfind("# own\n# 21153;not a station\n# two lines\n\n", 0), 0u) << text;
+  EXPECT_EQ(ParseRouteFile(text, "route.csv").size(), entries.size());
+  // A refusal names the station's line after the four.
+  std::vector<StationEntry> broken = entries;
+  broken[2].isTerminal = true;
+  try {
+    WriteRouteFile(broken, {}, leading);
+    ADD_FAILURE() << "wrote a refused route";
+  } catch (const RouteFileError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("route:7: ", 0), 0u) << e.what();
   }
 }
 
@@ -189,12 +292,12 @@ TEST(RouteFileWriter, SavesInPlaceAndLeavesTheOldFileWholeOnARefusal) {
     SaveRouteFile(path, broken);
     ADD_FAILURE() << "saved a refused route";
   } catch (const RouteFileError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind(path.string() + ":4: field 2 (kind):", 0), 0u)
+    EXPECT_EQ(std::string(e.what()).rfind(path.string() + ":4: поле 2 (тип станции):", 0), 0u)
         << e.what();
   }
   EXPECT_EQ(ReadBytes(path), WriteRouteFile(entries));
   // A folder that does not exist.
-  EXPECT_THROW(SaveRouteFile(dir.root() / "no" / "route.csv", entries), RouteFileError);
+  EXPECT_THROW(SaveRouteFile(dir.root() / "no" / "route.csv", entries), io::WriteError);
   int files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.root())) ++files;
   EXPECT_EQ(files, 1);

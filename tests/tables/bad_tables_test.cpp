@@ -171,13 +171,18 @@ TEST(BadTableFiles, TheConversionErrorShowsANulByteAsAReplacementCharacter) {
   }
 }
 
+// What is not a regular file, and what the system does not let be read.
+const std::string kNotRegular = "Файл \"DATA\\A_CH_H\\P1T2.TXT\" не прочитан: это не обычный файл";
+const std::string kNoPermission = "Файл \"DATA\\A_CH_H\\P1T2.TXT\" не прочитан: нет прав доступа";
+
 // Something that is not a readable regular file where the table should be:
-// the message naming the table, an empty table, the list index error.
-void ExpectNotLoaded(const test::TempDataDir& dir) {
+// the message naming the table and why, an empty table, the list index
+// error.
+void ExpectNotLoaded(const test::TempDataDir& dir, const std::string& message = kNotFound) {
   test::Bench bench(dir.root());
   const NormTable table = bench.tables.LoadNormTable(kPath);
   EXPECT_TRUE(table.lines.empty());
-  EXPECT_EQ(bench.messages, std::vector<std::string>{kNotFound});
+  EXPECT_EQ(bench.messages, std::vector<std::string>{message});
   EXPECT_EQ(Field(table, 0, 1), "error: List index out of bounds (0)");
 }
 
@@ -194,7 +199,7 @@ TEST(BadTableFiles, ADirectoryAFifoOrABrokenLinkIsNotATable) {
     test::TempDataDir dir;
     std::filesystem::create_directories(dir.root() / "DATA/A_CH_H");
     ASSERT_EQ(::mkfifo((dir.root() / kFile).c_str(), 0644), 0);
-    ExpectNotLoaded(dir);
+    ExpectNotLoaded(dir, kNotRegular);
   }
   {
     SCOPED_TRACE("a link to nowhere");
@@ -222,7 +227,7 @@ TEST(BadTableFiles, AFileWithoutReadPermissionIsNotATable) {
                            fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(dir.root() / kFile, fs::perms::none);
   if (::geteuid() != 0) {
-    ExpectNotLoaded(dir);
+    ExpectNotLoaded(dir, kNoPermission);
     return;
   }
   // Root reads any file: check as an unprivileged user in a child process.
@@ -230,8 +235,8 @@ TEST(BadTableFiles, AFileWithoutReadPermissionIsNotATable) {
       {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
         int notices = 0;
-        const NormTables tables(dir.root(),
-                                [&](const std::string& m) { notices += m == kNotFound ? 1 : 100; });
+        const NormTables tables(
+            dir.root(), [&](const std::string& m) { notices += m == kNoPermission ? 1 : 100; });
         const bool readable = tables.LoadNormTable("DATA\\A_CH_H\\P1T3.TXT").lines.size() == 1;
         const bool refused = tables.LoadNormTable(kPath).lines.empty();
         std::_Exit(readable && refused && notices == 1 ? 0 : 1);

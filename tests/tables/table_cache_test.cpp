@@ -4,10 +4,12 @@
 #include "tables/table_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,6 +63,40 @@ TEST(TableCache, ReadsAFileOnceARunAndAfreshInTheNextRun) {
   dir.Write("DATA/x.txt", "4;");
   EXPECT_EQ(FirstField(cache.Load("DATA\\x.txt")), "4");
   EXPECT_TRUE(bench.messages.empty());
+}
+
+// The files a run read are those it got lines from: a name that is there
+// but cannot be read (a folder, a FIFO) is not among them.
+TEST(TableCache, AFileThatCannotBeReadIsNotAmongTheFilesRead) {
+  TempDataDir dir;
+  dir.Write("DATA/x.txt", "1;");
+  fs::create_directories(dir.root() / "DATA/folder.txt");
+  ASSERT_EQ(::mkfifo((dir.root() / "DATA/fifo.txt").c_str(), 0600), 0);
+  Bench bench(dir.root());
+  TableCache& cache = bench.context.loaded;
+  const TableCache::Run run(cache);
+  EXPECT_EQ(FirstField(cache.Load("DATA\\folder.txt")), "error: List index out of bounds (0)");
+  EXPECT_EQ(FirstField(cache.Load("DATA\\fifo.txt")), "error: List index out of bounds (0)");
+  EXPECT_EQ(FirstField(cache.Load("DATA\\x.txt")), "1");
+  EXPECT_EQ(cache.filesRead(), std::vector<fs::path>{dir.root() / "DATA/x.txt"});
+  EXPECT_EQ(cache.bytesRead().size(), 1u);
+}
+
+// What a run read is let go when the run ends.
+TEST(TableCache, ARunsTablesAreLetGoWhenItEnds) {
+  TempDataDir dir;
+  dir.Write("DATA/x.txt", "1;");
+  Bench bench(dir.root());
+  TableCache& cache = bench.context.loaded;
+  std::weak_ptr<const std::string> bytes;
+  {
+    const TableCache::Run run(cache);
+    EXPECT_EQ(FirstField(cache.Load("DATA\\x.txt")), "1");
+    ASSERT_EQ(cache.bytesRead().size(), 1u);
+    bytes = cache.bytesRead().begin()->second;
+  }
+  EXPECT_TRUE(bytes.expired());
+  EXPECT_TRUE(cache.filesRead().empty());
 }
 
 TEST(TableCache, FindsWhatAFreshLoadFindsAndNotifiesAtEveryLoadOfAMissingTable) {

@@ -103,6 +103,21 @@ TEST(TableCheck, NamesEachDamageByItsPlace) {
        {"DATA\\Psof_M_Shum\\P1T15a.TXT:12:1"},
        40,
        "отрицательное число «-2,5»"},
+      {"a negative of two characters",
+       [](auto& t) { t.SetField("DATA\\Psof_M_Shum\\P1T15a.TXT", 12, 1, "-1"); },
+       {"DATA\\Psof_M_Shum\\P1T15a.TXT:12:1"},
+       40,
+       "отрицательное число «-1»"},
+      {"an exponent without digits",
+       [](auto& t) { t.SetField("DATA\\Psof_M_Shum\\P1T20.TXT", 3, 1, "1e"); },
+       {"DATA\\Psof_M_Shum\\P1T20.TXT:3:1"},
+       40,
+       "не число: «1e»"},
+      {"a missing file read by two spellings is listed once",
+       [](auto& t) { t.Remove("DATA\\A_CH_H\\P1T2.TXT"); },
+       {"DATA\\A_CH_H\\P1T2.TXT"},
+       0,
+       "файл не найден"},
       {"a negative deviation",
        [](auto& t) { t.SetField("data\\G_V_P\\p1t13.txt", 0, 4, "-0,2"); },
        {"data\\G_V_P\\p1t13.txt:0:4"},
@@ -157,6 +172,20 @@ TEST(TableCheck, NamesEachDamageByItsPlace) {
       EXPECT_NE(report.find("\n" + table.problems.front().Line() + "\n"), std::string::npos);
       break;
     }
+  }
+}
+
+// Where as many lines hold one field count as another, the larger is the
+// usual one: the lines with fewer fields are the short ones.
+TEST(TableCheck, ATieInTheFieldCountsMakesTheLargerOneUsual) {
+  std::vector<std::string> lines;
+  for (int line = 0; line < 10; ++line)
+    lines.push_back(line % 2 == 0 ? "1,00;1,00;1,00;" : "1,00;1,00;1,00;1,00;");
+  const std::vector<TableProblem> problems = CheckNormTableLines("DATA\\A_CH_H\\P1T4.TXT", lines);
+  ASSERT_EQ(problems.size(), 5u);
+  for (const TableProblem& problem : problems) {
+    EXPECT_EQ(*problem.line % 2, 0) << problem.Line();
+    EXPECT_EQ(problem.what, "нет поля (полей в строке: 3, а в остальных строках: 4)");
   }
 }
 

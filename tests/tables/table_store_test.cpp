@@ -40,9 +40,12 @@ std::string LoadInRun(const fs::path& root, TableStore& store, const std::string
   }
 }
 
-// Sets the modification time of `path` to a second from `base`.
+// Sets the modification time of `path` to a second from `base`, in
+// September 2020 (the file clock counts from its own epoch, not 1970: a
+// time in the past, so that the store may keep the file).
 void SetModified(const fs::path& path, int base) {
-  fs::last_write_time(path, fs::file_time_type(std::chrono::seconds(1'600'000'000 + base)));
+  fs::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
+                                std::chrono::seconds(1'600'000'000 + base))));
 }
 
 TEST(TableStore, ReadsAFileOnceOverManyRunsWhileItStaysAsItWas) {
@@ -250,6 +253,56 @@ TEST(TableStore, AFileRewrittenMomentsAgoIsNeverServedFromTheStore) {
     EXPECT_EQ(LoadInRun(dir.root(), store, "DATA\\X.TXT"), digit) << "round " << round;
   }
   EXPECT_EQ(store.fileReads(), 50u);
+}
+
+// A table replaced by renaming another file over it is another file, even
+// when its size and both its times are those of the one replaced (a rename
+// within one tick of the clock of a file system whose times are coarse).
+TEST(TableStore, ATableReplacedByAnotherFileWithTheSameStampIsReadAfresh) {
+  int sameTimes = 0;
+  for (int attempt = 0; attempt < 200 && sameTimes < 5; ++attempt) {
+    TempDataDir dir;
+    dir.Write("DATA/X.TXT", "1;");
+    dir.Write("DATA/new", "3;");
+    // Both times set within one tick, nothing looked at in between.
+    std::this_thread::sleep_for(5ms);
+    SetModified(dir.root() / "DATA/X.TXT", 0);
+    SetModified(dir.root() / "DATA/new", 0);
+    TableStore store(0ns);
+    ASSERT_EQ(LoadInRun(dir.root(), store, "DATA\\X.TXT"), "1");
+    const std::optional<FileStamp> kept = StampOf(dir.root() / "DATA/X.TXT");
+    fs::rename(dir.root() / "DATA/new", dir.root() / "DATA/X.TXT");
+    std::optional<FileStamp> now = StampOf(dir.root() / "DATA/X.TXT");
+    ASSERT_TRUE(kept && now);
+    now->inode = kept->inode;
+    if (!(*now == *kept)) continue;  // the change time tells the rename anyway
+    ++sameTimes;
+    EXPECT_EQ(LoadInRun(dir.root(), store, "DATA\\X.TXT"), "3") << "attempt " << attempt;
+  }
+  if (sameTimes == 0) GTEST_SKIP() << "every rename left another change time";
+}
+
+// A file whose stamp changed while the run read it is not kept: what was
+// read may be of neither version, so the next run reads it again.
+TEST(TableStore, AFileThatChangedWhileItWasReadIsReadAgainAtTheNextRun) {
+  using namespace std::chrono_literals;
+  TempDataDir dir;
+  const fs::path file = dir.root() / "DATA/X.TXT";
+  dir.Write("DATA/X.TXT", "1;");
+  TableStore store(0ns);
+  // The run took the file's stamp (resolving it) before the edit, and reads
+  // it after.
+  TableStore::RunStamps stamps;
+  stamps.emplace(file.native(), StampOf(file));
+  std::this_thread::sleep_for(10ms);
+  dir.Write("DATA/X.TXT", "22;");
+  ASSERT_TRUE(store.Read(file, stamps));
+  EXPECT_EQ(store.fileReads(), 1u);
+  TableStore::RunStamps next;
+  const std::shared_ptr<const TableFile> again = store.Read(file, next);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->lines, std::vector<std::string>{"22;"});
+  EXPECT_EQ(store.fileReads(), 2u) << "read again, not served from the store";
 }
 
 TEST(TableStore, TheMixedRouteGivesTheSameCellsAtEveryRunOfABatch) {

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "text/code_page.h"
+#include "text/csv.h"
 #include "text/error.h"
 #include "text/integer_text.h"
+#include "text/markup.h"
 #include "text/quote.h"
 #include "text/utf8.h"
 
@@ -80,18 +82,77 @@ TEST(QuotedForMessage, EscapesWhatWouldSteerTheTerminalAndCutsLongTexts) {
   EXPECT_EQ(QuotedInError(std::string(100, '9')), "'" + std::string(100, '9') + "'");
 }
 
+TEST(TerminalSafeText, EscapesAWholeReportKeepingItsLinesAndColumns) {
+  EXPECT_EQ(TerminalSafeText("a\tb\nc\x1B]0;t\x07\n\u202Ed\xC0\n"),
+            "a\tb\nc\\x1B]0;t\\x07\n\\u202Ed\\xC0\n");
+  EXPECT_EQ(TerminalSafeText("\r\x9B"), "\\x0D\\x9B");
+  // Uncut, where a quote is cut.
+  EXPECT_EQ(TerminalSafeText(std::string(100, 'x')), std::string(100, 'x'));
+  EXPECT_EQ(EscapedForTerminal("\x1B[2J" + std::string(10, 'y'), 6), "\\x1B[2Jyy…");
+  EXPECT_EQ(EscapedForTerminal("a\tb", 10), "a\\x09b");
+}
+
+// OWASP's rule for CSV injection: a field a spreadsheet would evaluate starts
+// with an apostrophe, a number as the sheets show one stays a number.
+TEST(CsvField, DisarmsFormulasAndKeepsNumbers) {
+  const struct {
+    std::string text, field;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\",\"x\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"x\"\")\""},
+      {"=1+1", "'=1+1"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"+1+2", "'+1+2"},
+      {"-1+2", "'-1+2"},
+      {"-", "'-"},
+      {"\tx", "'\tx"},
+      {"\rx", "\"'\rx\""},
+      {"-2,20", "-2,20"},
+      {"+1,5", "+1,5"},
+      {"-1\u00A0234,00", "-1\u00A0234,00"},
+      {"-1 234,00", "-1 234,00"},
+      {"-12345", "-12345"},
+      {"-0,5%", "-0,5%"},
+      {"-1 23", "'-1 23"},
+      {"-1234 567", "'-1234 567"},
+      {"-2,", "'-2,"},
+      {"-2,2e5", "'-2,2e5"},
+      {"a=b", "a=b"},
+      {"2,5", "2,5"},
+      {"К-60; К-300", "\"К-60; К-300\""},
+      {"a\xFF", "a\uFFFD"},
+      {"=\xFF", "'=\uFFFD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+  std::string row;
+  AppendCsvRow(row, {"=1", "-2,20", "x"});
+  EXPECT_EQ(row, "'=1;-2,20;x\r\n");
+}
+
+TEST(EscapeMarkup, KeepsTheDocumentWellFormedXml) {
+  const struct {
+    std::string text, escaped;
+  } cases[] = {
+      {"<a href='x'>&\"</a>", "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;"},
+      {"a\x01\x1F b", "a\uFFFD\uFFFD b"},
+      {"a\tb\nc\r", "a\tb\nc\r"},
+      {"\xFF\xC0\x80", "\uFFFD\uFFFD\uFFFD"},
+      {"\xEF\xBF\xBE\xEF\xBF\xBF", "\uFFFD\uFFFD"},
+      {"Ж\u00A0€\U0001F600", "Ж\u00A0€\U0001F600"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeMarkup(c.text), c.escaped) << c.text;
+}
+
 TEST(CodePage, AConversionTheSystemCannotMakeIsAnErrorThatSaysSo) {
   std::string out;
   try {
     ConvertCodePage("UTF-8", "NO-SUCH-CODE-PAGE", "abc", out, nullptr);
     ADD_FAILURE() << "converted";
   } catch (const Error& error) {
-    EXPECT_EQ(
-        std::string(error.what())
-            .rfind("Cannot convert text from NO-SUCH-CODE-PAGE to UTF-8: the system has no such "
-                   "conversion (iconv_open: ",
-                   0),
-        0u)
+    EXPECT_EQ(std::string(error.what())
+                  .rfind("Текст не перевести из NO-SUCH-CODE-PAGE в UTF-8: в системе нет такого "
+                         "преобразования (iconv_open: недопустимый аргумент)",
+                         0),
+              0u)
         << error.what();
   }
   EXPECT_EQ(Cp1251ToUtf8("\xD2\xD7"), "ТЧ");

@@ -24,6 +24,7 @@ class AppServicesTest : public QObject {
   void errorDetailIsTheSecondLine();
   void longMessagesAreCutWithTheFullTextAsDetail();
   void longMessageBoxFitsTheScreen();
+  void boxesShowMarkupAsPlainText();
 };
 
 void AppServicesTest::errorDetailIsTheSecondLine() {
@@ -97,6 +98,43 @@ void AppServicesTest::longMessageBoxFitsTheScreen() {
   QVERIFY(size.width() < screen.width());
   QCOMPARE(detailed, tch::ui::MessageBoxTexts(text).detailedText);
   QCOMPARE(detailsLabel, QStringLiteral("Подробнее"));
+}
+
+// A refused measurements file quotes its key: a key that is markup is shown as
+// the characters it is, in the standard box and in a warning alike, and a
+// long one is cut.
+void AppServicesTest::boxesShowMarkupAsPlainText() {
+  const QString markup = QStringLiteral(
+      "m.txt:1: unknown key: '<h1 style=\"color:red\">НОРМА ВЫПОЛНЕНА</h1><img src=\"/x.png\">'");
+  const QString longKey = QStringLiteral("m.txt:1: '") + QString(4'000'000, QLatin1Char('<')) +
+                          QStringLiteral("' is no clause");
+  for (const QString& text : {markup, longKey}) {
+    for (const bool warning : {false, true}) {
+      Qt::TextFormat format = Qt::AutoText;
+      QString shown;
+      bool seen = false;
+      QTimer::singleShot(50, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+          auto* box = qobject_cast<QMessageBox*>(window);
+          if (box == nullptr || !box->isVisible()) continue;
+          seen = true;
+          format = box->textFormat();
+          shown = box->text();
+          box->accept();
+        }
+      });
+      if (warning) {
+        QWidget parent;
+        tch::ui::ShowWarning(&parent, QStringLiteral("Протокол"), text);
+      } else {
+        tch::ui::ShowMessage(text);
+      }
+      QVERIFY(seen);
+      QCOMPARE(format, Qt::PlainText);
+      QCOMPARE(shown, tch::ui::MessageBoxTexts(text).text);
+      QVERIFY(shown.size() <= 700);
+    }
+  }
 }
 
 QTEST_MAIN(AppServicesTest)

@@ -31,11 +31,11 @@ class DataRootTest : public QObject {
     QVERIFY(equals.dataRoot && !equals.routeFile);
 
     const std::pair<std::vector<std::string>, std::string> bad[] = {
-        {{"--data-root"}, "--data-root needs a value"},
-        {{"--data-root="}, "--data-root needs a directory"},
-        {{"--data-root", "no/such/dir"}, "--data-root no/such/dir: no such directory"},
-        {{"--colour"}, "unknown option --colour"},
-        {{"a.csv", "b.csv"}, "one route file only, got 'b.csv' as well"},
+        {{"--data-root"}, "у параметра --data-root нет значения"},
+        {{"--data-root="}, "параметру --data-root нужно имя папки"},
+        {{"--data-root", "no/such/dir"}, "--data-root no/such/dir: нет такой папки"},
+        {{"--colour"}, "неизвестный параметр --colour"},
+        {{"a.csv", "b.csv"}, "файл трассы можно указать только один, а указан ещё 'b.csv'"},
     };
     for (const auto& [args, message] : bad) {
       DesktopArguments ignored;

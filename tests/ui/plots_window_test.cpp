@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "io/write_error.h"
 #include "report/mask_plot.h"
 #include "report/run_record.h"
 #include "route/route.h"
@@ -216,7 +217,7 @@ void PlotsWindowTest::aPrinterGetsTheSamePagesAsThePdf() {
   const tch::report::NormSheet sheet = ExampleSheet();
   QTemporaryDir dir;
   const int pdfPages = tch::ui::WriteSheetPdf(sheet, dir.filePath(QStringLiteral("a.pdf")));
-  QCOMPARE(pdfPages, 3);
+  QCOMPARE(pdfPages, 4);
   for (const QPrinter::PrinterMode mode : {QPrinter::ScreenResolution, QPrinter::HighResolution}) {
     QPrinter printer(mode);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -226,8 +227,10 @@ void PlotsWindowTest::aPrinterGetsTheSamePagesAsThePdf() {
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
     QCOMPARE(tch::ui::PaintSheet(printer, sheet), pdfPages);
   }
-  // A file that cannot be written gives no pages.
-  QCOMPARE(tch::ui::WriteSheetPdf(sheet, dir.filePath(QStringLiteral("no/such/a.pdf"))), 0);
+  // A file that cannot be written is reported, with the system's reason.
+  QVERIFY_THROWS_EXCEPTION(
+      tch::io::WriteError,
+      tch::ui::WriteSheetPdf(sheet, dir.filePath(QStringLiteral("no/such/a.pdf"))));
 }
 
 void PlotsWindowTest::aRouteFileOpenedAtStartUpIsTheSheetsRoute() {

@@ -10,11 +10,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "norms/result_sheet.h"
+#include "report/run_record.h"
+#include "route/route.h"
+#include "route/route_file.h"
 #include "ui/results_window.h"
 #include "ui_test_support.h"
 
@@ -157,8 +161,11 @@ class ProtocolWindowTest : public QObject {
     QFile htmlFile(html);
     QVERIFY(htmlFile.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(htmlFile.readAll());
-    QVERIFY2(page.contains(QStringLiteral("<td>2.7</td><td>49,5</td><td>50,23</td><td>-0,73 дБ</td>"
-                                          "<td class=\"failed\"><b>норма не выполнена</b></td>")),
+    QVERIFY2(page.contains(QStringLiteral(
+                 "<td>2.7 Защищенность от внятных переходных влияний между прямым и  обратным "
+                 "направлениями передачи, дБ</td><td class=\"number\">49,5</td>"
+                 "<td class=\"number\">50,23</td><td class=\"number\">-0,73 дБ</td>"
+                 "<td class=\"failed\"><b>норма не выполнена</b></td>")),
              qPrintable(page));
     QFile csvFile(csv);
     QVERIFY(csvFile.open(QIODevice::ReadOnly));
@@ -174,6 +181,64 @@ class ProtocolWindowTest : public QObject {
     QFile pdfFile(pdf);
     QVERIFY(pdfFile.open(QIODevice::ReadOnly));
     QVERIFY(pdfFile.read(5) == "%PDF-");
+  }
+
+  void theProtocolPdfStandsOnItsOwn() {
+    // The example route over the shipped tables, with the channel's
+    // details, as the results window's sheet source gives it.
+    const QString source = QStringLiteral(TCH_SOURCE_DIR);
+    tch::Route route;
+    tch::ChannelDetails details;
+    tch::LoadRouteFile(
+        (source + QStringLiteral("/examples/mixed_analog_digital.csv")).toStdString(), route, {},
+        &details);
+    details.designation = "Москва – Тверь, кан. 12";
+    details.checkedBy = "Петров П. П.";
+    const std::filesystem::path root = source.toStdString();
+    const tch::report::RunRecord run =
+        tch::report::RunAndRecord(route.head(), root, results_->sheet());
+    const tch::report::NormSheet sheet =
+        tch::report::BuildNormSheet({results_->sheet(),
+                                     run,
+                                     tch::report::StationEntries(route.head()),
+                                     std::string("mixed.csv"),
+                                     {root, tch::DataRootSource::Option},
+                                     "19.12.2026 10:00",
+                                     "test",
+                                     details});
+    window_->setSheetBuilder([sheet] { return sheet; });
+    window_->RefreshNorms();
+    TypeMeasured(*window_, Cell::kCrosstalkProtection, QStringLiteral("49,5"));
+    TypeMeasured(*window_, Cell::kDelayDecrease300, QStringLiteral("6,0"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("протокол.pdf"));
+    QCOMPARE(window_->SaveProtocol(pdf), std::nullopt);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString all = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const QString& wanted :
+         {QStringLiteral("Протокол измерений"), QStringLiteral("Канал: Москва – Тверь, кан. 12"),
+          QStringLiteral("Станций: 5. Простых участков: 3. Общая длина: 605 км."),
+          QStringLiteral("3.8 ГВП, снижение, 300 Гц, мс 6,0 9,32 +3,32 мс норма выполнена"),
+          QStringLiteral("Проверено 2: норма выполнена 1, не выполнена 1"),
+          QStringLiteral("Канал нормам не соответствует"),
+          QStringLiteral("3.8 ГВП, мс превышение: 300, 400, 500"),
+          QStringLiteral("Проверил ____________________ Петров П. П."),
+          QStringLiteral("Страница 1 из")})
+      QVERIFY2(all.contains(wanted), qPrintable(wanted + QStringLiteral(" in ") + all));
+    for (const tch::report::TableDigest& file : sheet.tables.files)
+      QVERIFY2(all.contains(QString::fromStdString(file.path + " " + file.sha256)),
+               file.path.c_str());
+    QVERIFY(sheet.tables.illustrative.has_value());
+    QVERIFY(all.contains(QString::fromStdString(*sheet.tables.illustrative).simplified()));
+    // The rows name their cells by label, never by key.
+    QVERIFY(!all.contains(QStringLiteral("3.8;300")));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                .contains(QStringLiteral("Title:           Москва – Тверь, кан. 12")));
   }
 
  private:

@@ -3,6 +3,7 @@
 // number and length fields, and CalculateNorms with and without norm tables.
 #include "ui/route_dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -124,7 +125,9 @@ class RouteDialogTest : public QObject {
   void controlsAsLaidOut();
   void fontsWithFallbacks();
   void selectionLists();
-  void noCloseBoxEscapeOrDefaultButton();
+  void tabOrderAsTheUserMeetsIt();
+  void noCloseBoxNorEscapeEnterGoesOn();
+  void enterTakesTheLengthAsAClickDoes();
   void configurationsReachedByTheUser();
   void transitTypeOtherThanTchClearsBothEquipmentLists();
   void receiveEquipmentSetsTchAndNothingElse();
@@ -203,11 +206,11 @@ void RouteDialogTest::controlsAsLaidOut() {
   QCOMPARE(d.length()->maximum(), 1000);
   QCOMPARE(d.length()->increment(), 1);
 
-  // The focus chain runs through the controls in the order above (Tab
-  // skips the disabled ones and moves within the group by the arrows).
-  const QStringList order = {"MaskEdit1",        "ComboBox1", "ComboBox2",  "ComboBox3",
-                             "RadioGroup1Item0", "ComboBox4", "CSpinEdit1", "Button1",
-                             "Button2",          "Button3"};
+  // The focus chain runs through the controls in the order above, both
+  // items of the station type group at its place.
+  const QStringList order = {"MaskEdit1",        "ComboBox1",        "ComboBox2", "ComboBox3",
+                             "RadioGroup1Item0", "RadioGroup1Item1", "ComboBox4", "CSpinEdit1",
+                             "Button1",          "Button2",          "Button3"};
   QStringList chain;
   QWidget* w = d.number();
   do {
@@ -217,6 +220,43 @@ void RouteDialogTest::controlsAsLaidOut() {
     w = w->nextInFocusChain();
   } while (w != d.number());
   QCOMPARE(chain, order);
+}
+
+// The controls Tab visits from the number field until it comes back to it.
+QStringList TabStops(const Dialog& d) {
+  QStringList stops;
+  d.number()->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 20; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) break;
+    QWidget* named = focus;
+    while (named != nullptr && named->objectName().isEmpty()) named = named->parentWidget();
+    stops << (named != nullptr ? named->objectName() : QStringLiteral("?"));
+    QTest::keyClick(focus, Qt::Key_Tab);
+    if (QApplication::focusWidget() == d.number()) break;
+  }
+  return stops;
+}
+
+void RouteDialogTest::tabOrderAsTheUserMeetsIt() {
+  MessageRecorder messages;
+  Dialog d;
+  // The first station: the receive side, transit type and station type are
+  // locked, "<- Назад" too.
+  QCOMPARE(TabStops(d), QStringList({"MaskEdit1", "ComboBox3", "ComboBox4", "CSpinEdit1", "Button2",
+                                     "Button3"}));
+  ChooseItem(d.list(3), 1);
+  d.Next();
+  // A transit station: every control, "Тип станции" between "Передача" and
+  // the line equipment, on its selected item "Транзитная".
+  QCOMPARE(TabStops(d),
+           QStringList({"MaskEdit1", "ComboBox1", "ComboBox2", "ComboBox3", "RadioGroup1Item0",
+                        "ComboBox4", "CSpinEdit1", "Button1", "Button2", "Button3"}));
+  // The far terminal station: the group on "Оконечная", at the same place.
+  Click(d.item(1));
+  QCOMPARE(TabStops(d), QStringList({"MaskEdit1", "ComboBox1", "RadioGroup1Item1", "Button1",
+                                     "Button2", "Button3"}));
+  QVERIFY(messages.messages.isEmpty());
 }
 
 void RouteDialogTest::fontsWithFallbacks() {
@@ -282,31 +322,67 @@ void RouteDialogTest::selectionLists() {
   }
 }
 
-void RouteDialogTest::noCloseBoxEscapeOrDefaultButton() {
+void RouteDialogTest::noCloseBoxNorEscapeEnterGoesOn() {
   MessageRecorder messages;
+  HelpRecorder help;
   Dialog d;
   const Qt::WindowFlags flags = d.form.windowFlags();
   QVERIFY(flags & Qt::CustomizeWindowHint);
   QVERIFY(!(flags & Qt::WindowCloseButtonHint));
   QVERIFY(!(flags & Qt::WindowSystemMenuHint));
-  for (int n : {1, 2, 3}) {
-    QVERIFY(!d.button(n)->isDefault());
-    QVERIFY(!d.button(n)->autoDefault());
-  }
-  // Escape closes nothing; Enter in a field presses nothing.
+  // "Дальше ->" is the default button; no button becomes it by the focus.
+  QVERIFY(d.button(2)->isDefault());
+  QVERIFY(!d.button(1)->isDefault() && !d.button(3)->isDefault());
+  for (int n : {1, 2, 3}) QVERIFY(!d.button(n)->autoDefault());
+  // Escape closes nothing in the start-up dialog.
   for (QWidget* target : std::initializer_list<QWidget*>{d.number(), d.length(), &d.form}) {
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Escape);
-    QTest::keyClick(target, Qt::Key_Return);
-    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
   }
   QVERIFY(d.form.isVisible());
-  QVERIFY(d.form.route().empty());
   QCOMPARE(d.form.result(), 0);
-  // Enter on the focused "Дальше ->" presses it, as Space does.
-  d.button(2)->setFocus();
-  QTest::keyClick(d.button(2), Qt::Key_Return);
+  // Enter in a field presses "Дальше ->": the first station is appended.
+  ChooseItem(d.list(3), 1);
+  d.number()->setFocus();
+  QTest::keyClick(d.number(), Qt::Key_Return);
   QCOMPARE(d.form.route().size(), std::size_t{1});
+  // The keypad's Enter in a closed list does the same.
+  ChooseItem(d.list(3), 1);
+  ChooseItem(d.list(4), 2);
+  d.list(4)->setFocus();
+  QTest::keyClick(d.list(4), Qt::Key_Enter, Qt::KeypadModifier);
+  QCOMPARE(d.form.route().size(), std::size_t{2});
+  // Enter on a focused button presses that button, as Space does.
+  d.button(1)->setFocus();
+  QTest::keyClick(d.button(1), Qt::Key_Return);
+  QCOMPARE(d.form.route().size(), std::size_t{1});
+  d.button(3)->setFocus();
+  QTest::keyClick(d.button(3), Qt::Key_Return);
+  QCOMPARE(d.form.route().size(), std::size_t{1});
+  QCOMPARE(help.requests.size(), std::size_t{1});
+  QVERIFY(d.form.isVisible());
+  QVERIFY(messages.messages.isEmpty());
+}
+
+void RouteDialogTest::enterTakesTheLengthAsAClickDoes() {
+  MessageRecorder messages;
+  RecordedRoute recorded;
+  Dialog d;
+  d.form.setCalculation(recorded.Recorder());
+  ChooseItem(d.list(3), 1);
+  ChooseItem(d.list(4), 2);
+  TypeInto(d.length(), QStringLiteral("5000"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QCOMPARE(d.form.route().size(), std::size_t{1});
+  QCOMPARE(d.form.route().head()->lengthKm, 1000);
+  // The far terminal station by Enter completes the route.
+  Click(d.item(1));
+  ChooseItem(d.list(1), 1);
+  d.list(1)->setFocus();
+  QTest::keyClick(d.list(1), Qt::Key_Return);
+  QCOMPARE(recorded.runs, 1);
+  QCOMPARE(recorded.stations.size(), std::size_t{2});
+  QCOMPARE(d.form.result(), int(QDialog::Accepted));
   QVERIFY(messages.messages.isEmpty());
 }
 
@@ -506,7 +582,11 @@ void RouteDialogTest::numberFieldFailureAppendsNothing() {
   TypeInto(d.number(), QStringLiteral("153"));
   QCOMPARE(d.number()->displayText(), QStringLiteral("153__"));
   d.Next();
-  QCOMPARE(messages.messages, QStringList{QStringLiteral("'153  ' is not a valid integer value")});
+  // The conversion's own message, and under it what is wrong with the number.
+  QCOMPARE(messages.messages,
+           QStringList{QStringLiteral("'153  ' is not a valid integer value\nНомер станции «153  » "
+                                      "не читается как целое число: пустые позиции (_) "
+                                      "допустимы только в начале номера.")});
   QVERIFY(d.form.route().empty());
   QCOMPARE(d.number()->displayText(), QStringLiteral("153__"));
   CheckConfiguration(d, {1, false, 0, false, -1, false, 2, true, -1, true, "200", true},
@@ -518,7 +598,9 @@ void RouteDialogTest::numberFieldFailureAppendsNothing() {
   QCOMPARE(d.number()->displayText(), QStringLiteral("_____"));
   d.Next();
   QCOMPARE(messages.messages.size(), 2);
-  QCOMPARE(messages.messages[1], QStringLiteral("'' is not a valid integer value"));
+  QCOMPARE(messages.messages[1],
+           QStringLiteral("'' is not a valid integer value\nНомер станции не введён: наберите "
+                          "от одной до пяти цифр."));
   QVERIFY(d.form.route().empty());
   // Corrected, the same press appends the station.
   TypeInto(d.number(), QStringLiteral("00153"));
@@ -538,7 +620,10 @@ void RouteDialogTest::numberFieldFailureOnTheCompletingPress() {
   Click(d.item(1));
   TypeInto(d.number(), QStringLiteral("4"));
   d.Next();
-  QCOMPARE(messages.messages, QStringList{QStringLiteral("'4    ' is not a valid integer value")});
+  QVERIFY2(messages.messages.size() == 1 &&
+               messages.messages[0].startsWith(
+                   QStringLiteral("'4    ' is not a valid integer value\nНомер станции «4    »")),
+           qPrintable(messages.messages.join(QLatin1Char('|'))));
   QCOMPARE(recorded.runs, 0);
   QCOMPARE(d.form.route().size(), std::size_t{1});
   QVERIFY(d.form.isVisible());

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "route/route_file_writer.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
+#include "ui/channel_details_dialog.h"
 #include "ui/document_commands.h"
 #include "ui/results_window.h"
 #include "ui/route_dialog.h"
@@ -130,8 +132,11 @@ class RouteDocumentTest : public QObject {
   void openComputeSaveReopenGivesIdenticalCells();
   void aNewRouteStartsFreshAndNeverShowsTheCellsBefore();
   void quitAfterAnEditAsksAboutTheRoute();
+  void aRecentRouteIsDroppedFromTheListOnlyWhenItIsGone();
   void routeFileAtStartUpShowsItsResultsWithoutTheDialog();
   void refusedRouteFileAtStartUpNamesThePlaceThenTheDialog();
+  void missingTableSaysWhereTheTablesWereLookedFor();
+  void channelDetailsAreSavedUnchangedAndEditedInTheirForm();
 
  private:
   QString SettingsFile() const { return settings.filePath(QStringLiteral("settings.ini")); }
@@ -258,14 +263,18 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
   When([] { return Visible<RouteTableDialog>() != nullptr; },
        [] {
          RouteTableDialog* table = Visible<RouteTableDialog>();
-         qobject_cast<QSpinBox*>(table->table()->cellWidget(1, RouteTableDialog::kLength))
-             ->setValue(555);
+         table->model()->setData(table->model()->index(1, RouteTableDialog::kLength), 555);
          Click(Child<QPushButton>(table, "ApplyButton"));
        });
   desk.window.findChild<QAction*>(QStringLiteral("EditRouteAction"))->trigger();
   QCOMPARE(desk.window.Cell("StaticText71")->text(), QStringLiteral("655"));
   QVERIFY(desk.window.isWindowModified());
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
+  // Applied once more as it now is: still an edit not saved.
+  When([] { return Visible<RouteTableDialog>() != nullptr; },
+       [] { Click(Child<QPushButton>(Visible<RouteTableDialog>(), "ApplyButton")); });
+  desk.window.findChild<QAction*>(QStringLiteral("EditRouteAction"))->trigger();
+  QVERIFY(desk.window.isWindowModified());
 
   // "Выход": the question; "Отмена" keeps the window.
   QStringList buttons;
@@ -297,6 +306,33 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
   QVERIFY(!desk.window.isVisible());
   QVERIFY(Text(file).contains(QStringLiteral("\n21154;Транзитная;ПГ;;;К-60;555\n")));
   QVERIFY(messages.messages.isEmpty());
+}
+
+// A recent route that is refused stays in the list, so that it can be
+// opened once mended; one that is gone is dropped.
+void RouteDocumentTest::aRecentRouteIsDroppedFromTheListOnlyWhenItIsGone() {
+  MessageRecorder messages;
+  tch::test::TempDataDir data;
+  const fs::path file = data.root() / "three.csv";
+  data.Write("three.csv", kThreeStations);
+  Desk desk(data.root(), &Summary, SettingsFile());
+  desk.window.show();
+  const QString path = Path(file);
+  QVERIFY(desk.commands->OpenFile(path));
+  QCOMPARE(desk.commands->RecentFiles().value(0), path);
+  auto* recent = desk.window.findChild<QMenu*>(QStringLiteral("RecentMenu"));
+  QVERIFY(recent != nullptr);
+
+  data.Write("three.csv", "21153;Оконечная;ТЧ;;СИП-60;К-61;100\n");
+  recent->actions().value(0)->trigger();
+  QCOMPARE(messages.messages.size(), 1);
+  QVERIFY2(messages.messages[0].startsWith(path + QStringLiteral(":1: поле 6 (линия)")),
+           qPrintable(messages.messages[0]));
+  QCOMPARE(desk.commands->RecentFiles().value(0), path);
+
+  fs::remove(file);
+  recent->actions().value(0)->trigger();
+  QVERIFY(!desk.commands->RecentFiles().contains(path));
 }
 
 void RouteDocumentTest::routeFileAtStartUpShowsItsResultsWithoutTheDialog() {
@@ -363,8 +399,87 @@ void RouteDocumentTest::refusedRouteFileAtStartUpNamesThePlaceThenTheDialog() {
   QVERIFY(dialogSeen);
   QCOMPARE(messages.messages.size(), 1);
   QVERIFY2(messages.messages[0].startsWith(
-               path + QStringLiteral(":3: field 6 (line): \"К-61\" is not in the line equipment")),
+               path +
+               QStringLiteral(":3: поле 6 (линия): \"К-61\" нет в списке линейного оборудования")),
            qPrintable(messages.messages[0]));
+}
+
+// The notification of a missing table is followed by the folder it was
+// looked up in and where that folder came from.
+void RouteDocumentTest::missingTableSaysWhereTheTablesWereLookedFor() {
+  MessageRecorder messages;
+  tch::test::TempDataDir data;
+  tch::test::TempDataDir empty;
+  data.Write("two.csv", kTwoStations);
+  When([] { return Visible<RouteDialog>() != nullptr; }, [] { Visible<RouteDialog>()->reject(); });
+  When([] { return Visible<ResultsWindow>() != nullptr; },
+       [] { Visible<ResultsWindow>()->close(); });
+  QTimer::singleShot(20000, [] {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+  });
+  tch::ui::StartUpOptions options;
+  options.dataRoot = empty.root();
+  options.dataRootSource = tch::DataRootSource::Option;
+  options.routeFile = Path(data.root() / "two.csv");
+  options.settingsFile = SettingsFile();
+  QCOMPARE(tch::ui::RunApplication(options), 0);
+  QVERIFY(!messages.messages.isEmpty());
+  QCOMPARE(messages.messages[0],
+           QStringLiteral("Файл \"DATA\\A_CH_H\\P1T2.TXT\" не найден!\nТаблица искалась в папке ") +
+               Path(empty.root() / "DATA") + QStringLiteral(": её указал параметр --data-root."));
+}
+
+void RouteDocumentTest::channelDetailsAreSavedUnchangedAndEditedInTheirForm() {
+  MessageRecorder messages;
+  tch::test::TempDataDir data;
+  const std::string file = std::string(
+                               "#@ канал: Москва – Тверь, кан. 12\n#@ измерил: Иванов И. И.\n"
+                               "#@ антенна: А-1\n") +
+                           kThreeStations;
+  data.Write("details.csv", file);
+  Desk desk(data.root(), &Summary, SettingsFile());
+  desk.window.show();
+  QVERIFY(desk.commands->OpenFile(Path(data.root() / "details.csv")));
+  QCOMPARE(desk.commands->document().details().designation, std::string("Москва – Тверь, кан. 12"));
+  QVERIFY(!desk.window.isWindowModified());
+  // Saved as it is, the file is the same byte for byte, the field the
+  // program does not know with it.
+  QVERIFY(desk.commands->SaveTo(Path(data.root() / "again.csv")));
+  QCOMPARE(Text(data.root() / "again.csv"), QString::fromStdString(file));
+
+  // The form shows the fields; a date that is no date is refused in it; a
+  // change makes the route modified and is saved.
+  auto* action = desk.window.findChild<QAction*>(QStringLiteral("ChannelDetailsAction"));
+  QVERIFY(action != nullptr && action->isEnabled());
+  QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+  bool refused = false;
+  When([] { return Visible<tch::ui::ChannelDetailsDialog>() != nullptr; },
+       [&] {
+         auto* dialog = Visible<tch::ui::ChannelDetailsDialog>();
+         QCOMPARE(dialog->editor("designation")->text(), QStringLiteral("Москва – Тверь, кан. 12"));
+         dialog->editor("measurement_date")->setText(QStringLiteral("31.02.2026"));
+         dialog->accept();
+         refused = dialog->isVisible() &&
+                   dialog->findChild<QLabel*>(QStringLiteral("DetailsProblem"))->isVisible();
+         dialog->editor("measurement_date")->setText(QStringLiteral("18.12.2026"));
+         dialog->editor("measured_by")->clear();
+         dialog->accept();
+       });
+  action->trigger();
+  QVERIFY(refused);
+  QVERIFY(desk.window.isWindowModified());
+  QVERIFY(desk.commands->Save());
+  QCOMPARE(Text(data.root() / "again.csv"),
+           QStringLiteral("#@ канал: Москва – Тверь, кан. 12\n#@ дата измерений: 18.12.2026\n"
+                          "#@ антенна: А-1\n") +
+               QString::fromUtf8(kThreeStations));
+  QVERIFY(!desk.window.isWindowModified());
+  // The form closed unchanged leaves the route as it was.
+  When([] { return Visible<tch::ui::ChannelDetailsDialog>() != nullptr; },
+       [] { Visible<tch::ui::ChannelDetailsDialog>()->accept(); });
+  action->trigger();
+  QVERIFY(!desk.window.isWindowModified());
+  QVERIFY(messages.messages.isEmpty());
 }
 
 QTEST_MAIN(RouteDocumentTest)

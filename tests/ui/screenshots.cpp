@@ -30,6 +30,8 @@
 #include "ui/route_table_dialog.h"
 #include "ui/sheet_source.h"
 #include "ui/start_up.h"
+#include "ui/table_grid_editor.h"
+#include "ui/table_set_dialog.h"
 
 namespace {
 
@@ -128,14 +130,11 @@ void DocumentWindows(const QString& dir) {
       auto* table = qobject_cast<tch::ui::RouteTableDialog*>(top);
       if (table == nullptr || !table->isVisible()) continue;
       Save(table, dir, QStringLiteral("route_table.png"));
-      qobject_cast<QComboBox*>(table->table()->cellWidget(2, tch::ui::RouteTableDialog::kKind))
-          ->setCurrentIndex(1);
+      table->model()->setData(table->model()->index(2, tch::ui::RouteTableDialog::kKind), 1);
       table->Apply();
       Save(table, dir, QStringLiteral("route_table_refused.png"));
-      qobject_cast<QComboBox*>(table->table()->cellWidget(2, tch::ui::RouteTableDialog::kKind))
-          ->setCurrentIndex(0);
-      qobject_cast<QSpinBox*>(table->table()->cellWidget(1, tch::ui::RouteTableDialog::kLength))
-          ->setValue(300);
+      table->model()->setData(table->model()->index(2, tch::ui::RouteTableDialog::kKind), 0);
+      table->model()->setData(table->model()->index(1, tch::ui::RouteTableDialog::kLength), 300);
       table->Apply();
     }
   });
@@ -251,6 +250,26 @@ int main(int argc, char* argv[]) {
   protocol.show();
   Save(&protocol, dir, QStringLiteral("protocol_window.png"));
   protocol.hide();
+  // The table set dialog over the shipped set, and a table of it as a grid
+  // with one field typed with a point.
+  {
+    QTemporaryDir settings;
+    tch::ui::TableSetInUse sets({TCH_SOURCE_DIR, tch::DataRootSource::Option}, {},
+                                settings.filePath(QStringLiteral("settings.ini")));
+    tch::ui::TableSetDialog dialog(sets);
+    dialog.show();
+    Save(&dialog, dir, QStringLiteral("table_set_dialog.png"));
+    dialog.hide();
+    QTemporaryDir copy;
+    const std::string table = TCH_SOURCE_DIR "/DATA/A_CH_H/p1t6.txt";
+    QFile::copy(QString::fromStdString(table), copy.filePath(QStringLiteral("p1t6.txt")));
+    tch::ui::TableGridEditor editor(copy.filePath(QStringLiteral("p1t6.txt")).toStdString(),
+                                    "data\\a_ch_h\\p1t6.txt");
+    editor.grid()->item(2, 1)->setText(QStringLiteral("0.08"));
+    editor.show();
+    Save(&editor, dir, QStringLiteral("table_grid_editor.png"));
+    editor.hide();
+  }
   resultsWindow.hide();
   DocumentWindows(dir);
   ScreensOfARun(dir);

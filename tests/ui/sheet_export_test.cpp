@@ -28,6 +28,11 @@ struct Run {
   QString err;
 };
 
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 Run Desktop(const QStringList& args) {
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -75,13 +80,19 @@ QString PageText(const QString& pdf, int page, bool layout = false) {
 }
 
 // The sheet the program should print for the example route, computed here.
-tch::report::NormSheet ExpectedSheet(const std::filesystem::path& dataRoot) {
+tch::report::NormSheet ExpectedSheet(const std::filesystem::path& dataRoot,
+                                     const QString& routeFile = kRoute) {
   tch::Route route;
-  tch::LoadRouteFile(kRoute.toStdString(), route);
+  tch::LoadRouteFile(routeFile.toStdString(), route);
   tch::ResultSheet cells;
   const tch::report::RunRecord record = tch::report::RunAndRecord(route.head(), dataRoot, cells);
-  return tch::report::BuildNormSheet(
-      {cells, record, {}, std::nullopt, {dataRoot, tch::DataRootSource::Option}, "", "test"});
+  return tch::report::BuildNormSheet({cells,
+                                      record,
+                                      tch::report::StationEntries(route.head()),
+                                      std::nullopt,
+                                      {dataRoot, tch::DataRootSource::Option},
+                                      "",
+                                      "test"});
 }
 
 // A copy of the shipped DATA folder under `root`, without the marker of the
@@ -91,6 +102,8 @@ void CopyTablesWithoutMarker(const QString& root) {
   fs::copy(fs::path(kSourceDir.toStdString()) / "DATA", fs::path(root.toStdString()) / "DATA",
            fs::copy_options::recursive);
   fs::remove(fs::path(root.toStdString()) / "DATA" / "ILLUSTRATIVE");
+  // Nor the shipped manifest, which calls the set illustrative.
+  fs::remove(fs::path(root.toStdString()) / "DATA" / "SET.txt");
 }
 
 }  // namespace
@@ -101,8 +114,11 @@ class SheetExportTest : public QObject {
  private slots:
   void pdfHoldsEveryLabelAndFigureAndTheWarningOnEveryPage();
   void tablesWithoutTheMarkerPrintNoWarning();
+  void theHeadingHasEveryChannelFieldAndTheSheetEndsWithABlockToSign();
+  void noTableThatFitsOnAPageIsSplit();
   void everyFormatIsWritten();
   void badCallsExitTwoAndWriteNothing();
+  void anExportOntoItsRouteFileOrAProtectedFileIsRefused();
   void aRunStoppedAtAnErrorExitsOneAndSaysSo();
 };
 
@@ -112,9 +128,10 @@ void SheetExportTest::pdfHoldsEveryLabelAndFigureAndTheWarningOnEveryPage() {
   const Run run =
       Desktop({QStringLiteral("--data-root"), kSourceDir, QStringLiteral("--export"), pdf, kRoute});
   QCOMPARE(run.status, 0);
-  // Two pages of text (the heading and route, the 2.4 and 3.8 tables, the
-  // other clauses, the tables used) and the page of the two plots.
-  QCOMPARE(PageCount(pdf), 3);
+  // Three pages of text (the heading and route with the 2.4 table, the 3.8
+  // table and the other clauses, the tables used and the block to sign) and
+  // the page of the two plots.
+  QCOMPARE(PageCount(pdf), 4);
 
   const tch::report::NormSheet expected = ExpectedSheet(kSourceDir.toStdString());
   QVERIFY(expected.tables.illustrative.has_value());
@@ -122,11 +139,11 @@ void SheetExportTest::pdfHoldsEveryLabelAndFigureAndTheWarningOnEveryPage() {
   QVERIFY(warning.contains(QStringLiteral("иллюстративные")));
   QString all;
   QString laidOut;
-  for (int page = 1; page <= 3; ++page) {
+  for (int page = 1; page <= 4; ++page) {
     laidOut += PageText(pdf, page, true) + QLatin1Char(' ');
     const QString text = PageText(pdf, page);
     QVERIFY2(text.contains(warning), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(text)));
-    QVERIFY2(text.contains(QStringLiteral("Страница %1 из 3").arg(page)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Страница %1 из 4").arg(page)), qPrintable(text));
     all += text + QLatin1Char(' ');
   }
   for (const tch::ClauseInfo& clause : tch::Clauses())
@@ -149,7 +166,7 @@ void SheetExportTest::pdfHoldsEveryLabelAndFigureAndTheWarningOnEveryPage() {
     QVERIFY2(laidOut.contains(QString::fromStdString(file.path + " " + file.sha256)),
              file.path.c_str());
   // The plots page: both titles and the axes' titles with their units.
-  const QString plots = PageText(pdf, 3);
+  const QString plots = PageText(pdf, 4);
   QVERIFY(plots.contains(QStringLiteral("2.4 Частотная характеристика остаточного затухания")));
   QVERIFY(plots.contains(QStringLiteral("3.8 ГВП")));
   QCOMPARE(plots.count(QStringLiteral("Частота, Гц")), 2);
@@ -161,6 +178,128 @@ void SheetExportTest::pdfHoldsEveryLabelAndFigureAndTheWarningOnEveryPage() {
   for (const QString& line : fonts.split(QLatin1Char('\n')).mid(2)) {
     if (line.trimmed().isEmpty()) continue;
     QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));
+  }
+}
+
+// The example route with every field of the channel's details and one the
+// program does not know, at `path`.
+void WriteRouteWithDetails(const QString& path) {
+  QFile source(kRoute);
+  QVERIFY(source.open(QIODevice::ReadOnly));
+  QFile route(path);
+  QVERIFY(route.open(QIODevice::WriteOnly));
+  route.write(
+      "#@ канал: Москва – Тверь, кан. 12\n#@ пункт А: Москва\n#@ пункт Б: Тверь\n"
+      "#@ организация: ЛАЦ Тверского узла\n#@ цель измерений: приёмо-сдаточные\n"
+      "#@ дата измерений: 18.12.2026\n#@ измерил: Иванов И. И.\n#@ проверил: Петров П. П.\n"
+      "#@ прибор: ИПП-2\n#@ заводской номер прибора: 0412\n#@ дата поверки: 01.06.2026\n"
+      "#@ антенна: А-1\n");
+  route.write(source.readAll());
+}
+
+void SheetExportTest::theHeadingHasEveryChannelFieldAndTheSheetEndsWithABlockToSign() {
+  QTemporaryDir dir;
+  const QString route = dir.filePath(QStringLiteral("route.csv"));
+  WriteRouteWithDetails(route);
+  const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+  QCOMPARE(
+      Desktop({QStringLiteral("--data-root"), kSourceDir, QStringLiteral("--export"), pdf, route})
+          .status,
+      0);
+  const QString first = PageText(pdf, 1, true);
+  for (const char* field :
+       {"Канал: Москва – Тверь, кан. 12", "Пункт А: Москва", "Пункт Б: Тверь",
+        "Организация: ЛАЦ Тверского узла", "Цель измерений: приёмо-сдаточные",
+        "Дата измерений: 18.12.2026", "Измерил: Иванов И. И.", "Проверил: Петров П. П.",
+        "Прибор: ИПП-2", "Заводской номер прибора: 0412", "Дата поверки прибора: 01.06.2026",
+        "антенна: А-1"})
+    QVERIFY2(first.contains(QString::fromUtf8(field)), qPrintable(field + (" in " + first)));
+  // The block to sign closes the text, before the page of the plots.
+  const int pages = PageCount(pdf);
+  const QString last = PageText(pdf, pages - 1, true);
+  QVERIFY2(last.contains(QStringLiteral("Составил ____________________ Иванов И. И. дата")),
+           qPrintable(last));
+  QVERIFY2(last.contains(QStringLiteral("Проверил ____________________ Петров П. П. дата")),
+           qPrintable(last));
+  // The PDF is titled by the channel's designation.
+  QVERIFY(Poppler(QStringLiteral("pdfinfo"), {pdf})
+              .contains(QStringLiteral("Title:           Москва – Тверь, кан. 12")));
+
+  // Without details, every field is a line to fill in by hand.
+  const QString bare = dir.filePath(QStringLiteral("bare.pdf"));
+  QCOMPARE(
+      Desktop({QStringLiteral("--data-root"), kSourceDir, QStringLiteral("--export"), bare, kRoute})
+          .status,
+      0);
+  const QString heading = PageText(bare, 1, true);
+  QVERIFY2(heading.contains(QStringLiteral("Канал: ______________")), qPrintable(heading));
+  QVERIFY2(heading.contains(QStringLiteral("Дата поверки прибора: ______________")),
+           qPrintable(heading));
+  const QString signatures = PageText(bare, PageCount(bare) - 1, true);
+  QVERIFY2(signatures.contains(QStringLiteral("Составил ____________________ "
+                                              "____________________ дата ____________________ "
+                                              "(подпись) (фамилия, инициалы) Проверил")),
+           qPrintable(signatures));
+  QVERIFY(Poppler(QStringLiteral("pdfinfo"), {bare})
+              .contains(QStringLiteral("Title:           Расчётные нормы")));
+}
+
+void SheetExportTest::noTableThatFitsOnAPageIsSplit() {
+  // Each table of the sheet, by its first and last rows as pdftotext lays
+  // them out, stands on one page: routes whose tables a page would cut
+  // (the 3.8 table of the two-station route, the 2.4 table of the long one)
+  // and the example with its channel's details.
+  QTemporaryDir dir;
+  const QString detailed = dir.filePath(QStringLiteral("route.csv"));
+  WriteRouteWithDetails(detailed);
+  for (const QString& route :
+       {detailed, kSourceDir + QStringLiteral("/examples/two_stations_cable.csv"),
+        kSourceDir + QStringLiteral("/examples/long_route_group_transits.csv")}) {
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QCOMPARE(
+        Desktop({QStringLiteral("--data-root"), kSourceDir, QStringLiteral("--export"), pdf, route})
+            .status,
+        0);
+    const tch::report::NormSheet expected = ExpectedSheet(kSourceDir.toStdString(), route);
+    const auto lastLine = [&](tch::Clause clause) {
+      for (const tch::report::SheetClause& c : expected.clauses)
+        if (c.id == clause) {
+          const tch::report::FrequencyLine& line = c.table->lines.back();
+          return QString::fromStdString(line.frequency + " " +
+                                        (line.excess.empty() ? "" : line.excess + " ") +
+                                        line.decrease);
+        }
+      return QString();
+    };
+    const tch::report::RouteRow lastStation = expected.route.Row(expected.route.size() - 1);
+    const struct {
+      QString first, last;
+    } tables[] = {
+        {QStringLiteral("№ Номер станции"), QStringLiteral("%1 %2 Оконечная")
+                                                .arg(expected.route.size())
+                                                .arg(QString::fromStdString(lastStation.number))},
+        {QStringLiteral("2.4 Частотная характеристика остаточного затухания Частота, Гц"),
+         lastLine(tch::Clause::k2_4)},
+        {QStringLiteral("3.8 ГВП Частота, Гц"), lastLine(tch::Clause::k3_8)},
+        {QStringLiteral("Остальные пункты"), QStringLiteral("3.14 Дрожание фазы")},
+        {QString::fromStdString(expected.tables.files.front().path),
+         QString::fromStdString(expected.tables.files.back().path)},
+    };
+    const int pages = PageCount(pdf);
+    for (const auto& table : tables) {
+      int firstPage = 0, lastPage = 0;
+      for (int page = 1; page < pages; ++page) {
+        const QString text = PageText(pdf, page, true);
+        if (firstPage == 0 && text.contains(table.first)) firstPage = page;
+        if (text.contains(table.last)) lastPage = page;
+      }
+      QVERIFY2(firstPage != 0 && firstPage == lastPage,
+               qPrintable(QStringLiteral("%1: «%2» on page %3, «%4» on page %5")
+                              .arg(route, table.first)
+                              .arg(firstPage)
+                              .arg(table.last)
+                              .arg(lastPage)));
+    }
   }
 }
 
@@ -211,11 +350,11 @@ void SheetExportTest::badCallsExitTwoAndWriteNothing() {
     QStringList args;
     const char* says;
   } cases[] = {
-      {{QStringLiteral("--export"), txt, kRoute}, "must end in .pdf, .html or .csv"},
+      {{QStringLiteral("--export"), txt, kRoute}, "должно кончаться на .pdf, .html или .csv"},
       {{QStringLiteral("--export"), dir.filePath(QStringLiteral("sheet")), kRoute},
-       "must end in .pdf, .html or .csv"},
-      {{QStringLiteral("--export"), pdf}, "--export needs a route file"},
-      {{QStringLiteral("--export")}, "--export needs a file name"},
+       "должно кончаться на .pdf, .html или .csv"},
+      {{QStringLiteral("--export"), pdf}, "для --export нужен файл трассы"},
+      {{QStringLiteral("--export")}, "параметру --export нужно имя файла"},
       {{QStringLiteral("--export"), pdf, dir.filePath(QStringLiteral("none.csv"))}, "none.csv"},
       // A folder that is not there: the file cannot be written.
       {{QStringLiteral("--export"), dir.filePath(QStringLiteral("no/such/sheet.pdf")), kRoute},
@@ -229,6 +368,42 @@ void SheetExportTest::badCallsExitTwoAndWriteNothing() {
     QVERIFY2(run.err.contains(QString::fromUtf8(c.says)), qPrintable(run.err));
   }
   QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void SheetExportTest::anExportOntoItsRouteFileOrAProtectedFileIsRefused() {
+  // Refused before anything is computed, the file as it was.
+  QTemporaryDir dir;
+  const QString route = dir.filePath(QStringLiteral("route.csv"));
+  QVERIFY(QFile::copy(kRoute, route));
+  const QString link = dir.filePath(QStringLiteral("link.csv"));
+  QVERIFY(QFile::link(route, link));
+  const QString kept = dir.filePath(QStringLiteral("kept.pdf"));
+  QFile protectedFile(kept);
+  QVERIFY(protectedFile.open(QIODevice::WriteOnly));
+  protectedFile.write("old");
+  protectedFile.close();
+  QVERIFY(protectedFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  const QByteArray routeBytes = Bytes(route);
+  const struct {
+    QString target;
+    QString route;
+    const char* says;
+  } cases[] = {
+      {route, route, "это тот же файл, что и входной"},
+      {link, route, "это тот же файл, что и входной"},
+      {kept, route, "файл защищён от записи"},
+  };
+  for (const auto& c : cases) {
+    const Run run = Desktop(
+        {QStringLiteral("--data-root"), kSourceDir, QStringLiteral("--export"), c.target, c.route});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("Файл %1 не записан: ").arg(c.target) +
+                              QString::fromUtf8(c.says)),
+             qPrintable(run.err));
+  }
+  QCOMPARE(Bytes(route), routeBytes);
+  QCOMPARE(Bytes(kept), QByteArray("old"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
 }
 
 void SheetExportTest::aRunStoppedAtAnErrorExitsOneAndSaysSo() {

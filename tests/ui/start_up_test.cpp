@@ -156,6 +156,7 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
   bool hung = false;
   Watchdog(hung, 20000);
   QString pageText;
+  QString title;
   bool viewerOwnedByDialog = false;
   When([] { return RunningRouteDialog() != nullptr && RunningRouteDialog()->isVisible(); },
        [&] {
@@ -179,7 +180,7 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
            }
          }
          QVERIFY(viewer != nullptr);
-         QVERIFY(viewer->windowTitle().contains(QStringLiteral("Помощь.hlp")));
+         title = viewer->windowTitle();
          pageText = viewer->toPlainText();
          // "Выход" ends the application with the help window still open.
          Click(Child<QPushButton>(RunningResultsWindow(), "Button1"));
@@ -202,6 +203,20 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
                           "не найден!"};
   for (const char* topic : topics) {
     QVERIFY2(pageText.contains(QString::fromUtf8(topic)), topic);
+  }
+  QCOMPARE(title, QStringLiteral("Справка — Расчётные нормы"));
+  // The page describes the program as it is: many routes a run, a new
+  // route's entry cancelled by Escape, routes from files and the table
+  // checked, the refusals and the lines under the table errors in Russian.
+  const char* claims[] = {"сколько угодно трасс", "Esc",         "поле 6 (линия)",
+                          "TCH_NORMS_DATA",       "--data-root", "таблицы позволяют рассчитать до"};
+  for (const char* claim : claims) {
+    QVERIFY2(pageText.contains(QString::fromUtf8(claim)), claim);
+  }
+  const char* outdated[] = {"Одним запуском программы рассчитывается одна трасса", "нельзя закрыть",
+                            "не проверяет введённые значения"};
+  for (const char* claim : outdated) {
+    QVERIFY2(!pageText.contains(QString::fromUtf8(claim)), claim);
   }
   QVERIFY(messages.messages.isEmpty());
 }

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <cstdlib>
 
+#include "protocol/table_examples.h"
 #include "support/table_damage.h"
 #include "tables/table_check.h"
 #include "tables/table_check_report.h"
@@ -74,8 +75,10 @@ class TableCheckWindowTest : public QObject {
     QPlainTextEdit* view = check->reportView();
     QVERIFY(view->isReadOnly());
     QVERIFY(QFontInfo(view->font()).fixedPitch());
+    // The tables, then the set's worked examples, as --check-tables prints them.
     const std::string expected =
-        tch::TableCheckText(tch::CheckNormTables(TCH_SOURCE_DIR), tch::DescribeDataRoot(root));
+        tch::TableCheckText(tch::CheckNormTables(TCH_SOURCE_DIR), tch::DescribeDataRoot(root)) +
+        "\n" + tch::protocol::ExamplesCheckText(tch::protocol::CheckTableExamples(TCH_SOURCE_DIR));
     QCOMPARE(view->toPlainText(), QString::fromStdString(expected));
     QVERIFY(check->summary()->text().contains(
         QStringLiteral("Таблицы позволяют рассчитать трассы до 40 простых участков")));
