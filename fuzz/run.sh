@@ -39,6 +39,8 @@ for target in "${targets[@]}"; do
   max_len=()
   case $target in
     fuzz_cli | fuzz_route_file | fuzz_norm_table | fuzz_measurements) max_len=(-max_len=4194304) ;;
+    # A table file replaced whole by the input's bytes, up to 8 KiB.
+    fuzz_table_check) max_len=(-max_len=8198) ;;
   esac
   # Scratch files of the target (table files it writes) go under out/.
   TMPDIR=$out/tmp ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
