@@ -40,6 +40,7 @@ for file in ./usr/bin/tch-norms ./usr/bin/tch-norms-cli \
   ./usr/share/icons/hicolor/48x48/apps/tch-norms.png \
   ./usr/share/man/man1/tch-norms.1.gz ./usr/share/man/man1/tch-norms-cli.1.gz \
   ./usr/share/doc/tch-norms/README.md ./usr/share/doc/tch-norms/DATA/README.md \
+  ./usr/share/doc/tch-norms/docs/measurements.md ./usr/share/doc/tch-norms/docs/register.md \
   ./usr/share/doc/tch-norms/copyright ./usr/share/doc/tch-norms/changelog.gz \
   ./usr/share/doc/tch-norms/examples/mixed_analog_digital.csv; do
   grep -qxF "$file" <<<"$contents" || fail "not in the package: $file"
