@@ -26,7 +26,7 @@ description=$(field Description)
 for words in "CSV" "HTML" "PDF" "measured values" "register"; do
   grep -qF "$words" <<<"$description" || fail "the description does not mention $words"
 done
-grep -qF "text or JSON output" <<<"$description" && fail "the description still says 'text or JSON output'"
+grep -qF "text or JSON output" <<<"$description" && fail "the description says 'text or JSON output', leaving CSV and HTML out"
 depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   case ", $depends," in *", $library "* | *", $library,"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
