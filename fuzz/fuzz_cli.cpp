@@ -40,6 +40,7 @@
 #include "cli_main.h"
 #include "fuzz_checks.h"
 #include "fuzz_documents.h"
+#include "register_command.h"
 #include "tables/norm_table.h"
 #include "text/utf8.h"
 
@@ -318,7 +319,7 @@ struct Run {
 Run RunCli(const std::vector<std::string>& args, int stdinFd) {
   std::ostringstream out, err;
   Run run;
-  run.status = tch::cli::RunCli(args, stdinFd, out, err);
+  run.status = tch::cli::RunCli(args, stdinFd, out, err, tch::cli::RunRegisterCommand);
   run.out = out.str();
   run.err = err.str();
   if (std::getenv("TCH_FUZZ_VERBOSE") != nullptr) {
@@ -386,9 +387,10 @@ void CheckNoLeftovers() {
   }
 }
 
-// The register commands over one SQLite register in the scratch folder: a
-// channel added from the route file, maybe a measurement, then a listing or
-// the report in the format asked for.
+// The register commands over one SQLite register in the scratch folder, run
+// in this process (tch-norms-cli hands them to the register's own program):
+// a channel added from the route file, maybe a measurement, then a listing
+// or the report in the format asked for.
 void RunRegister(const Call& c, const Paths& paths, const std::string& route) {
   const std::string reg = (ScratchDir() / "register.tchreg").string();
   std::error_code ec;
@@ -508,7 +510,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (overInput && tch::ReadRegularFile(*output) != inputBefore)
     Fail("an input file written over by --output");
-  if (overInput && run.status != 2) Fail("--output over an input file is not refused");
+  // --help and --version write nothing but their text.
+  if (overInput && inputBefore && !info && run.status != 2)
+    Fail("--output over an input file is not refused");
   if (run.status == 2 && output == paths.report && fs::exists(paths.report))
     Fail("a refused call left its --output file");
 
