@@ -537,10 +537,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (batch && format == Format::kJson && !run.out.empty()) CheckJsonLines(run.out);
   if (batch && format == Format::kText)
     tch::fuzz::CheckTerminalText(run.out, "the batch's text reports", true);
-  if (tableMode && (run.status == 0 || run.status == 1) && format == Format::kJson)
-    CheckJsonObject(run.out, "the table report");
-  if (tableMode && format == Format::kText)
-    tch::fuzz::CheckTerminalText(run.out, "the table report", true);
+  if (tableMode && !info && run.status != 2) {
+    // The table report: on standard output, or whole in the --output file.
+    std::string report = run.out;
+    if (output) {
+      if (!run.out.empty()) Fail("standard output besides --output");
+      report = ReadFile(*output);
+    }
+    if (format == Format::kJson) CheckJsonObject(report, "the table report");
+    if (format == Format::kText) tch::fuzz::CheckTerminalText(report, "the table report", true);
+    if (c.measured || c.explain) Fail("a table mode took --measured or --explain");
+  }
 
   CheckNoLeftovers();
   if (replaced) WriteFile(OwnSet() / *replaced, ReadFile(fs::path(TCH_SOURCE_DIR) / *replaced));
