@@ -69,11 +69,11 @@ struct Shown {
 bool Computed() {
   auto* window = tch::ui::test::TopLevel<tch::ui::ResultsWindow>();
   return window != nullptr && window->isVisible() &&
-         !window->Cell(QStringLiteral("StaticText60"))->text().isEmpty();
+         !window->CellLabel(QStringLiteral("StaticText60"))->text().isEmpty();
 }
 
 Shown ShownBy(tch::ui::ResultsWindow& window) {
-  return {window.Cell(QStringLiteral("StaticText60"))->text(),
+  return {window.CellLabel(QStringLiteral("StaticText60"))->text(),
           window.findChild<QLabel*>(QStringLiteral("DataRootLabel"))->text()};
 }
 

@@ -158,7 +158,7 @@ void DocumentSafetyTest::escapeAbandonsANewRouteAndKeepsTheRouteShown() {
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
   QVERIFY(!desk.window.isWindowModified());
   QCOMPARE(desk.commands->document().stations().size(), std::size_t{3});
-  QCOMPARE(desk.window.Cell("StaticText73")->text(), QStringLiteral("3"));
+  QCOMPARE(desk.window.CellLabel("StaticText73")->text(), QStringLiteral("3"));
   // The start-up dialog takes no Escape.
   QVERIFY(!desk.startDialog.isCancellable());
   QVERIFY(messages.messages.isEmpty());
