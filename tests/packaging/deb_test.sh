@@ -26,7 +26,7 @@ description=$(field Description)
 for words in "CSV" "HTML" "PDF" "measured values" "register"; do
   grep -qF "$words" <<<"$description" || fail "the description does not mention $words"
 done
-grep -qF "text or JSON output" <<<"$description" && fail "the description still says 'text or JSON output'"
+grep -qF "text or JSON output" <<<"$description" && fail "the description says 'text or JSON output', leaving CSV and HTML out"
 depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   case ", $depends," in *", $library "* | *", $library,"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
@@ -40,6 +40,7 @@ for file in ./usr/bin/tch-norms ./usr/bin/tch-norms-cli \
   ./usr/share/icons/hicolor/48x48/apps/tch-norms.png \
   ./usr/share/man/man1/tch-norms.1.gz ./usr/share/man/man1/tch-norms-cli.1.gz \
   ./usr/share/doc/tch-norms/README.md ./usr/share/doc/tch-norms/DATA/README.md \
+  ./usr/share/doc/tch-norms/docs/measurements.md ./usr/share/doc/tch-norms/docs/register.md \
   ./usr/share/doc/tch-norms/copyright ./usr/share/doc/tch-norms/changelog.gz \
   ./usr/share/doc/tch-norms/examples/mixed_analog_digital.csv; do
   grep -qxF "$file" <<<"$contents" || fail "not in the package: $file"

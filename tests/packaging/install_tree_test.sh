@@ -22,6 +22,7 @@ for file in bin/tch-norms bin/tch-norms-cli \
   share/icons/hicolor/scalable/apps/tch-norms.svg share/icons/hicolor/48x48/apps/tch-norms.png \
   share/man/man1/tch-norms.1.gz share/man/man1/tch-norms-cli.1.gz \
   share/doc/tch-norms/README.md share/doc/tch-norms/DATA/README.md \
+  share/doc/tch-norms/docs/measurements.md share/doc/tch-norms/docs/register.md \
   share/doc/tch-norms/help.html share/doc/tch-norms/examples/mixed_analog_digital.csv; do
   [ -f "$work/prefix/$file" ] || fail "not installed: $file"
 done

@@ -27,7 +27,7 @@ NormCalculation SheetSource::Recording(NormCalculation calculation) {
                                                               CalculationContext& context) {
     auto run = std::make_shared<Run>();
     run->stations = StationEntries(head);
-    // The tables as the dialog's, their "not found" messages shown as before
+    // The tables as the dialog's, their "not found" messages shown to the user
     // and kept for the sheet.
     const NormTables tables(context.tables.dataRoot(), [run](const std::string& message) {
       run->record.messages.push_back(message);
