@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli_program.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "support/table_damage.h"
 
@@ -87,7 +86,7 @@ TEST(CheckTablesCli, ShippedTablesInJsonHaveNoProblems) {
 // stays empty.
 TEST(CheckTablesCli, TableModesWriteTheirReportToOutput) {
   const test::TempDataDir dir;
-  const std::string data = (std::filesystem::path(TCH_SOURCE_DIR)).string();
+  const std::string data = TCH_SOURCE_DIR;
   const std::vector<std::vector<std::string>> modes = {
       {"--check-tables", "--data-root", data},
       {"--list-table-sets", "--format=json", "--data-root", data},
@@ -95,18 +94,16 @@ TEST(CheckTablesCli, TableModesWriteTheirReportToOutput) {
   };
   for (const std::vector<std::string>& mode : modes) {
     SCOPED_TRACE(mode.front());
-    const ProgramRun direct = RunCli(TCH_SOURCE_DIR, mode);
+    const ProgramRun direct = RunCliProcess(TCH_SOURCE_DIR, mode);
     const std::filesystem::path file = dir.root() / "report.txt";
     std::vector<std::string> args = mode;
     args.push_back("--output=" + file.string());
-    const ProgramRun run = RunCli(TCH_SOURCE_DIR, args);
+    const ProgramRun run = RunCliProcess(TCH_SOURCE_DIR, args);
     EXPECT_EQ(run.status, direct.status) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     ASSERT_TRUE(std::filesystem::exists(file));
-    std::ifstream in(file, std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    const std::string written = test::ReadBytes(file);
     EXPECT_FALSE(written.empty());
     EXPECT_EQ(written, direct.out);
     std::filesystem::remove(file);
