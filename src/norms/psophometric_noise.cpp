@@ -59,9 +59,9 @@ class NoiseSum {
 
 // The same sum, every addition recorded in the explanation with its place on
 // the route. The walks below are templates over the two, so the sum without
-// an explanation is computed by exactly the code it always was; the recorded
-// sum walks the explanation's copy of the route, whose stations know their
-// places.
+// an explanation makes the same additions in the same order and calls nothing
+// of the recording; the recorded sum walks the explanation's copy of the
+// route, whose stations know their places.
 class RecordedNoiseSum : public NoiseSum {
  public:
   explicit RecordedNoiseSum(ClauseExplanation& explanation)
