@@ -1,6 +1,6 @@
 // tch-norms-cli --explain: the explanations after each clause of the text
-// report and as "explanations" in JSON; without the option the reports stay
-// as they were.
+// report and as "explanations" in JSON; without the option the reports hold
+// no explanation.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -61,7 +61,7 @@ void ExpectSameText(const std::string& written, const std::string& tree, const s
 }
 
 // The indented report, its route written from the sheet, into a string and
-// to a stream, against the whole tree dumped as the report was before.
+// to a stream, against the whole tree dumped by nlohmann-json.
 void ExpectSameReport(const report::NormSheet& sheet, const std::string& what) {
   const std::string tree =
       report::JsonReportObject(sheet).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

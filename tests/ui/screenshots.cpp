@@ -21,17 +21,17 @@
 #include <QTimer>
 
 #include "norms/result_sheet.h"
-#include "ui/document_commands.h"
-#include "ui/plots_window.h"
-#include "ui/print_sheet.h"
-#include "ui/protocol_window.h"
-#include "ui/results_window.h"
-#include "ui/route_dialog.h"
-#include "ui/route_table_dialog.h"
-#include "ui/sheet_source.h"
-#include "ui/start_up.h"
-#include "ui/table_grid_editor.h"
-#include "ui/table_set_dialog.h"
+#include "ui/app/start_up.h"
+#include "ui/results/protocol_window.h"
+#include "ui/results/results_window.h"
+#include "ui/results/table_grid_editor.h"
+#include "ui/results/table_set_dialog.h"
+#include "ui/route/document_commands.h"
+#include "ui/route/route_dialog.h"
+#include "ui/route/route_table_dialog.h"
+#include "ui/sheet/plots_window.h"
+#include "ui/sheet/print_sheet.h"
+#include "ui/sheet/sheet_source.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void ScreensOfARun(const QString& dir) {
     if (QWidget* viewer = routeDialog->findChild<QWidget*>(QStringLiteral("HelpViewer")))
       viewer->close();
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
-    routeDialog->setStationKindIndex(1);
+    routeDialog->setStationKind(tch::ui::StationKind::kTerminal);
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     QTimer::singleShot(300, [dir] {
       SaveScreen(dir, QStringLiteral("screen_2_results.png"));
@@ -169,10 +169,10 @@ int main(int argc, char* argv[]) {
   routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->setCurrentIndex(31);
   routeDialog.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
   Save(&routeDialog, dir, QStringLiteral("form2_next_station.png"));
-  routeDialog.setStationKindIndex(1);
+  routeDialog.setStationKind(tch::ui::StationKind::kTerminal);
   Save(&routeDialog, dir, QStringLiteral("form2_terminal_station.png"));
   // A few transit stations in the list, then one back.
-  routeDialog.setStationKindIndex(0);
+  routeDialog.setStationKind(tch::ui::StationKind::kTransit);
   auto* transit = routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox2"));
   for (int type : {0, 1, 6}) {
     transit->setCurrentIndex(type);
