@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "norms/result_cells.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "ui/results/protocol_window.h"
 #include "ui/results/results_window.h"
@@ -47,11 +48,7 @@ T* Visible(const char* name = nullptr) {
   return nullptr;
 }
 
-QString Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return QString::fromStdString(
-      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-}
+QString Text(const fs::path& path) { return QString::fromStdString(tch::test::ReadBytes(path)); }
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 

@@ -25,6 +25,7 @@
 #include "route/route.h"
 #include "route/route_file.h"
 #include "route/route_file_writer.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
 #include "ui/app/start_up.h"
@@ -62,11 +63,7 @@ T* Visible(const char* name = nullptr) {
   return nullptr;
 }
 
-QString Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return QString::fromStdString(
-      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-}
+QString Text(const fs::path& path) { return QString::fromStdString(tch::test::ReadBytes(path)); }
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
