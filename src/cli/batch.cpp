@@ -13,6 +13,7 @@
 #include "cli_main.h"
 #include "report/json_line_writer.h"
 #include "report/run_record.h"
+#include "report/sheet_writers.h"
 #include "report/table_digest.h"
 #include "route/route.h"
 #include "route/route_file.h"
@@ -86,6 +87,9 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
   std::size_t done = 0;
   std::string report;  // one route's, its room kept for the next
   report::JsonLineWriter lineWriter;
+  // The one document's start and end around the routes.
+  if (call.format == BatchFormat::kCsv) out << report::CsvBatchHeader();
+  if (call.format == BatchFormat::kHtml) out << report::HtmlBatchStart();
   for (const std::string& file : call.routeFiles) {
     const std::string shownName = file == "-" ? "<stdin>" : file;
     report.clear();
@@ -96,11 +100,20 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
       status = kBadCall;
       progress.Clear();
       err << *refusal << '\n';
-      if (call.jsonLines) {
-        report::AppendRefusalLine(report, *refusal, shownName);
-      } else {
-        report =
-            BatchHeading(shownName) + "Трасса не принята: " + TerminalSafeText(*refusal) + "\n";
+      switch (call.format) {
+        case BatchFormat::kJsonLines:
+          report::AppendRefusalLine(report, *refusal, shownName);
+          break;
+        case BatchFormat::kCsv:
+          report::AppendCsvBatchRefusal(report, shownName, *refusal);
+          break;
+        case BatchFormat::kHtml:
+          report::AppendHtmlBatchRefusal(report, shownName, *refusal);
+          break;
+        case BatchFormat::kReports:
+          report = BatchHeading(shownName) + std::string(report::kRouteRefusedWords) + ": " +
+                   TerminalSafeText(*refusal) + "\n";
+          break;
       }
     } else {
       ResultSheet sheet;
@@ -113,10 +126,19 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
            file == "-" ? std::nullopt : std::optional<std::string>(file), call.dataRoot,
            report::SheetDateTime(std::time(nullptr)), std::string(kVersion), std::move(channel)},
           &sheetFiles);
-      if (call.jsonLines) {
-        lineWriter.Append(report, normSheet, shownName);
-      } else {
-        report = BatchHeading(shownName) + call.report(outcome, normSheet);
+      switch (call.format) {
+        case BatchFormat::kJsonLines:
+          lineWriter.Append(report, normSheet, shownName);
+          break;
+        case BatchFormat::kCsv:
+          report::AppendCsvBatchRows(report, shownName, normSheet);
+          break;
+        case BatchFormat::kHtml:
+          report::AppendHtmlBatchSection(report, shownName, normSheet);
+          break;
+        case BatchFormat::kReports:
+          report = BatchHeading(shownName) + call.report(outcome, normSheet);
+          break;
       }
       if (outcome.error) {
         status = kStoppedAtError;
@@ -131,12 +153,13 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
       }
     }
     // Reports one after another are parted by a blank line.
-    if (!call.jsonLines && done > 0) out << '\n';
+    if (call.format == BatchFormat::kReports && done > 0) out << '\n';
     out << report;
     worst = std::max(worst, status);
     if (!out) break;
     progress.Done(++done);
   }
+  if (call.format == BatchFormat::kHtml) out << report::HtmlBatchEnd();
   // A report that could not be written is reported by RunCli, on a line
   // of its own.
   out.flush();

@@ -344,6 +344,20 @@ std::optional<int> FinishStandardOutput(std::ostream& out, std::ostream& err) {
   return kWriteFailed;
 }
 
+BatchFormat BatchFormatOf(Format format) {
+  switch (format) {
+    case Format::kJson:
+      return BatchFormat::kJsonLines;
+    case Format::kCsv:
+      return BatchFormat::kCsv;
+    case Format::kHtml:
+      return BatchFormat::kHtml;
+    case Format::kText:
+      break;
+  }
+  return BatchFormat::kReports;
+}
+
 int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err,
         std::ostream& rawErr) {
   // "register" first: the commands of the channel register (a route file of
@@ -369,7 +383,7 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
   if (options.checkTables) return RunTableCheck(dataRoot, json, out);
 
   if (options.routeFiles.size() > 1) {
-    BatchCall batch{options.routeFiles, stdinFd, dataRoot, options.format == Format::kJson};
+    BatchCall batch{options.routeFiles, stdinFd, dataRoot, BatchFormatOf(options.format)};
     batch.report = [format = options.format](const RunOutcome& outcome,
                                              const report::NormSheet& sheet) {
       return Report(format, outcome, sheet);
