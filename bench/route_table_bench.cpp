@@ -14,7 +14,7 @@
 #include "route/route.h"
 #include "route/route_file.h"
 #include "route/route_file_writer.h"
-#include "ui/route_table_dialog.h"
+#include "ui/route/route_table_dialog.h"
 
 namespace {
 

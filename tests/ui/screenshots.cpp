@@ -21,17 +21,17 @@
 #include <QTimer>
 
 #include "norms/result_sheet.h"
-#include "ui/document_commands.h"
-#include "ui/plots_window.h"
-#include "ui/print_sheet.h"
-#include "ui/protocol_window.h"
-#include "ui/results_window.h"
-#include "ui/route_dialog.h"
-#include "ui/route_table_dialog.h"
-#include "ui/sheet_source.h"
-#include "ui/start_up.h"
-#include "ui/table_grid_editor.h"
-#include "ui/table_set_dialog.h"
+#include "ui/app/start_up.h"
+#include "ui/results/protocol_window.h"
+#include "ui/results/results_window.h"
+#include "ui/results/table_grid_editor.h"
+#include "ui/results/table_set_dialog.h"
+#include "ui/route/document_commands.h"
+#include "ui/route/route_dialog.h"
+#include "ui/route/route_table_dialog.h"
+#include "ui/sheet/plots_window.h"
+#include "ui/sheet/print_sheet.h"
+#include "ui/sheet/sheet_source.h"
 
 namespace {
 

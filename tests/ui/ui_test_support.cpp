@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/route_dialog.h"
+#include "ui/route/route_dialog.h"
 
 namespace tch::ui::test {
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "norms/result_sheet.h"
-#include "ui/app_services.h"
-#include "ui/route_dialog.h"
-#include "ui/spin_edit.h"
+#include "ui/app/app_services.h"
+#include "ui/route/route_dialog.h"
+#include "ui/route/spin_edit.h"
 
 namespace tch::ui::test {
 

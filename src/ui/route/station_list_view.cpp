@@ -1,0 +1,105 @@
+#include "ui/route/station_list_view.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "route/station_lists.h"
+
+namespace tch::ui {
+
+namespace {
+
+constexpr int kCountHeight = 18;
+
+// A list item's text, or a dash when nothing was chosen (-1) or the index
+// lies outside the list.
+template <std::size_t N>
+QString ItemText(const char* const (&items)[N], std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= N) return QStringLiteral("—");
+  return QString::fromUtf8(items[index]);
+}
+
+}  // namespace
+
+StationListView::StationListView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("EnteredStations"));
+  count_ = new QLabel(this);
+  count_->setObjectName(QStringLiteral("StationCount"));
+
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(QStringLiteral("StationList"));
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setAlternatingRowColors(true);
+  list_->setSelectionMode(QAbstractItemView::NoSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setFocusPolicy(Qt::NoFocus);
+  list_->setTextElideMode(Qt::ElideRight);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Станция"), QStringLiteral("Тип"),
+                          QStringLiteral("Транзит"), QStringLiteral("Прием"),
+                          QStringLiteral("Передача"), QStringLiteral("Линейное оборудование"),
+                          QStringLiteral("Длина, км")});
+  const int widths[] = {22, 46, 66, 46, 84, 84, 104, 0};
+  for (int column = 0; column < 7; ++column) list_->setColumnWidth(column, widths[column]);
+  list_->header()->setStretchLastSection(true);
+  list_->header()->setSectionsMovable(false);
+  ShowRoute(Route());
+}
+
+void StationListView::ShowRoute(const Route& route) {
+  ShowCount(route);
+  list_->clear();
+  for (const Station* s = route.head(); s != nullptr; s = s->next) AddRow(*s);
+  ScrollToLast();
+}
+
+void StationListView::ShowAppendedStation(const Route& route) {
+  ShowCount(route);
+  if (route.tail() != nullptr) AddRow(*route.tail());
+  ScrollToLast();
+}
+
+void StationListView::ShowRemovedStation(const Route& route) {
+  ShowCount(route);
+  if (list_->topLevelItemCount() > 0)
+    delete list_->takeTopLevelItem(list_->topLevelItemCount() - 1);
+  ScrollToLast();
+}
+
+void StationListView::ShowCount(const Route& route) {
+  count_->setText(QStringLiteral("Введено станций: %1; на экране станция № %2")
+                      .arg(route.size())
+                      .arg(route.size() + 1));
+}
+
+void StationListView::AddRow(const Station& s) {
+  const QStringList texts = {
+      QString::number(list_->topLevelItemCount() + 1),
+      QString::number(s.number),
+      s.isTerminal ? QStringLiteral("Оконечная") : QStringLiteral("Транзитная"),
+      ItemText(kTransitTypeItems, s.transitType),
+      ItemText(kChannelEquipmentItems, s.receiveEquipment),
+      ItemText(kChannelEquipmentItems, s.transmitEquipment),
+      ItemText(kLineEquipmentItems, s.lineEquipment),
+      QString::number(s.lengthKm),
+  };
+  auto* item = new QTreeWidgetItem(list_, texts);
+  // The long equipment names are cut to their columns; the tip shows them
+  // whole.
+  for (int column = 0; column < texts.size(); ++column) item->setToolTip(column, texts[column]);
+}
+
+void StationListView::ScrollToLast() {
+  if (list_->topLevelItemCount() > 0)
+    list_->scrollToItem(list_->topLevelItem(list_->topLevelItemCount() - 1));
+}
+
+void StationListView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  count_->setGeometry(0, 0, width(), kCountHeight);
+  list_->setGeometry(0, kCountHeight + 2, width(), height() - kCountHeight - 2);
+}
+
+}  // namespace tch::ui

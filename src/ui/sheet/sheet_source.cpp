@@ -1,0 +1,88 @@
+#include "ui/sheet/sheet_source.h"
+
+#include <QString>
+#include <ctime>
+#include <exception>
+#include <utility>
+
+#include "norms/calculation_context.h"
+#include "route/route_file_writer.h"
+#include "tables/norm_table.h"
+#include "tables/table_cache.h"
+#include "tch_build_config.h"
+#include "text/error.h"
+#include "text/messages.h"
+#include "ui/app/app_services.h"
+#include "ui/app/data_root_label.h"
+
+namespace tch::ui {
+
+std::vector<StationEntry> StationEntries(const Station* head) { return RouteEntries(head); }
+
+SheetSource::SheetSource(const ResultSheet& cells, DataRoot dataRoot)
+    : cells_(cells), dataRoot_(std::move(dataRoot)) {}
+
+RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calculation) {
+  return [calculation = std::move(calculation), last = last_](const Station* head,
+                                                              CalculationContext& context) {
+    auto run = std::make_shared<Run>();
+    run->stations = StationEntries(head);
+    // The tables as the dialog's, their "not found" messages shown as before
+    // and kept for the sheet.
+    const NormTables tables(context.tables.dataRoot(), [run](const std::string& message) {
+      run->record.messages.push_back(message);
+      ShowMessage(TableNotFoundText(message));
+    });
+    CalculationContext recorded{context.sheet, tables};
+    recorded.trace = &run->explanations;
+    // The files read and their bytes, from which the sheet's digests come
+    // (no table file read a second time for them).
+    const auto recordFilesRead = [&run, &recorded] {
+      run->record.tablesRead = recorded.loaded.filesRead();
+      run->record.tableBytes = recorded.loaded.bytesRead();
+    };
+    // What the caller's trace (the tool tips') gets, whichever way the run ends.
+    const auto handOver = [&run, &context] {
+      if (context.trace != nullptr) *context.trace = run->explanations;
+    };
+    {
+      // A run of the cache around the calculators' own keeps the list of the
+      // files read until they are done or stopped.
+      const TableCache::Run cacheRun(recorded.loaded);
+      try {
+        calculation(head, recorded);
+      } catch (const std::exception& error) {
+        run->record.error = error.what();
+        if (std::string detail = ErrorDetail(error); !detail.empty())
+          run->record.errorDetail = detail;
+        recordFilesRead();
+        handOver();
+        *last = std::move(*run);
+        throw;
+      } catch (...) {
+        run->record.error = std::string(messages::UnknownError());
+        recordFilesRead();
+        handOver();
+        *last = std::move(*run);
+        throw;
+      }
+      recordFilesRead();
+    }
+    handOver();
+    *last = std::move(*run);
+  };
+}
+
+report::NormSheet SheetSource::Build() const {
+  const report::SheetSources sources{cells_,
+                                     last_->record,
+                                     last_->stations,
+                                     routeFileName_ ? routeFileName_() : std::nullopt,
+                                     dataRoot_,
+                                     report::SheetDateTime(std::time(nullptr)),
+                                     std::string(kVersion),
+                                     channelDetails_ ? channelDetails_() : ChannelDetails()};
+  return report::BuildNormSheet(sources);
+}
+
+}  // namespace tch::ui
