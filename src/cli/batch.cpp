@@ -86,7 +86,7 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
   int worst = kCompleted;
   std::size_t done = 0;
   std::string report;  // one route's, its room kept for the next
-  report::JsonLineWriter lineWriter;
+  report::BatchLineWriter lineWriter;
   // The one document's start and end around the routes.
   if (call.format == BatchFormat::kCsv) out << report::CsvBatchHeader();
   if (call.format == BatchFormat::kHtml) out << report::HtmlBatchStart();
@@ -121,24 +121,26 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
           report::RunAndRecord(route.head(), call.dataRoot.path, sheet, &store);
       const RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail,
                                call.dataRoot};
-      const report::NormSheet normSheet = report::BuildNormSheet(
-          {sheet, record, report::StationEntries(route.head()),
-           file == "-" ? std::nullopt : std::optional<std::string>(file), call.dataRoot,
-           report::SheetDateTime(std::time(nullptr)), std::string(kVersion), std::move(channel)},
-          &sheetFiles);
-      switch (call.format) {
-        case BatchFormat::kJsonLines:
-          lineWriter.Append(report, normSheet, shownName);
-          break;
-        case BatchFormat::kCsv:
+      report::SheetSources sources{sheet,
+                                   record,
+                                   report::StationEntries(route.head()),
+                                   file == "-" ? std::nullopt : std::optional<std::string>(file),
+                                   call.dataRoot,
+                                   report::SheetDateTime(std::time(nullptr)),
+                                   std::string(kVersion),
+                                   std::move(channel)};
+      if (call.format == BatchFormat::kJsonLines) {
+        // Written from the sources: a NormSheet a route cost more than the line.
+        lineWriter.Append(report, sources, shownName, &sheetFiles);
+      } else {
+        const report::NormSheet normSheet = report::BuildNormSheet(std::move(sources), &sheetFiles);
+        if (call.format == BatchFormat::kCsv) {
           report::AppendCsvBatchRows(report, shownName, normSheet);
-          break;
-        case BatchFormat::kHtml:
+        } else if (call.format == BatchFormat::kHtml) {
           report::AppendHtmlBatchSection(report, shownName, normSheet);
-          break;
-        case BatchFormat::kReports:
+        } else {
           report = BatchHeading(shownName) + call.report(outcome, normSheet);
-          break;
+        }
       }
       if (outcome.error) {
         status = kStoppedAtError;

@@ -186,17 +186,19 @@ void AppendTexts(std::string& out, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) AppendJsonString(array.Next(), text);
 }
 
-void AppendCells(std::string& out, const NormSheet& sheet) {
+void AppendCells(std::string& out, const ResultSheet& sheet) {
   ObjectWriter cells(out);
-  for (Cell cell : ResultCells()) cells.Text(Key::Of(cell), sheet.cells.GetText(cell));
+  for (Cell cell : ResultCells()) cells.Text(Key::Of(cell), sheet.GetText(cell));
 }
 
-void AppendHeading(std::string& out, const NormSheet& sheet) {
+void AppendHeading(std::string& out, std::string_view title,
+                   const std::optional<std::string>& routeFile, std::string_view dateTime,
+                   std::string_view version) {
   ObjectWriter heading(out);
-  heading.Text("title", sheet.heading.title);
-  heading.Optional("route_file", sheet.heading.routeFile);
-  heading.Text("date_time", sheet.heading.dateTime);
-  heading.Text("version", sheet.heading.version);
+  heading.Text("title", title);
+  heading.Optional("route_file", routeFile);
+  heading.Text("date_time", dateTime);
+  heading.Text("version", version);
 }
 
 void AppendStation(std::string& out, const RouteRow& row) {
@@ -210,30 +212,30 @@ void AppendStation(std::string& out, const RouteRow& row) {
   station.Text("length", row.length);
 }
 
-void AppendRoute(std::string& out, const NormSheet& sheet) {
+void AppendRoute(std::string& out, const std::optional<std::string>& routeFile,
+                 const RouteTable& table) {
   ObjectWriter route(out);
-  route.Optional("file", sheet.heading.routeFile);
+  route.Optional("file", routeFile);
   {
     ArrayWriter stations(route.Name("stations"));
-    for (std::size_t i = 0; i < sheet.route.size(); ++i)
-      AppendStation(stations.Next(), sheet.route.Row(i));
+    for (std::size_t i = 0; i < table.size(); ++i) AppendStation(stations.Next(), table.Row(i));
   }
-  route.Number("simple_sections", sheet.route.simpleSections);
-  route.Number("length_km", sheet.route.totalLengthKm);
+  route.Number("simple_sections", table.simpleSections);
+  route.Number("length_km", table.totalLengthKm);
 }
 
-void AppendTables(std::string& out, const NormSheet& sheet) {
+void AppendTables(std::string& out, const SheetTables& sheetTables) {
   ObjectWriter tables(out);
-  tables.Text("folder", sheet.tables.folder);
+  tables.Text("folder", sheetTables.folder);
   {
     ArrayWriter files(tables.Name("files"));
-    for (const TableDigest& file : sheet.tables.files) {
+    for (const TableDigest& file : sheetTables.files) {
       ObjectWriter entry(files.Next());
       entry.Text("path", file.path);
       entry.Text("sha256", file.sha256);
     }
   }
-  tables.Optional("illustrative", sheet.tables.illustrative);
+  tables.Optional("illustrative", sheetTables.illustrative);
 }
 
 std::optional<std::string> Said(std::string value) {
@@ -352,16 +354,17 @@ void JsonLineWriter::Append(std::string& out, const NormSheet& sheet, std::strin
   {
     ObjectWriter line(out);
     line.Text("route_file", routeFile);
-    AppendCells(line.Name("cells"), sheet);
+    AppendCells(line.Name("cells"), sheet.cells);
     AppendTexts(line.Name("messages"), sheet.messages);
     line.Optional("error", sheet.error);
     line.Optional("error_detail", sheet.errorDetail);
     line.Text("data_root", sheet.tables.root.string());
-    AppendHeading(line.Name("heading"), sheet);
+    AppendHeading(line.Name("heading"), sheet.heading.title, sheet.heading.routeFile,
+                  sheet.heading.dateTime, sheet.heading.version);
     line.Name("channel") +=
         ChannelJson(sheet.heading.channel).dump(-1, ' ', false, Json::error_handler_t::replace);
-    AppendRoute(line.Name("route"), sheet);
-    AppendTables(line.Name("tables"), sheet);
+    AppendRoute(line.Name("route"), sheet.heading.routeFile, sheet.route);
+    AppendTables(line.Name("tables"), sheet.tables);
     AppendTableSet(line.Name("table_set"), sheet.tables.set);
     ArrayWriter clauses(line.Name("clauses"));
     for (const SheetClause& clause : sheet.clauses) {
@@ -374,6 +377,74 @@ void JsonLineWriter::Append(std::string& out, const NormSheet& sheet, std::strin
 
 void AppendJsonLine(std::string& out, const NormSheet& sheet, std::string_view routeFile) {
   JsonLineWriter().Append(out, sheet, routeFile);
+}
+
+BatchLineWriter::BatchLineWriter() {
+  // The catalogue's members of every clause and cell, whatever the texts.
+  for (const SheetClause& clause : SheetClauses(ResultSheet(), false)) {
+    KeptClause& kept = clauses_.emplace_back();
+    AppendClauseHead(kept.head, clause);
+    kept.head += Key("state").after();
+    kept.cells.reserve(clause.cells.size());
+    for (const SheetCell& cell : clause.cells) {
+      KeptCell& keptCell = kept.cells.emplace_back();
+      keptCell.cell = cell.cell;
+      AppendCellHead(keptCell.head, cell);
+      keptCell.head += Key("text").after();
+      keptCell.fixed = cell.fixed;
+    }
+  }
+}
+
+const std::string& BatchLineWriter::ChannelText(const ChannelDetails& channel) {
+  if (!channel_ || *channel_ != channel) {
+    channel_ = channel;
+    channelText_ = ChannelJson(channel).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  return channelText_;
+}
+
+void BatchLineWriter::Append(std::string& out, const SheetSources& sources,
+                             std::string_view routeFile, SheetFileStore* files) {
+  const RunRecord& run = sources.run;
+  {
+    ObjectWriter line(out);
+    line.Text("route_file", routeFile);
+    AppendCells(line.Name("cells"), sources.sheet);
+    AppendTexts(line.Name("messages"), run.messages);
+    line.Optional("error", run.error);
+    line.Optional("error_detail", run.errorDetail);
+    line.Text("data_root", sources.dataRoot.path.native());
+    AppendHeading(line.Name("heading"), kSheetTitle, sources.routeFileName, sources.dateTime,
+                  sources.version);
+    line.Name("channel") += ChannelText(sources.channel);
+    AppendRoute(line.Name("route"), sources.routeFileName, BuildRouteTable(sources.stations));
+    const SheetTables tables = SheetTablesOf(sources.dataRoot, run, files);
+    AppendTables(line.Name("tables"), tables);
+    AppendTableSet(line.Name("table_set"), tables.set);
+    ArrayWriter clauses(line.Name("clauses"));
+    const bool runStopped = run.error.has_value();
+    const std::span<const ClauseInfo> catalogue = Clauses();
+    for (std::size_t i = 0; i < clauses_.size(); ++i) {
+      const KeptClause& clause = clauses_[i];
+      std::string& entry = clauses.Next();
+      entry += clause.head;
+      AppendJsonString(entry,
+                       ClauseStateName(ClauseStateOf(sources.sheet, catalogue[i], runStopped)));
+      entry += Key("cells").after();
+      {
+        ArrayWriter cells(entry);
+        for (const KeptCell& cell : clause.cells) {
+          std::string& text = cells.Next();
+          text += cell.head;
+          AppendJsonString(text, sources.sheet.GetText(cell.cell));
+          text += cell.fixed ? ",\"fixed\":true}" : ",\"fixed\":false}";
+        }
+      }
+      entry += '}';
+    }
+  }
+  out += '\n';
 }
 
 void AppendRefusalLine(std::string& out, std::string_view refusal, std::string_view routeFile) {

@@ -10,6 +10,7 @@
 // by nlohmann itself.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,35 @@ class JsonLineWriter {
 
   std::vector<Written> clauses_;  // by Clause
   std::vector<Written> cells_;    // by Cell
+};
+
+// The lines of a batch written straight from each route's sources, with no
+// NormSheet built: the bytes AppendJsonLine writes of
+// BuildNormSheet(sources, files). The members of every clause and cell that
+// come from the catalogue (number, label, unit; name, row, row name,
+// frequency) are written once, when the writer is made, and kept over the
+// routes; so is the channel's member while the details stay the same.
+class BatchLineWriter {
+ public:
+  BatchLineWriter();
+  void Append(std::string& out, const SheetSources& sources, std::string_view routeFile,
+              SheetFileStore* files = nullptr);
+
+ private:
+  struct KeptCell {
+    Cell cell;
+    std::string head;  // {"name":...,"text":
+    bool fixed = false;
+  };
+  struct KeptClause {
+    std::string head;  // {"number":...,"state":
+    std::vector<KeptCell> cells;
+  };
+  const std::string& ChannelText(const ChannelDetails& channel);
+
+  std::vector<KeptClause> clauses_;  // in the order of Clauses()
+  std::optional<ChannelDetails> channel_;
+  std::string channelText_;
 };
 
 // Appends {"route_file": ..., "refusal": ...} and a line end: the line of a

@@ -230,6 +230,23 @@ NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files = nu
 // The same, the stations moved into the sheet's route table, not copied.
 NormSheet BuildNormSheet(SheetSources&& sources, SheetFileStore* files = nullptr);
 
+// The parts of the sheet BuildNormSheet builds, for a writer that writes
+// from the sources without a whole sheet (a batch's JSON Lines):
+// - the route table of the stations, its simple sections counted as the
+//   core counts them (CountSimpleSections): one for each ТЧ point after the
+//   first station;
+RouteTable BuildRouteTable(std::vector<StationEntry> stations);
+// - the clauses in the results window's order, their cells' texts those of
+//   `sheet`;
+std::vector<SheetClause> SheetClauses(const ResultSheet& sheet, bool runStopped);
+// - a clause's state: whether the run, if it stopped at an error
+//   (`runStopped`), left its result cells empty;
+ClauseState ClauseStateOf(const ResultSheet& sheet, const ClauseInfo& clause, bool runStopped);
+// - the tables the run read, with their digests, the illustrative words and
+//   the table set, from `files` where given.
+SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run,
+                          SheetFileStore* files = nullptr);
+
 // The stations of a Route as entries for SheetSources, the number written
 // back as its decimal text.
 std::vector<StationEntry> StationEntries(const Station* head);
