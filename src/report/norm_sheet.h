@@ -37,8 +37,8 @@ struct RunRecord {
   std::vector<std::string> messages;
   std::optional<std::string> error;
   std::optional<std::string> errorDetail;
-  std::vector<std::filesystem::path> tablesRead;
-  std::map<std::filesystem::path, std::shared_ptr<const std::string>> tableBytes;
+  std::vector<std::string> tablesRead;
+  std::map<std::string, std::shared_ptr<const std::string>> tableBytes;
 };
 
 // What the sheet is built from.

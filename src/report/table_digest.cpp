@@ -86,11 +86,12 @@ std::string ShortSha256(std::string_view bytes) {
   return hex;
 }
 
-std::vector<TableDigest> DigestTables(const fs::path& dataRoot, const std::vector<fs::path>& files,
+std::vector<TableDigest> DigestTables(const fs::path& dataRoot,
+                                      const std::vector<std::string>& files,
                                       const TableBytes& bytes) {
   std::vector<TableDigest> digests;
   digests.reserve(files.size());
-  for (const fs::path& file : files) {
+  for (const std::string& file : files) {
     const auto read = bytes.find(file);
     digests.push_back({ListedName(dataRoot, file), read != bytes.end() && read->second
                                                        ? ShortSha256(*read->second)
@@ -124,22 +125,30 @@ Value SheetFileStore::Served(std::map<std::string, Kept<Value>, std::less<>>& ke
 }
 
 std::vector<TableDigest> SheetFileStore::DigestTables(const fs::path& dataRoot,
-                                                      const std::vector<fs::path>& files,
+                                                      const std::vector<std::string>& files,
                                                       const TableBytes& bytes) {
   std::vector<TableDigest> digests;
   digests.reserve(files.size());
-  for (const fs::path& file : files) {
+  std::string nameKey = dataRoot.native();
+  nameKey += '\0';
+  const std::size_t rootKeySize = nameKey.size();
+  for (const std::string& file : files) {
     std::string digest;
     if (const auto read = bytes.find(file); read != bytes.end() && read->second) {
-      KeptBytesDigest& kept = bytesDigests_[file.native()];
+      KeptBytesDigest& kept = bytesDigests_[file];
       if (kept.bytes != read->second) kept = {read->second, ShortSha256(*read->second)};
       digest = kept.digest;
     } else {
       digest = Served(digests_, file, StampOf(file), FileDigest);
       // A file that could not be read is read again next time.
-      if (digest.empty()) digests_.erase(file.native());
+      if (digest.empty()) digests_.erase(file);
     }
-    digests.push_back({ListedName(dataRoot, file), std::move(digest)});
+    nameKey.resize(rootKeySize);
+    nameKey += file;
+    auto listed = listedNames_.find(nameKey);
+    if (listed == listedNames_.end())
+      listed = listedNames_.emplace(nameKey, ListedName(dataRoot, file)).first;
+    digests.push_back({listed->second, std::move(digest)});
   }
   return digests;
 }

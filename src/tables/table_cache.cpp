@@ -69,12 +69,24 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
   return *it->second.table;
 }
 
-std::vector<fs::path> TableCache::filesRead() const {
-  std::vector<fs::path> files;
+namespace {
+
+// Paths in the order std::filesystem::path compares them, name by name: as
+// texts with the '/' between names before every other byte.
+bool BeforeInPathOrder(std::string_view a, std::string_view b) {
+  const auto rank = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [&](char x, char y) { return rank(x) < rank(y); });
+}
+
+}  // namespace
+
+std::vector<std::string> TableCache::filesRead() const {
+  std::vector<std::string> files;
+  files.reserve(byFile_.size());
   for (const auto& [path, file] : byFile_)
-    if (file) files.emplace_back(path);
-  // In the order of paths, name by name.
-  std::sort(files.begin(), files.end());
+    if (file) files.push_back(path);
+  std::sort(files.begin(), files.end(), BeforeInPathOrder);
   return files;
 }
 
@@ -82,7 +94,8 @@ TableCache::FileBytes TableCache::bytesRead() const {
   FileBytes bytes;
   for (const auto& [path, file] : byFile_)
     // Sharing the file's ownership, pointing at its bytes.
-    if (file) bytes.emplace(path, std::shared_ptr<const std::string>(file, &file->bytes));
+    if (file)
+      bytes.emplace_hint(bytes.end(), path, std::shared_ptr<const std::string>(file, &file->bytes));
   return bytes;
 }
 
