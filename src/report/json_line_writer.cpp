@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "report/sheet_writers.h"
+#include "route/station_lists.h"
 #include "text/utf8.h"
 
 namespace tch::report {
@@ -306,9 +308,14 @@ std::string_view CellRowKind(CellRow row) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
   if (WrittenUnchanged(text)) {
-    out += '"';
-    out += text;
-    out += '"';
+    // The quotes and the text in one growth of `out`: a line holds hundreds
+    // of short texts.
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2);
+    char* const quoted = out.data() + at;
+    quoted[0] = '"';
+    if (!text.empty()) std::memcpy(quoted + 1, text.data(), text.size());
+    quoted[text.size() + 1] = '"';
   } else {
     out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
   }
@@ -379,7 +386,104 @@ void AppendJsonLine(std::string& out, const NormSheet& sheet, std::string_view r
   JsonLineWriter().Append(out, sheet, routeFile);
 }
 
-BatchLineWriter::BatchLineWriter() {
+namespace {
+
+// Each item's text as a JSON string, then "" for an index past the list.
+std::vector<std::string> WrittenItems(const char* const* items, std::size_t count) {
+  std::vector<std::string> written(count + 1);
+  for (std::size_t i = 0; i < count; ++i) AppendJsonString(written[i], items[i]);
+  AppendJsonString(written[count], "");
+  return written;
+}
+
+const std::string& WrittenItem(const std::vector<std::string>& items, std::int32_t index) {
+  const std::size_t past = items.size() - 1;
+  return index < 0 || static_cast<std::size_t>(index) >= past
+             ? items[past]
+             : items[static_cast<std::size_t>(index)];
+}
+
+// A whole number as a JSON string: its digits need no escaping.
+void AppendIntegerString(std::string& out, std::int64_t number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out += '"';
+  out.append(digits, end);
+  out += '"';
+}
+
+}  // namespace
+
+void BatchLineWriter::AppendKept(std::string& out, KeptText& kept, std::string_view text) {
+  if (!kept.set || kept.text != text) {
+    kept.set = true;
+    kept.text = text;
+    kept.written.clear();
+    AppendJsonString(kept.written, text);
+  }
+  out += kept.written;
+}
+
+void BatchLineWriter::AppendKeptOptional(std::string& out, KeptText& kept,
+                                         const std::optional<std::string>& text) {
+  if (text) {
+    AppendKept(out, kept, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void BatchLineWriter::AppendRoute(std::string& out, const SheetSources& sources) const {
+  ObjectWriter route(out);
+  route.Optional("file", sources.routeFileName);
+  {
+    ArrayWriter stations(route.Name("stations"));
+    for (const StationEntry& entry : sources.stations) {
+      ObjectWriter station(stations.Next());
+      station.Text("number", StationNumberText(entry.numberText));
+      station.Name("kind") += entry.isTerminal ? kinds_[0] : kinds_[1];
+      station.Name("transit") += WrittenItem(transitTypes_, entry.transitType);
+      station.Name("receive") += WrittenItem(channelEquipment_, entry.receiveEquipment);
+      station.Name("transmit") += WrittenItem(channelEquipment_, entry.transmitEquipment);
+      station.Name("line") += WrittenItem(lineEquipment_, entry.lineEquipment);
+      AppendIntegerString(station.Name("length"), entry.lengthKm);
+    }
+  }
+  const RouteTotals totals = RouteTotalsOf(sources.stations);
+  route.Number("simple_sections", totals.simpleSections);
+  route.Number("length_km", totals.totalLengthKm);
+}
+
+void BatchLineWriter::AppendTables(std::string& out, const SheetTables& sheetTables) {
+  ObjectWriter tables(out);
+  AppendKept(tables.Name("folder"), folder_, sheetTables.folder);
+  {
+    ArrayWriter files(tables.Name("files"));
+    for (const TableDigest& file : sheetTables.files) {
+      ObjectWriter entry(files.Next());
+      entry.Text("path", file.path);
+      entry.Text("sha256", file.sha256);
+    }
+  }
+  AppendKeptOptional(tables.Name("illustrative"), illustrative_, sheetTables.illustrative);
+}
+
+void BatchLineWriter::AppendTableSet(std::string& out, const TableSetInfo& set) {
+  ObjectWriter members(out);
+  members.Bool("described", set.described());
+  AppendKept(members.Name("name"), setTexts_[0], set.Name());
+  AppendKeptOptional(members.Name("document"), setTexts_[1], Said(set.Document()));
+  AppendKeptOptional(members.Name("edition"), setTexts_[2], Said(set.Edition()));
+  AppendKeptOptional(members.Name("purpose"), setTexts_[3], Said(set.Purpose()));
+  AppendKeptOptional(members.Name("status"), setTexts_[4], Said(set.Status()));
+}
+
+BatchLineWriter::BatchLineWriter()
+    : transitTypes_(WrittenItems(kTransitTypeItems, kTransitTypeCount)),
+      channelEquipment_(WrittenItems(kChannelEquipmentItems, kChannelEquipmentCount)),
+      lineEquipment_(WrittenItems(kLineEquipmentItems, kLineEquipmentCount)) {
+  AppendJsonString(kinds_[0], kTerminalKindText);
+  AppendJsonString(kinds_[1], kTransitKindText);
   // The catalogue's members of every clause and cell, whatever the texts.
   for (const SheetClause& clause : SheetClauses(ResultSheet(), false)) {
     KeptClause& kept = clauses_.emplace_back();
@@ -414,11 +518,11 @@ void BatchLineWriter::Append(std::string& out, const SheetSources& sources,
     AppendTexts(line.Name("messages"), run.messages);
     line.Optional("error", run.error);
     line.Optional("error_detail", run.errorDetail);
-    line.Text("data_root", sources.dataRoot.path.native());
+    AppendKept(line.Name("data_root"), dataRoot_, sources.dataRoot.path.native());
     AppendHeading(line.Name("heading"), kSheetTitle, sources.routeFileName, sources.dateTime,
                   sources.version);
     line.Name("channel") += ChannelText(sources.channel);
-    AppendRoute(line.Name("route"), sources.routeFileName, BuildRouteTable(sources.stations));
+    AppendRoute(line.Name("route"), sources);
     const SheetTables tables = SheetTablesOf(sources.dataRoot, run, files);
     AppendTables(line.Name("tables"), tables);
     AppendTableSet(line.Name("table_set"), tables.set);

@@ -70,11 +70,30 @@ class BatchLineWriter {
     std::string head;  // {"number":...,"state":
     std::vector<KeptCell> cells;
   };
+  // A text as written the last time, written again while it is the same:
+  // the data root, the folder, the illustrative words and the set's texts
+  // are the same over the routes, and long.
+  struct KeptText {
+    bool set = false;
+    std::string text;
+    std::string written;
+  };
   const std::string& ChannelText(const ChannelDetails& channel);
+  void AppendRoute(std::string& out, const SheetSources& sources) const;
+  void AppendTables(std::string& out, const SheetTables& tables);
+  void AppendTableSet(std::string& out, const TableSetInfo& set);
+  static void AppendKept(std::string& out, KeptText& kept, std::string_view text);
+  static void AppendKeptOptional(std::string& out, KeptText& kept,
+                                 const std::optional<std::string>& text);
 
   std::vector<KeptClause> clauses_;  // in the order of Clauses()
   std::optional<ChannelDetails> channel_;
   std::string channelText_;
+  // The list items' texts as written, by index; past the last, "".
+  std::vector<std::string> transitTypes_, channelEquipment_, lineEquipment_;
+  std::array<std::string, 2> kinds_;  // terminal, transit
+  KeptText dataRoot_, folder_, illustrative_;
+  std::array<KeptText, 5> setTexts_;  // name, document, edition, purpose, status
 };
 
 // Appends {"route_file": ..., "refusal": ...} and a line end: the line of a

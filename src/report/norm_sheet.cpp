@@ -17,25 +17,32 @@ std::string_view ItemText(const char* const* items, std::size_t count, std::int3
   return items[index];
 }
 
-// The station number as entered, without the unfilled positions at its start.
-std::string NumberText(const std::string& field) {
+}  // namespace
+
+std::string_view StationNumberText(std::string_view field) {
   const std::size_t first = field.find_first_not_of(" _");
-  if (first == std::string::npos) return {};
-  std::string number = field.substr(first);
-  while (!number.empty() && number.back() == ' ') number.pop_back();
+  if (first == std::string_view::npos) return {};
+  std::string_view number = field.substr(first);
+  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
   return number;
 }
 
-}  // namespace
+RouteTotals RouteTotalsOf(std::span<const StationEntry> stations) {
+  RouteTotals totals;
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    totals.totalLengthKm += stations[i].lengthKm;
+    Station station;
+    station.transitType = stations[i].transitType;
+    if (i > 0 && IsTchPoint(station)) ++totals.simpleSections;
+  }
+  return totals;
+}
 
 RouteTable BuildRouteTable(std::vector<StationEntry> stations) {
   RouteTable table;
-  for (std::size_t i = 0; i < stations.size(); ++i) {
-    table.totalLengthKm += stations[i].lengthKm;
-    Station station;
-    station.transitType = stations[i].transitType;
-    if (i > 0 && IsTchPoint(station)) ++table.simpleSections;
-  }
+  const RouteTotals totals = RouteTotalsOf(stations);
+  table.simpleSections = totals.simpleSections;
+  table.totalLengthKm = totals.totalLengthKm;
   table.stations = std::move(stations);
   return table;
 }
@@ -158,8 +165,8 @@ SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run, SheetF
 
 RouteRow RouteTable::Row(std::size_t index) const {
   const StationEntry& entry = stations.at(index);
-  return {NumberText(entry.numberText),
-          entry.isTerminal ? "Оконечная" : "Транзитная",
+  return {std::string(StationNumberText(entry.numberText)),
+          entry.isTerminal ? kTerminalKindText : kTransitKindText,
           ItemText(kTransitTypeItems, kTransitTypeCount, entry.transitType),
           ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.receiveEquipment),
           ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.transmitEquipment),

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,8 @@ inline constexpr std::string_view kSignatureDateWord = "дата";
 // entered (unfilled positions dropped), the kind ("Оконечная" or
 // "Транзитная"), the list items' texts (empty where nothing was chosen; texts
 // of the catalogue, which live as long as the program) and the length in km.
+inline constexpr std::string_view kTerminalKindText = "Оконечная";
+inline constexpr std::string_view kTransitKindText = "Транзитная";
 struct RouteRow {
   std::string number;
   std::string_view kind;
@@ -236,6 +239,15 @@ NormSheet BuildNormSheet(SheetSources&& sources, SheetFileStore* files = nullptr
 //   core counts them (CountSimpleSections): one for each ТЧ point after the
 //   first station;
 RouteTable BuildRouteTable(std::vector<StationEntry> stations);
+// - the same counts alone;
+struct RouteTotals {
+  std::int64_t simpleSections = 0;
+  std::int64_t totalLengthKm = 0;
+};
+RouteTotals RouteTotalsOf(std::span<const StationEntry> stations);
+// - a station's number as entered, without the unfilled positions (blanks,
+//   '_') at its start and the blanks at its end;
+std::string_view StationNumberText(std::string_view field);
 // - the clauses in the results window's order, their cells' texts those of
 //   `sheet`;
 std::vector<SheetClause> SheetClauses(const ResultSheet& sheet, bool runStopped);
