@@ -72,6 +72,23 @@ class Progress {
   bool onScreen_ = false;
 };
 
+// The sheets' date and time, made again only when the second has changed.
+class SheetTime {
+ public:
+  const std::string& Text() {
+    const std::time_t now = std::time(nullptr);
+    if (text_.empty() || now != when_) {
+      when_ = now;
+      text_ = report::SheetDateTime(now);
+    }
+    return text_;
+  }
+
+ private:
+  std::time_t when_ = 0;
+  std::string text_;
+};
+
 }  // namespace
 
 std::string BatchHeading(const std::string& routeFile) {
@@ -87,6 +104,7 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
   std::size_t done = 0;
   std::string report;  // one route's, its room kept for the next
   report::BatchLineWriter lineWriter;
+  SheetTime sheetTime;
   // The one document's start and end around the routes.
   if (call.format == BatchFormat::kCsv) out << report::CsvBatchHeader();
   if (call.format == BatchFormat::kHtml) out << report::HtmlBatchStart();
@@ -126,7 +144,7 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
                                    report::StationEntries(route.head()),
                                    file == "-" ? std::nullopt : std::optional<std::string>(file),
                                    call.dataRoot,
-                                   report::SheetDateTime(std::time(nullptr)),
+                                   sheetTime.Text(),
                                    std::string(kVersion),
                                    std::move(channel)};
       if (call.format == BatchFormat::kJsonLines) {

@@ -158,8 +158,12 @@ SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run, SheetF
   tables.files = files != nullptr ? files->DigestTables(root, run.tablesRead, run.tableBytes)
                                   : DigestTables(root, run.tablesRead, run.tableBytes);
   tables.illustrative = files != nullptr ? files->IllustrativeWords(root) : IllustrativeWords(root);
-  tables.set = files != nullptr ? files->TableSet(root) : ReadTableSet(root);
-  tables.set.illustrative = tables.illustrative.has_value();
+  if (files != nullptr) {
+    tables.set = files->TableSet(root, tables.illustrative.has_value());
+  } else {
+    tables.set = ReadTableSet(root);
+    tables.set.illustrative = tables.illustrative.has_value();
+  }
   return tables;
 }
 

@@ -166,13 +166,27 @@ std::optional<std::string> SheetFileStore::IllustrativeWords(const fs::path& dat
 }
 
 TableSetInfo SheetFileStore::TableSet(const fs::path& dataRoot) {
+  TableStore::RunStamps stamps;
+  return TableSet(dataRoot,
+                  !tables_.Resolve(dataRoot, kIllustrativeMarker, stamps, nullptr).empty());
+}
+
+TableSetInfo SheetFileStore::TableSet(const fs::path& dataRoot, bool illustrative) {
   TableSetInfo set;
   set.folder = dataRoot;
+  set.illustrative = illustrative;
   TableStore::RunStamps stamps;
-  set.illustrative = !tables_.Resolve(dataRoot, kIllustrativeMarker, stamps, nullptr).empty();
   const fs::path file = tables_.Resolve(dataRoot, kTableSetManifest, stamps, nullptr);
   if (file.empty()) return set;
-  set.manifestFile = file.lexically_relative(dataRoot).generic_string();
+  std::string nameKey = dataRoot.native();
+  nameKey += '\0';
+  nameKey += file.native();
+  auto name = manifestNames_.find(nameKey);
+  if (name == manifestNames_.end()) {
+    name =
+        manifestNames_.emplace(nameKey, file.lexically_relative(dataRoot).generic_string()).first;
+  }
+  set.manifestFile = name->second;
   const auto taken = stamps.find(file.native());
   set.manifest = Served(manifests_, file, taken != stamps.end() ? taken->second : StampOf(file),
                         [](const fs::path& path) { return ReadTableSetManifest(path); });

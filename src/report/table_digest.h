@@ -66,6 +66,9 @@ class SheetFileStore {
   // The set under `dataRoot` as ReadTableSet reads it, its manifest kept
   // the same way.
   TableSetInfo TableSet(const std::filesystem::path& dataRoot);
+  // The same with the marker's presence as given (IllustrativeWords found
+  // words or not), so that it is not looked up twice for one sheet.
+  TableSetInfo TableSet(const std::filesystem::path& dataRoot, bool illustrative);
 
   // How many times a file has been read for its digest or its words (for
   // tests).
@@ -95,6 +98,8 @@ class SheetFileStore {
   // The name each file is listed by, by the data root's and the file's
   // texts (a NUL between them).
   std::map<std::string, std::string, std::less<>> listedNames_;
+  // The manifest's name relative to the data root, likewise.
+  std::map<std::string, std::string, std::less<>> manifestNames_;
   std::size_t fileReads_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "tables/table_cache.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tch {
 
@@ -73,10 +75,20 @@ namespace {
 
 // Paths in the order std::filesystem::path compares them, name by name: as
 // texts with the '/' between names before every other byte.
+// The paths of one run share a long start (the data root): the first byte
+// where they part is looked for eight bytes at a time.
 bool BeforeInPathOrder(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (std::uint64_t x, y; common - i >= 8; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  while (i < common && a[i] == b[i]) ++i;
+  if (i == common) return a.size() < b.size();
   const auto rank = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [&](char x, char y) { return rank(x) < rank(y); });
+  return rank(a[i]) < rank(b[i]);
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ std::size_t FindUtf8Break(std::string_view bytes) {
       ++i;
       continue;
     }
+    // A two-byte character (Cyrillic) without a call.
+    if (p[i] >= 0xC2 && p[i] <= 0xDF && n - i >= 2 && (p[i + 1] & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
     const std::size_t len = LengthAt(bytes, i);
     if (len == 0) return i;
     i += len;
