@@ -433,6 +433,21 @@ void BatchLineWriter::AppendKeptOptional(std::string& out, KeptText& kept,
   }
 }
 
+void BatchLineWriter::WriteCellTexts(const ResultSheet& sheet) {
+  cellTexts_.clear();
+  for (std::size_t i = 0; i < kCellCount; ++i) {
+    cellTextStarts_[i] = cellTexts_.size();
+    AppendJsonString(cellTexts_, sheet.GetText(static_cast<Cell>(i)));
+  }
+  cellTextStarts_[kCellCount] = cellTexts_.size();
+}
+
+std::string_view BatchLineWriter::CellText(Cell cell) const {
+  const auto i = static_cast<std::size_t>(cell);
+  return std::string_view(cellTexts_)
+      .substr(cellTextStarts_[i], cellTextStarts_[i + 1] - cellTextStarts_[i]);
+}
+
 void BatchLineWriter::AppendRoute(std::string& out, const SheetSources& sources) const {
   ObjectWriter route(out);
   route.Optional("file", sources.routeFileName);
@@ -514,7 +529,11 @@ void BatchLineWriter::Append(std::string& out, const SheetSources& sources,
   {
     ObjectWriter line(out);
     line.Text("route_file", routeFile);
-    AppendCells(line.Name("cells"), sources.sheet);
+    WriteCellTexts(sources.sheet);
+    {
+      ObjectWriter cells(line.Name("cells"));
+      for (Cell cell : ResultCells()) cells.Name(Key::Of(cell)) += CellText(cell);
+    }
     AppendTexts(line.Name("messages"), run.messages);
     line.Optional("error", run.error);
     line.Optional("error_detail", run.errorDetail);
@@ -541,7 +560,7 @@ void BatchLineWriter::Append(std::string& out, const SheetSources& sources,
         for (const KeptCell& cell : clause.cells) {
           std::string& text = cells.Next();
           text += cell.head;
-          AppendJsonString(text, sources.sheet.GetText(cell.cell));
+          text += CellText(cell.cell);
           text += cell.fixed ? ",\"fixed\":true}" : ",\"fixed\":false}";
         }
       }

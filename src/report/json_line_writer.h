@@ -79,6 +79,8 @@ class BatchLineWriter {
     std::string written;
   };
   const std::string& ChannelText(const ChannelDetails& channel);
+  void WriteCellTexts(const ResultSheet& sheet);
+  std::string_view CellText(Cell cell) const;
   void AppendRoute(std::string& out, const SheetSources& sources) const;
   void AppendTables(std::string& out, const SheetTables& tables);
   void AppendTableSet(std::string& out, const TableSetInfo& set);
@@ -87,6 +89,10 @@ class BatchLineWriter {
                                  const std::optional<std::string>& text);
 
   std::vector<KeptClause> clauses_;  // in the order of Clauses()
+  // Every cell's text as written, by Cell, for the route being written:
+  // the "cells" member and the clauses write the same texts.
+  std::string cellTexts_;
+  std::array<std::size_t, kCellCount + 1> cellTextStarts_{};
   std::optional<ChannelDetails> channel_;
   std::string channelText_;
   // The list items' texts as written, by index; past the last, "".
