@@ -20,6 +20,7 @@
 #include "protocol/verdict.h"
 #include "register/channel_register.h"
 #include "register/session_record.h"
+#include "register_command.h"
 #include "report/run_record.h"
 #include "route/route.h"
 #include "route/route_file.h"
@@ -84,7 +85,7 @@ std::string RegisterOf(int backend) {
 
 int Cli(std::vector<std::string> args) {
   std::ostringstream out, err;
-  const int status = tch::cli::RunCli(args, -1, out, err);
+  const int status = tch::cli::RunCli(args, -1, out, err, tch::cli::RunRegisterCommand);
   if (status != 0) std::fprintf(stderr, "%s", err.str().c_str());
   return status;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Re-runs the fault list of the write policy (README, "Writing files") against
+# Re-runs the fault list of the write policy (tch-norms-cli(1), WRITING FILES) against
 # the built programs and prints one line a case: held, defect, or skipped
 # with the reason. The full-disk cases need a 40 KiB tmpfs, so root; the
 # others run as anyone. Exit status 1 when any case is a defect.

@@ -20,7 +20,6 @@
 #include "protocol/measurements_file.h"
 #include "protocol/verdict.h"
 #include "protocol_report.h"
-#include "register_command.h"
 #include "report.h"
 #include "report/json_indented_writer.h"
 #include "report/norm_sheet.h"
@@ -359,11 +358,11 @@ BatchFormat BatchFormatOf(Format format) {
 }
 
 int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err,
-        std::ostream& rawErr) {
+        std::ostream& rawErr, RegisterCommands registerCommands) {
   // "register" first: the commands of the channel register (a route file of
   // that name is given as ./register).
   if (!args.empty() && args.front() == "register")
-    return RunRegisterCommand({args.begin() + 1, args.end()}, out, err);
+    return registerCommands({args.begin() + 1, args.end()}, out, err);
   Options options;
   if (const std::optional<int> status = ParseOptions(args, options, out, err)) return *status;
 
@@ -473,12 +472,12 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, int stdinFd, std::ostream& out,
-           std::ostream& rawErr) {
+           std::ostream& rawErr, RegisterCommands registerCommands) {
   // Every message names files and quotes their text: none may steer the
   // terminal.
   TerminalSafeStream err(rawErr);
   try {
-    const int status = Run(args, stdinFd, out, err, rawErr);
+    const int status = Run(args, stdinFd, out, err, rawErr, registerCommands);
     if (const std::optional<int> failed = FinishStandardOutput(out, err)) return *failed;
     return status;
   } catch (const std::bad_alloc&) {
@@ -491,6 +490,17 @@ int RunCli(const std::vector<std::string>& args, int stdinFd, std::ostream& out,
     err << kProgram << ": " << messages::UnknownError() << '\n';
   }
   return kBadCall;
+}
+
+int RunCliProgram(int argc, char** argv, RegisterCommands registerCommands) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // Standard output through the one writer, so that a failure to write it
+  // keeps the system's reason for the message.
+  io::OutputFile standardOutput(STDOUT_FILENO, "");
+  io::WriteBuffer buffer(standardOutput);
+  std::ostream out(&buffer);
+  return RunCli(args, STDIN_FILENO, out, std::cerr, registerCommands);
 }
 
 }  // namespace tch::cli

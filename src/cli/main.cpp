@@ -6,23 +6,11 @@
 // standard error too), 2 for a bad call or a refused route file (a message on
 // standard error, nothing on standard output) or a report that could not be
 // written.
-#include <unistd.h>
-
-#include <iostream>
-#include <string>
-#include <vector>
-
+//
+// The register commands run in the register's own program
+// (register_program.h), so that this one links no database library.
 #include "cli_main.h"
-#include "io/output_file.h"
-#include "io/write_buffer.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  // Standard output through the one writer, so that a failure to write it
-  // keeps the system's reason for the message.
-  tch::io::OutputFile standardOutput(STDOUT_FILENO, "");
-  tch::io::WriteBuffer buffer(standardOutput);
-  std::ostream out(&buffer);
-  return tch::cli::RunCli(args, STDIN_FILENO, out, std::cerr);
+  return tch::cli::RunCliProgram(argc, argv, tch::cli::RunRegisterProgram);
 }

@@ -52,7 +52,8 @@ class NoiseSum {
 
 // The same sum, every addition recorded in the explanation with its place on
 // the route. The walks below are templates over the two, so the sum without
-// an explanation is computed by exactly the code it always was.
+// an explanation makes the same additions in the same order and calls nothing
+// of the recording.
 class RecordedNoiseSum : public NoiseSum {
  public:
   RecordedNoiseSum(const Station* head, ClauseExplanation& explanation)

@@ -33,8 +33,13 @@ enum class VerdictKind : std::uint8_t {
 
 struct Verdict {
   VerdictKind kind = VerdictKind::kNoNorm;
-  // Measured minus norm in the unit of the clause, signed so that positive
-  // is good; for a norm of two figures, the margin to the one that decides.
+  // In the unit of the clause, positive when the norm is met: the norm minus
+  // the value for a limit not to be exceeded and for a count of times, the
+  // value minus the norm for a limit not to be fallen short of (the
+  // protections). The value is the measured one, by its magnitude for 2.4,
+  // 3.8 and 3.7. For a norm of two figures, the smaller of the two margins,
+  // that to the figure that decides. Empty when there is no norm or it does
+  // not read.
   std::optional<double> margin;
   // The figure of a two-figure norm that decides ("51,00"); empty otherwise.
   std::string deciding;

@@ -125,7 +125,8 @@ Json ChannelJson(const ChannelDetails& details) {
 }
 
 Json JsonReportObject(const NormSheet& sheet, RouteMember route) {
-  // The members the CLI's JSON report has always had, first and unchanged.
+  // The run's members first: the cells by control name, the messages, the
+  // error with its place and the data root.
   Members cells(ResultCells().size());
   for (Cell cell : ResultCells()) cells.Add(ControlName(cell), sheet.cells.GetText(cell));
   return Members(12)

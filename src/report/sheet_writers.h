@@ -24,11 +24,11 @@ std::string TextSections(const NormSheet& sheet);
 // TextSections written to `out` in pieces as they are made.
 void WriteTextSections(std::ostream& out, const NormSheet& sheet);
 
-// The JSON report: the members of tch-norms-cli's JSON report as they were
-// ("cells" keyed by control name in catalogue order, "messages", "error",
-// "error_detail", "data_root"), then "heading", "route", "tables" and
-// "clauses" (number, label, unit, state, cells with name, row, frequency
-// and text). Indented by two blanks, ending with a line end.
+// The JSON report: the run's members ("cells" keyed by control name in
+// catalogue order, "messages", "error", "error_detail", "data_root"), then
+// "heading", "channel", "route", "tables", "table_set" and "clauses" (number,
+// label, unit, state, cells with name, row, frequency and text). Indented by
+// two blanks, ending with a line end.
 std::string JsonReport(const NormSheet& sheet);
 
 // Where the object of the JSON report holds the route: in the tree, or as a

@@ -57,12 +57,12 @@ struct DirectoryLookups {
 
 // What a resolved path depends on, for a caller that keeps it over many runs
 // (TableStore): the directories in which a name was found ignoring case,
-// whose entries decided the choice. While the path still leads to a file,
-// the names found by their exact spelling stand; so the path stays the answer
-// as long as it leads to a file and these directories' entries are as they
-// were, provided that `entriesDecide` (no such directory held an entry of the
-// exact name that led nowhere, which could come to lead somewhere with no
-// change to the directory).
+// whose entries decided the choice. While the path leads to a file, the names
+// found by their exact spelling stand. The path is the answer for as long as
+// it leads to a file and these directories hold the same entries. That holds
+// only when `entriesDecide`: it is false when such a directory held an entry
+// of the exact name that led nowhere, since that entry could come to lead
+// somewhere with no change to the directory.
 struct ResolutionBasis {
   std::vector<std::filesystem::path> caseInsensitiveDirectories;
   bool entriesDecide = true;

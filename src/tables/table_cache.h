@@ -20,7 +20,7 @@ namespace tch {
 // load would. When the run ends everything is dropped, so a table file edited
 // between two runs takes effect on the next.
 //
-// Outside a run each load is a fresh LoadNormTable, as before any caching.
+// Outside a run each load is a fresh LoadNormTable.
 //
 // Given a TableStore (a batch of runs), a run takes its tables from the store,
 // which checks each against its file at the run's first load of it.

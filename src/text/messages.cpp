@@ -235,6 +235,11 @@ std::string BatchProgress(std::size_t done, std::size_t total) {
   return "готово трасс: " + IntegerText(done) + " из " + IntegerText(total);
 }
 
+std::string RegisterProgramNotStarted(std::string_view program, std::string_view reason) {
+  return "программа реестра каналов " + std::string(program) +
+         " не запускается: " + std::string(reason);
+}
+
 std::string RouteField(std::size_t field) {
   std::string text = "поле " + IntegerText(field + 1);
   if (field < kRouteFieldCount) text.append(" (").append(kRouteFieldNames[field]).append(")");

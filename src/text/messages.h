@@ -92,6 +92,9 @@ std::string ExportFormatByName(std::string_view file);
 std::string_view ExportNeedsRouteFile();
 std::string OneRouteFileOnly(std::string_view extra);
 std::string_view UnknownError();
+// The register commands run in a program of their own, which could not be
+// started: "программа реестра каналов PROGRAM не запускается: <reason>".
+std::string RegisterProgramNotStarted(std::string_view program, std::string_view reason);
 // The progress of a batch: "трасса 3 из 10".
 std::string BatchProgress(std::size_t done, std::size_t total);
 

@@ -26,26 +26,29 @@ description=$(field Description)
 for words in "CSV" "HTML" "PDF" "measured values" "register"; do
   grep -qF "$words" <<<"$description" || fail "the description does not mention $words"
 done
-grep -qF "text or JSON output" <<<"$description" && fail "the description still says 'text or JSON output'"
+grep -qF "text or JSON output" <<<"$description" && fail "the description says 'text or JSON output', leaving CSV and HTML out"
 depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   case ", $depends," in *", $library "* | *", $library,"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
 done
 
 contents=$(dpkg-deb --contents "${deb[0]}" | awk '{print $NF}')
-for file in ./usr/bin/tch-norms ./usr/bin/tch-norms-cli \
+for file in ./usr/bin/tch-norms ./usr/bin/tch-norms-cli ./usr/libexec/tch-norms-register \
   ./usr/share/tch-norms/DATA/A_CH_H/P1T2.TXT ./usr/share/tch-norms/DATA/G_V_P/p1t13.txt \
   ./usr/share/applications/tch-norms.desktop \
   ./usr/share/icons/hicolor/scalable/apps/tch-norms.svg \
   ./usr/share/icons/hicolor/48x48/apps/tch-norms.png \
   ./usr/share/man/man1/tch-norms.1.gz ./usr/share/man/man1/tch-norms-cli.1.gz \
   ./usr/share/doc/tch-norms/README.md ./usr/share/doc/tch-norms/DATA/README.md \
+  ./usr/share/doc/tch-norms/docs/measurements.md ./usr/share/doc/tch-norms/docs/register.md \
   ./usr/share/doc/tch-norms/copyright ./usr/share/doc/tch-norms/changelog.gz \
   ./usr/share/doc/tch-norms/examples/mixed_analog_digital.csv; do
   grep -qxF "$file" <<<"$contents" || fail "not in the package: $file"
 done
-outside=$(grep -v -e '^\./$' -e '^\./usr/$' -e '^\./usr/bin/' -e '^\./usr/share/' <<<"$contents")
-[ -z "$outside" ] && ! grep -q '/usr/local' <<<"$contents" || fail "files outside /usr/bin, /usr/share: $outside"
+outside=$(grep -v -e '^\./$' -e '^\./usr/$' -e '^\./usr/bin/' -e '^\./usr/share/' \
+  -e '^\./usr/libexec/$' -e '^\./usr/libexec/tch-norms-register$' <<<"$contents")
+[ -z "$outside" ] && ! grep -q '/usr/local' <<<"$contents" ||
+  fail "files outside /usr/bin, /usr/share and the register program: $outside"
 # Stripped programs, as Debian ships them; the small icon at its size.
 dpkg-deb -x "${deb[0]}" "$work/root"
 file "$work/root/usr/share/icons/hicolor/48x48/apps/tch-norms.png" | grep -q 'PNG image data, 48 x 48' ||
@@ -56,12 +59,21 @@ file "$work/root/usr/bin/tch-norms-cli" | grep -q ', stripped' || fail "tch-norm
 needed=$(readelf -d "$work/root/usr/bin/tch-norms-cli" | grep NEEDED)
 grep -q -e libstdc++ -e libgcc_s <<<"$needed" && fail "tch-norms-cli needs the shared C++ runtime: $needed"
 grep -q libc.so <<<"$needed" || fail "tch-norms-cli needs no libc: $needed"
+# The database libraries are the register program's only: a route computed
+# by tch-norms-cli does not load them.
+grep -q -e libsoci -e libpq -e libsqlite <<<"$needed" && fail "tch-norms-cli needs the register's libraries: $needed"
+register_needed=$(readelf -d "$work/root/usr/libexec/tch-norms-register" | grep NEEDED)
+grep -q libsoci_sqlite3 <<<"$register_needed" && grep -q libsoci_postgresql <<<"$register_needed" ||
+  fail "tch-norms-register does not need the SOCI backends: $register_needed"
+for library in libsoci-core libsoci-sqlite3 libsoci-postgresql; do
+  grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
 
 # Debian's default hardening (dpkg-buildflags) in both programs: bound at
 # start with read-only relocations, the stack protector, the fortified
 # functions of _FORTIFY_SOURCE=2.
-for program in tch-norms tch-norms-cli; do
-  binary=$work/root/usr/bin/$program
+for program in bin/tch-norms bin/tch-norms-cli libexec/tch-norms-register; do
+  binary=$work/root/usr/$program
   dynamic=$(readelf -d "$binary")
   grep -qE 'BIND_NOW|FLAGS.*\bNOW\b' <<<"$dynamic" || fail "$program is not linked with -z now"
   readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program has no read-only relocations"

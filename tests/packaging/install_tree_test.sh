@@ -15,13 +15,14 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; echo "FAIL: cmake --install" >&2; exit 1; }
 
-for file in bin/tch-norms bin/tch-norms-cli \
+for file in bin/tch-norms bin/tch-norms-cli libexec/tch-norms-register \
   share/tch-norms/DATA/A_CH_H/P1T2.TXT share/tch-norms/DATA/G_V_P/P1T8.TXT \
   share/tch-norms/DATA/Psof_M_Shum/P1T20.TXT \
   share/applications/tch-norms.desktop \
   share/icons/hicolor/scalable/apps/tch-norms.svg share/icons/hicolor/48x48/apps/tch-norms.png \
   share/man/man1/tch-norms.1.gz share/man/man1/tch-norms-cli.1.gz \
   share/doc/tch-norms/README.md share/doc/tch-norms/DATA/README.md \
+  share/doc/tch-norms/docs/measurements.md share/doc/tch-norms/docs/register.md \
   share/doc/tch-norms/help.html share/doc/tch-norms/examples/mixed_analog_digital.csv; do
   [ -f "$work/prefix/$file" ] || fail "not installed: $file"
 done
@@ -58,6 +59,23 @@ check_installed() {
   cmp -s "$work/build-tree.cells" "$work/installed.cells" ||
     fail "the installed program's norms differ from the build tree's:
 $(diff "$work/build-tree.cells" "$work/installed.cells" | head -20)"
+  # The register commands run in the installed register program, which
+  # finds the installed tables as tch-norms-cli does.
+  rm -f "$work/elsewhere/сеть.tchreg"
+  (cd "$work/elsewhere" && env -u TCH_NORMS_DATA "$prefix/bin/tch-norms-cli" register сеть.tchreg init \
+    >/dev/null && env -u TCH_NORMS_DATA "$prefix/bin/tch-norms-cli" register сеть.tchreg add \
+    "$prefix/share/doc/tch-norms/examples/mixed_analog_digital.csv" --designation К-1 >/dev/null &&
+    env -u TCH_NORMS_DATA "$prefix/bin/tch-norms-cli" register сеть.tchreg show К-1 \
+      >"$work/card.txt") || fail "the register commands of the installed tch-norms-cli in $prefix failed"
+  grep -qF "К-1" "$work/card.txt" || fail "the installed register does not show the channel К-1"
+  # A measurement's norms are computed with the installed tables: 0 when
+  # they are met, 3 when not, never 1 (tables not found).
+  (cd "$work/elsewhere" && env -u TCH_NORMS_DATA "$prefix/bin/tch-norms-cli" register сеть.tchreg \
+    measure К-1 "$prefix/share/doc/tch-norms/examples/mixed_analog_digital_measured.txt" \
+    >"$work/measure.txt" 2>&1)
+  local status=$?
+  [ $status -eq 0 ] || [ $status -eq 3 ] ||
+    fail "the installed register's measure exited with $status: $(head -5 "$work/measure.txt")"
 }
 check_installed "$work/prefix"
 # A moved installation finds its own tables.

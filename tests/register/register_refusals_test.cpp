@@ -7,6 +7,7 @@
 #include "cli/cli_program.h"
 #include "register_fixture.h"
 #include "support/pg_cluster.h"
+#include "tch_build_config.h"
 
 namespace tch::test {
 namespace {
@@ -181,6 +182,39 @@ TEST(RegisterRefusals, ADatabaseOfANewerSchemaOrReadOnlyForTheUserIsNotWritten) 
   ExpectRefused(uri, "записан более новой версией программы");
   EXPECT_EQ(Channels(database), 1);
   EXPECT_EQ(PsqlValue(cluster, "SELECT version FROM register_schema", database), "99");
+}
+
+// tch-norms-cli hands the register commands to the register's program
+// beside its installation: a copy of tch-norms-cli without it refuses each
+// command with the program's path and the system's reason, and writes
+// nothing; a route it still computes.
+TEST(RegisterRefusals, WithoutTheRegisterProgramEveryCommandIsRefused) {
+  TempDataDir dir;
+  const std::filesystem::path bin = dir.root() / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(TCH_CLI_PATH, bin / "tch-norms-cli");
+  const std::filesystem::path file = dir.root() / "сеть.tchreg";
+  const std::string expected = "tch-norms-cli: программа реестра каналов " +
+                               (bin / kRegisterProgramFromBin).lexically_normal().string() +
+                               " не запускается: нет такого файла или папки\n";
+  for (const std::vector<std::string>& command : {{"init"}, kWrite, kRead}) {
+    std::string line = "cd " + Quoted(TCH_SOURCE_DIR) + " && " +
+                       Quoted((bin / "tch-norms-cli").string()) + " register " +
+                       Quoted(file.string());
+    for (const std::string& arg : command) line += " " + Quoted(arg);
+    TempDataDir io;
+    const ProgramRun run = RunCaptured(line + " </dev/null", io.root());
+    EXPECT_EQ(run.status, 2) << command[0];
+    EXPECT_EQ(run.err, expected) << command[0];
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(file)) << command[0];
+  }
+  TempDataDir io;
+  const ProgramRun route = RunCaptured("cd " + Quoted(TCH_SOURCE_DIR) + " && " +
+                                           Quoted((bin / "tch-norms-cli").string()) + " " +
+                                           Quoted(Example("two_stations_cable.csv").string()),
+                                       io.root());
+  EXPECT_EQ(route.status, 0) << route.err;
 }
 
 }  // namespace

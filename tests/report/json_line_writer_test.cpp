@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/refused_routes.h"
 #include "report/json_indented_writer.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
@@ -23,6 +22,7 @@
 #include "route/route_file_writer.h"
 #include "support/fixtures.h"
 #include "support/random_route.h"
+#include "support/refused_routes.h"
 
 namespace tch {
 namespace {
@@ -61,7 +61,7 @@ void ExpectSameText(const std::string& written, const std::string& tree, const s
 }
 
 // The indented report, its route written from the sheet, into a string and
-// to a stream, against the whole tree dumped as the report was before.
+// to a stream, against the whole tree dumped by nlohmann-json.
 void ExpectSameReport(const report::NormSheet& sheet, const std::string& what) {
   const std::string tree =
       report::JsonReportObject(sheet).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -1,7 +1,7 @@
 // Norm-table errors keep their texts and say where they happened: the
 // table's catalogue path, the line (from 0), the field (from 1), and what the
 // table or the line holds. A table saved as UTF-8 with a byte-order mark
-// reads as UTF-8; Windows-1251 tables read as before.
+// reads as UTF-8, every other table as Windows-1251.
 #include <gtest/gtest.h>
 
 #include <string>

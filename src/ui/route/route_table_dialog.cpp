@@ -120,7 +120,7 @@ RouteTableDialog::RouteTableDialog(const std::vector<StationEntry>& stations, QW
 void RouteTableDialog::SetUpColumns() {
   QHeaderView* header = table_->horizontalHeader();
   // The text columns as wide as their widest item, measured from the lists
-  // rather than from the rows; the equipment columns as they were laid out.
+  // rather than from the rows; the equipment columns at fixed widths.
   for (int c = 0; c < kColumnCount; ++c) {
     QStringList texts = RouteTableModel::ColumnItems(c);
     if (c == kNumber) texts = {QString::number(RouteTableModel::kMaxNumber)};

@@ -22,12 +22,12 @@ std::vector<StationEntry> StationEntries(const Station* head) { return RouteEntr
 SheetSource::SheetSource(const ResultSheet& cells, DataRoot dataRoot)
     : cells_(cells), dataRoot_(std::move(dataRoot)) {}
 
-RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calculation) {
+NormCalculation SheetSource::Recording(NormCalculation calculation) {
   return [calculation = std::move(calculation), last = last_](const Station* head,
                                                               CalculationContext& context) {
     auto run = std::make_shared<Run>();
     run->stations = StationEntries(head);
-    // The tables as the dialog's, their "not found" messages shown as before
+    // The tables as the dialog's, their "not found" messages shown to the user
     // and kept for the sheet.
     const NormTables tables(context.tables.dataRoot(), [run](const std::string& message) {
       run->record.messages.push_back(message);
