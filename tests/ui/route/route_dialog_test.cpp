@@ -730,9 +730,10 @@ namespace {
 // A calculation that reads the frequency response table the way the
 // calculators do and fills the clause 2.4 cells from it.
 constexpr const char* kTablePath = "DATA\\A_CH_H\\P1T2.TXT";
-const tch::CellName kExcessCells[] = {"StaticText1", "StaticText2", "StaticText3",
-                                      "StaticText4", "StaticText5", "StaticText6",
-                                      "StaticText7", "StaticText8", "StaticText9"};
+const tch::Cell kExcessCells[] = {
+    tch::Cell::kResponseExcess300,  tch::Cell::kResponseExcess400,  tch::Cell::kResponseExcess600,
+    tch::Cell::kResponseExcess1200, tch::Cell::kResponseExcess1600, tch::Cell::kResponseExcess2000,
+    tch::Cell::kResponseExcess2600, tch::Cell::kResponseExcess3000, tch::Cell::kResponseExcess3400};
 
 void FillFromTable(const tch::Station* head, tch::CalculationContext& context) {
   const tch::NormTable table = context.tables.LoadNormTable(kTablePath);
@@ -741,8 +742,8 @@ void FillFromTable(const tch::Station* head, tch::CalculationContext& context) {
   int stations = 0;
   for (const tch::Station* s = head; s != nullptr; s = s->next) ++stations;
   for (int i = 0; i < 9; ++i) context.sheet.SetText(kExcessCells[i], texts[i]);
-  context.sheet.SetText("StaticText10", texts[9]);
-  context.sheet.SetText("StaticText60", std::to_string(stations));
+  context.sheet.SetText(tch::Cell::kResponseDecrease, texts[9]);
+  context.sheet.SetText(tch::Cell::kPsophometricNoise, std::to_string(stations));
 }
 
 }  // namespace
@@ -762,8 +763,8 @@ void RouteDialogTest::completedRouteFillsTheCellsAndCloses() {
   QVERIFY(messages.messages.isEmpty());
   const char* expected[] = {"0,9", "0,8", "0,7", "0,6", "0,5", "0,4", "0,3", "0,2", "1,1"};
   for (int i = 0; i < 9; ++i) QCOMPARE(d.sheet.GetText(kExcessCells[i]), std::string(expected[i]));
-  QCOMPARE(d.sheet.GetText("StaticText10"), std::string("2,5"));
-  QCOMPARE(d.sheet.GetText("StaticText60"), std::string("2"));
+  QCOMPARE(d.sheet.GetText(tch::Cell::kResponseDecrease), std::string("2,5"));
+  QCOMPARE(d.sheet.GetText(tch::Cell::kPsophometricNoise), std::string("2"));
   QCOMPARE(shown.log.size(), std::size_t{11});
   QVERIFY(d.form.route().empty());
   QVERIFY(!d.form.isVisible());
@@ -792,7 +793,7 @@ void RouteDialogTest::missingTablesKeepTheDialogAndAppendTheTerminalAgain() {
                                        "таблице: 0)")}));
   QVERIFY(d.form.isVisible());
   QCOMPARE(d.form.route().size(), std::size_t{2});
-  QCOMPARE(d.sheet.GetText("StaticText1"), std::string());
+  QCOMPARE(d.sheet.GetText(tch::Cell::kResponseExcess300), std::string());
   // The controls still describe the far terminal station.
   CheckConfiguration(d, {kTerminal, true, 0, false, 2, true, -1, false, -1, false, "0", false},
                      "after the failed calculation");
@@ -815,7 +816,7 @@ void RouteDialogTest::missingTablesKeepTheDialogAndAppendTheTerminalAgain() {
   for (int i = 1; i < 4; ++i) {
     CheckStation(recorded.stations[i], {21153, true, 0, 2, -1, -1, 0}, i + 1);
   }
-  QCOMPARE(d.sheet.GetText("StaticText60"), std::string("4"));
+  QCOMPARE(d.sheet.GetText(tch::Cell::kPsophometricNoise), std::string("4"));
   QVERIFY(d.form.route().empty());
   QVERIFY(!d.form.isVisible());
 }
