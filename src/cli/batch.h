@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
 #include "report/norm_sheet.h"
+#include "report/text_report.h"
 #include "tables/data_root.h"
 
 namespace tch::cli {
@@ -23,8 +23,10 @@ struct BatchCall {
   // Otherwise one report after another, each under a heading naming its file,
   // written by `report` (the text report by default).
   bool jsonLines = false;
-  std::function<std::string(const RunOutcome&, const report::NormSheet&)> report =
-      [](const RunOutcome& outcome, const report::NormSheet&) { return TextReport(outcome); };
+  std::function<std::string(const report::RunOutcome&, const report::NormSheet&)> report =
+      [](const report::RunOutcome& outcome, const report::NormSheet&) {
+        return report::TextReport(outcome);
+      };
   // Whether standard error is a terminal: a progress line when there are
   // more than kProgressFrom routes.
   bool progress = false;

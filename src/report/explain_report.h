@@ -5,7 +5,7 @@
 
 #include "norms/explanation.h"
 
-namespace tch::cli {
+namespace tch::report {
 
 // The explanation of a clause for the text report (--explain): "Как получено:"
 // and the explanation's lines under the clause, wrapped to 80 columns, then a
@@ -16,4 +16,4 @@ void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause c
 // object, after its members.
 void AddExplanations(nlohmann::ordered_json& report, const ExplanationTrace& trace);
 
-}  // namespace tch::cli
+}  // namespace tch::report

@@ -1,11 +1,11 @@
-#include "explain_report.h"
+#include "report/explain_report.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "report.h"
+#include "text/utf8.h"
 
-namespace tch::cli {
+namespace tch::report {
 namespace {
 
 constexpr std::size_t kWidth = 80;
@@ -57,4 +57,4 @@ void AddExplanations(nlohmann::ordered_json& report, const ExplanationTrace& tra
   report["explanations"] = ExplanationsJson(trace);
 }
 
-}  // namespace tch::cli
+}  // namespace tch::report
