@@ -1,6 +1,8 @@
 #include "report/text_report.h"
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
 #include <utility>
 
 #include "norms/result_cells.h"
@@ -125,15 +127,19 @@ void ClauseReport(std::string& out, const ResultSheet& sheet, const ClauseInfo& 
 
 }  // namespace
 
-std::string TextReport(const RunOutcome& outcome) {
-  std::string out;
+namespace {
+
+// The text report into `out`; `pass` is called whenever the text so far ends
+// with a whole line, and may take it out of `out`.
+void AppendTextReport(std::string& out, const RunOutcome& outcome,
+                      const std::function<void()>& pass) {
   Heading(out, kResultsWindowCaption, '=');
   for (const TabInfo& tab : Tabs()) {
     Heading(out, tab.caption, '-');
     for (const ClauseInfo& clause : Clauses())
       if (clause.tab == tab.id) {
         ClauseReport(out, outcome.sheet, clause);
-        if (outcome.explanations) AppendExplanation(out, *outcome.explanations, clause.id);
+        if (outcome.explanations) AppendExplanation(out, *outcome.explanations, clause.id, pass);
       }
   }
   if (outcome.protocol) out += ProtocolTextReport(*outcome.protocol);
@@ -152,9 +158,32 @@ std::string TextReport(const RunOutcome& outcome) {
   } else {
     AppendLine(out, "Расчёт выполнен полностью.");
   }
-  // Table texts, file names and the messages quoting them reach a terminal:
-  // nothing in them may steer it.
+}
+
+// The text handed to the stream once it holds this much.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+}  // namespace
+
+// Table texts, file names and the messages quoting them reach a terminal:
+// nothing in them may steer it. The report is made safe piece by piece, each
+// piece whole lines, so that a long route's explanations are never held
+// whole.
+std::string TextReport(const RunOutcome& outcome) {
+  std::string out;
+  AppendTextReport(out, outcome, {});
   return TerminalSafeText(out);
+}
+
+void WriteTextReport(std::ostream& stream, const RunOutcome& outcome) {
+  std::string out;
+  const auto pass = [&] {
+    if (out.size() < kPiece) return;
+    stream << TerminalSafeText(out);
+    out.clear();
+  };
+  AppendTextReport(out, outcome, pass);
+  stream << TerminalSafeText(out);
 }
 
 }  // namespace tch::report

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,7 @@ struct RunOutcome {
 // norm tables, the messages and the error at the end. Fits 80 columns
 // unless a cell text alone is wider.
 std::string TextReport(const RunOutcome& outcome);
+// The same report written to `out` in pieces as it is made.
+void WriteTextReport(std::ostream& out, const RunOutcome& outcome);
 
 }  // namespace tch::report
