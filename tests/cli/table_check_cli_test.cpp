@@ -24,6 +24,12 @@ TEST(CheckTablesCli, ShippedTablesPassWithFortySimpleSections) {
                          "таблицы позволяют рассчитать трассы до 40 простых участков\n"),
             std::string::npos)
       << run.out;
+  // Each table named by the channel equipment whose norms it holds.
+  for (const char* reader : {"DATA\\A_CH_H\\P1T2.TXT — п. 2.4, равномерный случай, оборудование "
+                             "СИП-60\n",
+                             "DATA\\G_V_P\\P1T11.TXT — п. 3.8, равномерный случай, оборудование "
+                             "САЦК-1, САЦК-2\n"})
+    EXPECT_NE(run.out.find(reader), std::string::npos) << reader << "\n" << run.out;
   EXPECT_NE(run.out.find("data\\a_ch_h\\p1t6.txt — п. 2.4, смешанный случай\n"
                          "  файл DATA/A_CH_H/p1t6.txt, строк: 9; проверено полей: 36\n"),
             std::string::npos)
@@ -42,7 +48,7 @@ TEST(CheckTablesCli, ADamagedCopyNamesEveryDamagedFieldAndExitsOne) {
        {"\nDATA\\A_CH_H\\P1T3.TXT:4:22: «abc» показывается без преобразования",
         "\ndata\\G_V_P\\p1t13.txt: файл не найден\n",
         "\nDATA\\Psof_M_Shum\\P1T14.TXT:13:1: отрицательное число «-1,5» там, где норма не может "
-        "быть отрицательной (шум на километр линейной аппаратуры 0–31)\n",
+        "быть отрицательной (шум на километр линейной аппаратуры К-60)\n",
         "\nИтого: таблиц 15, ошибок 3\n"
         "таблицы позволяют рассчитать трассы до 21 простого участка\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;

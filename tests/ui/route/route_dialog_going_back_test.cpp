@@ -278,9 +278,11 @@ void RouteDialogGoingBackTest::correctedRouteComputesLikeOneEnteredRight() {
     QCOMPARE(QString::fromStdString(cell + "=" + corrected.sheet.GetText(id)),
              QString::fromStdString(cell + "=" + right.sheet.GetText(id)));
   }
-  for (const auto& [cell, text] : tch::test::MixedRouteCells())
-    QCOMPARE(QString::fromStdString(cell + "=" + corrected.sheet.GetText(*tch::FindCell(cell))),
-             QString::fromStdString(cell + "=" + text));
+  for (const auto& [cell, text] : tch::test::MixedRouteCells()) {
+    const std::string name(tch::ControlName(cell));
+    QCOMPARE(QString::fromStdString(name + "=" + corrected.sheet.GetText(cell)),
+             QString::fromStdString(name + "=" + text));
+  }
 }
 
 // A failed calculation leaves the far terminal station on the Route; "Назад"

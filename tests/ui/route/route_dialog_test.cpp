@@ -861,9 +861,11 @@ void RouteDialogTest::mixedRouteEnteredByTheUserComputesEveryCell() {
   d.Next();
   QCOMPARE(messages.messages, QStringList{});
   QVERIFY(!d.form.isVisible());
-  for (const auto& [cell, text] : tch::test::MixedRouteCells())
-    QCOMPARE(QString::fromStdString(cell + "=" + d.sheet.GetText(tch::FindCell(cell).value())),
-             QString::fromStdString(cell + "=" + text));
+  for (const auto& [cell, text] : tch::test::MixedRouteCells()) {
+    const std::string name(tch::ControlName(cell));
+    QCOMPARE(QString::fromStdString(name + "=" + d.sheet.GetText(cell)),
+             QString::fromStdString(name + "=" + text));
+  }
 }
 
 QTEST_MAIN(RouteDialogTest)

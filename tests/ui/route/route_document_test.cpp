@@ -150,8 +150,7 @@ void RouteDocumentTest::openComputeSaveReopenGivesIdenticalCells() {
 
   QVERIFY(desk.commands->OpenFile(Path(data.root() / "mixed.csv")));
   for (const auto& [cell, text] : tch::test::MixedRouteCells())
-    QCOMPARE(desk.window.CellLabel(QString::fromStdString(cell))->text(),
-             QString::fromStdString(text));
+    QCOMPARE(desk.window.CellLabel(cell)->text(), QString::fromStdString(text));
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — mixed.csv[*]"));
   QVERIFY(!desk.window.isWindowModified());
   const QStringList computed = Cells(desk.window.sheet());
