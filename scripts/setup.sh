@@ -19,6 +19,8 @@ tch_install_missing() {
   # Clang's runtime holds FuzzedDataProvider.h, which the fuzz targets' replay
   # needs in every build.
   wanted+=(libclang-rt-14-dev)
+  # The fuzz targets of the documents parse the HTML sheets as XML with expat.
+  wanted+=(libexpat1-dev)
   # Packaging and its tests: dpkg-shlibdeps (dpkg-dev, file), the desktop
   # entry's validator, man -l.
   wanted+=(dpkg-dev file desktop-file-utils man-db)

@@ -2,11 +2,14 @@
 // damaged copy, its JSON form, and the calls it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli_program.h"
+#include "support/files.h"
+#include "support/fixtures.h"
 #include "support/table_damage.h"
 
 namespace tch {
@@ -84,6 +87,35 @@ TEST(CheckTablesCli, ShippedTablesInJsonHaveNoProblems) {
   EXPECT_TRUE(report["tables"][14]["simple_sections"].is_null());
 }
 
+// Each table mode writes its report to --output as a route's report goes
+// there: the file holds what standard output would, and standard output
+// stays empty.
+TEST(CheckTablesCli, TableModesWriteTheirReportToOutput) {
+  const test::TempDataDir dir;
+  const std::string data = TCH_SOURCE_DIR;
+  const std::vector<std::vector<std::string>> modes = {
+      {"--check-tables", "--data-root", data},
+      {"--list-table-sets", "--format=json", "--data-root", data},
+      {"--compare-tables", data, data},
+  };
+  for (const std::vector<std::string>& mode : modes) {
+    SCOPED_TRACE(mode.front());
+    const ProgramRun direct = RunCliProcess(TCH_SOURCE_DIR, mode);
+    const std::filesystem::path file = dir.root() / "report.txt";
+    std::vector<std::string> args = mode;
+    args.push_back("--output=" + file.string());
+    const ProgramRun run = RunCliProcess(TCH_SOURCE_DIR, args);
+    EXPECT_EQ(run.status, direct.status) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::string written = test::ReadBytes(file);
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written, direct.out);
+    std::filesystem::remove(file);
+  }
+}
+
 TEST(CheckTablesCli, BadCallsExitTwo) {
   const struct {
     std::vector<std::string> args;
@@ -95,6 +127,10 @@ TEST(CheckTablesCli, BadCallsExitTwo) {
       {{"--check-tables", "--format", "csv"}, "--check-tables пишет только --format text или json"},
       {{"--check-tables", "--format", "html"},
        "--check-tables пишет только --format text или json"},
+      {{"--check-tables", "--measured", "m.txt"}, "--measured не применяется с --check-tables"},
+      {{"--list-table-sets", "--explain"}, "--explain не применяется с --list-table-sets"},
+      {{"--compare-tables", "DATA", "DATA", "--measured=m.txt"},
+       "--measured не применяется с --compare-tables"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
