@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/json_string.h"
 #include "report/sheet_writers.h"
 #include "route/station_lists.h"
 #include "text/utf8.h"
@@ -19,62 +20,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Whether eight bytes are all ASCII that nlohmann writes as it is: none
-// with the high bit, none below 0x20, no '"' (0x22) and no '\\' (0x5C). The
-// tests on whole words may flag a byte wrongly after one that is flagged
-// rightly, never miss one; a flagged word is looked at byte by byte.
-bool PlainAsciiWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  const auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
-  const std::uint64_t below20 = (word - kOnes * 0x20) & ~word & kHighs;
-  return ((word & kHighs) | below20 | hasZero(word ^ (kOnes * '"')) |
-          hasZero(word ^ (kOnes * '\\'))) == 0;
-}
-
-// Whether a byte is ASCII that nlohmann writes as it is.
-constexpr bool PlainAscii(unsigned char byte) {
-  return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
-}
-
-constexpr std::array<bool, 256> kPlainAscii = [] {
-  std::array<bool, 256> plain{};
-  for (std::size_t byte = 0; byte < plain.size(); ++byte)
-    plain[byte] = PlainAscii(static_cast<unsigned char>(byte));
-  return plain;
-}();
-
-// Whether nlohmann's dump (ensure_ascii off) writes the text between its
-// quotes unchanged: valid UTF-8 with no byte below 0x20, no '"' and no '\\'.
-// Runs of ASCII are looked at eight bytes at a time, then byte by byte, and
-// runs of the two-byte characters of Cyrillic text without a call, since
-// every line holds hundreds of short texts of both.
-bool WrittenUnchanged(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* const end = p + text.size();
-  for (;;) {
-    std::uint64_t word;
-    while (end - p >= 8 && (std::memcpy(&word, p, sizeof word), PlainAsciiWord(word))) p += 8;
-    while (p != end && kPlainAscii[*p]) ++p;
-    if (p == end) return true;
-    if (*p < 0x80) return false;  // a control byte, '"' or '\\'
-    do {
-      if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-        p += 2;
-      } else {
-        const std::size_t length = Utf8SequenceLength(
-            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
-        if (length == 0) return false;
-        p += length;
-      }
-    } while (p != end && *p >= 0x80);
-  }
-}
-
 // Whether a member's name is ASCII that needs no escaping.
 constexpr bool WrittenAsItIs(std::string_view name) {
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) { return c != 0x7F && PlainAscii(static_cast<unsigned char>(c)); });
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return c != 0x7F && json_string::PlainAscii(static_cast<unsigned char>(c));
+  });
 }
 
 // The control names key the "cells" member; they are written as they are.
@@ -306,19 +256,8 @@ std::string_view CellRowKind(CellRow row) {
   return "value";
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
-  if (WrittenUnchanged(text)) {
-    // The quotes and the text in one growth of `out`: a line holds hundreds
-    // of short texts.
-    const std::size_t at = out.size();
-    out.resize(at + text.size() + 2);
-    char* const quoted = out.data() + at;
-    quoted[0] = '"';
-    if (!text.empty()) std::memcpy(quoted + 1, text.data(), text.size());
-    quoted[text.size() + 1] = '"';
-  } else {
-    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-  }
+void AppendEscapedJsonString(std::string& out, std::string_view text) {
+  out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 template <class Write>
@@ -389,10 +328,14 @@ void AppendJsonLine(std::string& out, const NormSheet& sheet, std::string_view r
 namespace {
 
 // Each item's text as a JSON string, then "" for an index past the list.
-std::vector<std::string> WrittenItems(const char* const* items, std::size_t count) {
+// Each item's text as the member `key` after the member before it
+// (,"key":"text"), then the member with "" for an index past the list.
+std::vector<std::string> WrittenItems(const Key& key, const char* const* items, std::size_t count) {
   std::vector<std::string> written(count + 1);
-  for (std::size_t i = 0; i < count; ++i) AppendJsonString(written[i], items[i]);
-  AppendJsonString(written[count], "");
+  for (std::size_t i = 0; i <= count; ++i) {
+    written[i] = key.after();
+    AppendJsonString(written[i], i < count ? std::string_view(items[i]) : std::string_view());
+  }
   return written;
 }
 
@@ -433,19 +376,41 @@ void BatchLineWriter::AppendKeptOptional(std::string& out, KeptText& kept,
   }
 }
 
-void BatchLineWriter::WriteCellTexts(const ResultSheet& sheet) {
-  cellTexts_.clear();
-  for (std::size_t i = 0; i < kCellCount; ++i) {
-    cellTextStarts_[i] = cellTexts_.size();
-    AppendJsonString(cellTexts_, sheet.GetText(static_cast<Cell>(i)));
+void BatchLineWriter::AppendCells(std::string& out, const ResultSheet& sheet) {
+  cellTexts_.fill({});
+  out += '{';
+  bool first = true;
+  for (Cell cell : ResultCells()) {
+    const std::string_view name = first ? Key::Of(cell).first() : Key::Of(cell).after();
+    first = false;
+    const std::string& text = sheet.GetText(cell);
+    const std::size_t start = out.size() + name.size();
+    if (json_string::WrittenUnchanged(text)) {
+      // The name, the quotes and the text in one growth of the line.
+      out.resize(start + text.size() + 2);
+      char* const at = out.data() + start - name.size();
+      std::memcpy(at, name.data(), name.size());
+      at[name.size()] = '"';
+      if (!text.empty()) std::memcpy(at + name.size() + 1, text.data(), text.size());
+      at[name.size() + text.size() + 1] = '"';
+    } else {
+      out += name;
+      AppendEscapedJsonString(out, text);
+    }
+    cellTexts_[static_cast<std::size_t>(cell)] = {start, out.size() - start};
   }
-  cellTextStarts_[kCellCount] = cellTexts_.size();
+  out += '}';
 }
 
-std::string_view BatchLineWriter::CellText(Cell cell) const {
-  const auto i = static_cast<std::size_t>(cell);
-  return std::string_view(cellTexts_)
-      .substr(cellTextStarts_[i], cellTextStarts_[i + 1] - cellTextStarts_[i]);
+void BatchLineWriter::AppendCellText(std::string& out, const ResultSheet& sheet, Cell cell) const {
+  const WrittenAt& written = cellTexts_[static_cast<std::size_t>(cell)];
+  if (written.size == 0) {
+    AppendJsonString(out, sheet.GetText(cell));
+  } else {
+    // From earlier in the same string: append copies from the old room
+    // before it lets it go, should the string grow.
+    out.append(out, written.start, written.size);
+  }
 }
 
 void BatchLineWriter::AppendRoute(std::string& out, const SheetSources& sources) const {
@@ -456,11 +421,13 @@ void BatchLineWriter::AppendRoute(std::string& out, const SheetSources& sources)
     for (const StationEntry& entry : sources.stations) {
       ObjectWriter station(stations.Next());
       station.Text("number", StationNumberText(entry.numberText));
-      station.Name("kind") += entry.isTerminal ? kinds_[0] : kinds_[1];
-      station.Name("transit") += WrittenItem(transitTypes_, entry.transitType);
-      station.Name("receive") += WrittenItem(channelEquipment_, entry.receiveEquipment);
-      station.Name("transmit") += WrittenItem(channelEquipment_, entry.transmitEquipment);
-      station.Name("line") += WrittenItem(lineEquipment_, entry.lineEquipment);
+      // The members from the lists, written with their names.
+      std::string& members = out;
+      members += entry.isTerminal ? kinds_[0] : kinds_[1];
+      members += WrittenItem(transitTypes_, entry.transitType);
+      members += WrittenItem(receiveEquipment_, entry.receiveEquipment);
+      members += WrittenItem(transmitEquipment_, entry.transmitEquipment);
+      members += WrittenItem(lineEquipment_, entry.lineEquipment);
       AppendIntegerString(station.Name("length"), entry.lengthKm);
     }
   }
@@ -494,24 +461,37 @@ void BatchLineWriter::AppendTableSet(std::string& out, const TableSetInfo& set) 
 }
 
 BatchLineWriter::BatchLineWriter()
-    : transitTypes_(WrittenItems(kTransitTypeItems, kTransitTypeCount)),
-      channelEquipment_(WrittenItems(kChannelEquipmentItems, kChannelEquipmentCount)),
-      lineEquipment_(WrittenItems(kLineEquipmentItems, kLineEquipmentCount)) {
+    : transitTypes_(WrittenItems("transit", kTransitTypeItems, kTransitTypeCount)),
+      receiveEquipment_(WrittenItems("receive", kChannelEquipmentItems, kChannelEquipmentCount)),
+      transmitEquipment_(WrittenItems("transmit", kChannelEquipmentItems, kChannelEquipmentCount)),
+      lineEquipment_(WrittenItems("line", kLineEquipmentItems, kLineEquipmentCount)) {
+  kinds_ = {std::string(Key("kind").after()), std::string(Key("kind").after())};
   AppendJsonString(kinds_[0], kTerminalKindText);
   AppendJsonString(kinds_[1], kTransitKindText);
+  for (ClauseState state :
+       {ClauseState::kComputed, ClauseState::kNotComputed, ClauseState::kPartlyComputed})
+    AppendJsonString(states_[static_cast<std::size_t>(state)], ClauseStateName(state));
   // The catalogue's members of every clause and cell, whatever the texts.
   for (const SheetClause& clause : SheetClauses(ResultSheet(), false)) {
     KeptClause& kept = clauses_.emplace_back();
     AppendClauseHead(kept.head, clause);
     kept.head += Key("state").after();
+    kept.afterState = Key("cells").after();
+    kept.afterState += '[';
+    // Where the piece before a cell's text ends: after the state for the
+    // first cell, after the cell before it for the others.
+    std::string* beforeText = &kept.afterState;
     kept.cells.reserve(clause.cells.size());
     for (const SheetCell& cell : clause.cells) {
+      if (beforeText != &kept.afterState) *beforeText += ',';
+      AppendCellHead(*beforeText, cell);
+      *beforeText += Key("text").after();
       KeptCell& keptCell = kept.cells.emplace_back();
       keptCell.cell = cell.cell;
-      AppendCellHead(keptCell.head, cell);
-      keptCell.head += Key("text").after();
-      keptCell.fixed = cell.fixed;
+      keptCell.after = cell.fixed ? ",\"fixed\":true}" : ",\"fixed\":false}";
+      beforeText = &keptCell.after;
     }
+    *beforeText += "]}";
   }
 }
 
@@ -529,11 +509,7 @@ void BatchLineWriter::Append(std::string& out, const SheetSources& sources,
   {
     ObjectWriter line(out);
     line.Text("route_file", routeFile);
-    WriteCellTexts(sources.sheet);
-    {
-      ObjectWriter cells(line.Name("cells"));
-      for (Cell cell : ResultCells()) cells.Name(Key::Of(cell)) += CellText(cell);
-    }
+    AppendCells(line.Name("cells"), sources.sheet);
     AppendTexts(line.Name("messages"), run.messages);
     line.Optional("error", run.error);
     line.Optional("error_detail", run.errorDetail);
@@ -542,9 +518,14 @@ void BatchLineWriter::Append(std::string& out, const SheetSources& sources,
                   sources.version);
     line.Name("channel") += ChannelText(sources.channel);
     AppendRoute(line.Name("route"), sources);
-    const SheetTables tables = SheetTablesOf(sources.dataRoot, run, files);
-    AppendTables(line.Name("tables"), tables);
-    AppendTableSet(line.Name("table_set"), tables.set);
+    if (describedRoot_.path != sources.dataRoot.path ||
+        describedRoot_.source != sources.dataRoot.source || describedFolder_.empty()) {
+      describedRoot_ = sources.dataRoot;
+      describedFolder_ = DescribeDataRoot(sources.dataRoot);
+    }
+    FillSheetTables(tables_, sources.dataRoot, run, files, &describedFolder_);
+    AppendTables(line.Name("tables"), tables_);
+    AppendTableSet(line.Name("table_set"), tables_.set);
     ArrayWriter clauses(line.Name("clauses"));
     const bool runStopped = run.error.has_value();
     const std::span<const ClauseInfo> catalogue = Clauses();
@@ -552,19 +533,13 @@ void BatchLineWriter::Append(std::string& out, const SheetSources& sources,
       const KeptClause& clause = clauses_[i];
       std::string& entry = clauses.Next();
       entry += clause.head;
-      AppendJsonString(entry,
-                       ClauseStateName(ClauseStateOf(sources.sheet, catalogue[i], runStopped)));
-      entry += Key("cells").after();
-      {
-        ArrayWriter cells(entry);
-        for (const KeptCell& cell : clause.cells) {
-          std::string& text = cells.Next();
-          text += cell.head;
-          text += CellText(cell.cell);
-          text += cell.fixed ? ",\"fixed\":true}" : ",\"fixed\":false}";
-        }
+      entry +=
+          states_[static_cast<std::size_t>(ClauseStateOf(sources.sheet, catalogue[i], runStopped))];
+      entry += clause.afterState;
+      for (const KeptCell& cell : clause.cells) {
+        AppendCellText(entry, sources.sheet, cell.cell);
+        entry += cell.after;
       }
-      entry += '}';
     }
   }
   out += '\n';

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/json_string.h"
 #include "report/norm_sheet.h"
 
 namespace tch::report {
@@ -61,13 +62,16 @@ class BatchLineWriter {
               SheetFileStore* files = nullptr);
 
  private:
+  // A clause is written as its head, its state, the text after the state
+  // up to the first cell's text, then each cell's text and what follows it
+  // up to the next text: the catalogue's part of every piece is kept.
   struct KeptCell {
     Cell cell;
-    std::string head;  // {"name":...,"text":
-    bool fixed = false;
+    std::string after;  // ,"fixed":...}, then ,{"name":...,"text": or ]}
   };
   struct KeptClause {
-    std::string head;  // {"number":...,"state":
+    std::string head;        // {"number":...,"state":
+    std::string afterState;  // ,"cells":[ then {"name":...,"text": of the first cell, or ]}
     std::vector<KeptCell> cells;
   };
   // A text as written the last time, written again while it is the same:
@@ -79,8 +83,8 @@ class BatchLineWriter {
     std::string written;
   };
   const std::string& ChannelText(const ChannelDetails& channel);
-  void WriteCellTexts(const ResultSheet& sheet);
-  std::string_view CellText(Cell cell) const;
+  void AppendCells(std::string& out, const ResultSheet& sheet);
+  void AppendCellText(std::string& out, const ResultSheet& sheet, Cell cell) const;
   void AppendRoute(std::string& out, const SheetSources& sources) const;
   void AppendTables(std::string& out, const SheetTables& tables);
   void AppendTableSet(std::string& out, const TableSetInfo& set);
@@ -89,16 +93,26 @@ class BatchLineWriter {
                                  const std::optional<std::string>& text);
 
   std::vector<KeptClause> clauses_;  // in the order of Clauses()
-  // Every cell's text as written, by Cell, for the route being written:
-  // the "cells" member and the clauses write the same texts.
-  std::string cellTexts_;
-  std::array<std::size_t, kCellCount + 1> cellTextStarts_{};
+  // Where the "cells" member of the line being written holds each result
+  // cell's text as written (its start and size in the line's string), for
+  // the clauses, which write the same texts again; a fixed cell, which that
+  // member lacks, has none.
+  struct WrittenAt {
+    std::size_t start = 0;
+    std::size_t size = 0;
+  };
+  std::array<WrittenAt, kCellCount> cellTexts_{};
   std::optional<ChannelDetails> channel_;
   std::string channelText_;
-  // The list items' texts as written, by index; past the last, "".
-  std::vector<std::string> transitTypes_, channelEquipment_, lineEquipment_;
-  std::array<std::string, 2> kinds_;  // terminal, transit
+  // A station's members from the lists as written, name and text (,"transit":"..."),
+  // by the item's index; past the last, the text "". The kind likewise.
+  std::vector<std::string> transitTypes_, receiveEquipment_, transmitEquipment_, lineEquipment_;
+  std::array<std::string, 2> kinds_;   // terminal, transit
+  std::array<std::string, 3> states_;  // by ClauseState
   KeptText dataRoot_, folder_, illustrative_;
+  SheetTables tables_;  // the route's, its room kept for the next
+  DataRoot describedRoot_;
+  std::string describedFolder_;       // DescribeDataRoot(describedRoot_)
   std::array<KeptText, 5> setTexts_;  // name, document, edition, purpose, status
 };
 
@@ -111,8 +125,6 @@ void AppendRefusalLine(std::string& out, std::string_view refusal, std::string_v
 std::string_view ClauseStateName(ClauseState state);
 std::string_view CellRowKind(CellRow row);
 
-// Appends `text` as a JSON string: quoted as it is when it is valid UTF-8
-// without a control byte, '"' or '\\'; otherwise as nlohmann writes it.
-void AppendJsonString(std::string& out, std::string_view text);
+// AppendJsonString: report/json_string.h.
 
 }  // namespace tch::report
