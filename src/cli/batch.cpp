@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "cli_main.h"
-#include "report/json_line_writer.h"
+#include "report/batch_line_writer.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
 #include "report/table_digest.h"

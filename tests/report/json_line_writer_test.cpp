@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "report/batch_line_writer.h"
 #include "report/json_indented_writer.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
