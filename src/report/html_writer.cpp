@@ -1,6 +1,9 @@
 // The HTML sheet: one file that opens anywhere and prints on A4, with no
 // outside resources; XHTML-style markup (every element closed) so that any
 // XML or HTML parser reads it.
+#include <functional>
+#include <ostream>
+
 #include "protocol/protocol_export.h"
 #include "report/mask_plot.h"
 #include "report/sheet_writers.h"
@@ -78,7 +81,11 @@ void Heading(std::string& out, const NormSheet& sheet, std::string_view title) {
   out += "</table>\n";
 }
 
-void RouteSection(std::string& out, const NormSheet& sheet) {
+// Hands the text made so far on (WriteHtmlReport: to the stream, once it
+// holds a piece's worth), so that a long route's rows are not all held.
+using Pass = std::function<void(std::string&)>;
+
+void RouteSection(std::string& out, const NormSheet& sheet, const Pass& pass = {}) {
   Element(out, "h2", "Трасса");
   out += "\n<table class=\"route\">\n<tr>";
   for (std::string_view header :
@@ -98,6 +105,7 @@ void RouteSection(std::string& out, const NormSheet& sheet) {
     Element(out, "td", row.line);
     Element(out, "td", row.length, " class=\"number\"");
     out += "</tr>\n";
+    if (pass) pass(out);
   }
   out += "</table>\n";
   Element(out, "p",
@@ -264,16 +272,19 @@ std::string ProtocolReportHtml(const NormSheet& sheet, const protocol::Protocol&
   return out;
 }
 
-std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations,
-                       std::string_view closingSections) {
-  std::string out =
+namespace {
+
+void AppendHtmlReport(std::string& out, const NormSheet& sheet,
+                      const ExplanationTrace* explanations, std::string_view closingSections,
+                      const Pass& pass) {
+  out +=
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\">\n<head>\n"
       "<meta charset=\"utf-8\"/>\n<title>";
   out += EscapeMarkup(sheet.heading.title);
   if (sheet.heading.routeFile) out += " — " + EscapeMarkup(*sheet.heading.routeFile);
   out += "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
   Heading(out, sheet, sheet.heading.title);
-  RouteSection(out, sheet);
+  RouteSection(out, sheet, pass);
   for (const TabInfo& tab : Tabs()) {
     Element(out, "h2", tab.caption);
     out += "\n";
@@ -291,7 +302,30 @@ std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanati
     out += "\n";
   }
   out += "</body>\n</html>\n";
+}
+
+// The text handed to the stream once it holds this much.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+}  // namespace
+
+std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations,
+                       std::string_view closingSections) {
+  std::string out;
+  AppendHtmlReport(out, sheet, explanations, closingSections, {});
   return out;
+}
+
+void WriteHtmlReport(std::ostream& stream, const NormSheet& sheet,
+                     const ExplanationTrace* explanations, std::string_view closingSections) {
+  std::string out;
+  const Pass pass = [&stream](std::string& text) {
+    if (text.size() < kPiece) return;
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
+  };
+  AppendHtmlReport(out, sheet, explanations, closingSections, pass);
+  stream.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 }  // namespace tch::report

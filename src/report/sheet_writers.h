@@ -68,6 +68,11 @@ inline constexpr std::string_view kCsvHeader[] = {"Пункт", "Строка", 
 // the measured values say) and the block to sign.
 std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations = nullptr,
                        std::string_view closingSections = {});
+// HtmlReport written to `out` in pieces as they are made: a long route's
+// rows are not held whole.
+void WriteHtmlReport(std::ostream& out, const NormSheet& sheet,
+                     const ExplanationTrace* explanations = nullptr,
+                     std::string_view closingSections = {});
 
 // The title of a protocol of measurements.
 inline constexpr std::string_view kProtocolTitle = "Протокол измерений";
