@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "norms/calculation_context.h"
 #include "route/station.h"
 
@@ -28,5 +30,10 @@ void CalculatePhaseJitter(const Station* head, CalculationContext& context);    
 // 2.7, 2.9, 3.7, 3.4, 3.5, 3.6, 3.2). An error ends the run at once and
 // propagates; cells set before it keep their texts.
 void RunNormCalculators(const Station* head, CalculationContext& context);
+
+// What a shell runs over a complete Route to fill the result cells:
+// RunNormCalculators, or the same with the run recorded around it (the norm
+// sheet's source), or a test's own sequence in its place.
+using NormCalculation = std::function<void(const Station* head, CalculationContext& context)>;
 
 }  // namespace tch

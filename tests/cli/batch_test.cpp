@@ -1,4 +1,4 @@
-// Many route files in one call of tch-norms-cli (in process, through RunCli):
+// Many route files in one call of tch-norms-cli (in process, through RunCliProcess):
 // the order, each route reported as a call with it alone reports it, a
 // refused or failing route in its own place, the exit status the worst of
 // the routes', and a norm table edited between two routes of one call.

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ProgramRun;
-using test::RunCli;
+using test::RunCliProcess;
 using test::WriteBytes;
 
 const fs::path kSource = TCH_SOURCE_DIR;
@@ -50,7 +50,7 @@ struct Files {
   }
   ProgramRun Run(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--data-root", kSource.string()});
-    return RunCli(dir.root(), args);
+    return RunCliProcess(dir.root(), args);
   }
 };
 
@@ -124,8 +124,7 @@ TEST(CliChannelDetails, CsvHasTheGivenFieldsAmongItsNotesAndHtmlEscapesThem) {
   const Files files;
   const ProgramRun csv = files.Run({"--format", "csv", files.route});
   ASSERT_EQ(csv.status, 0) << csv.err;
-  EXPECT_NE(csv.out.find("\r\nКанал;Москва – Тверь, кан. 12\r\n"), std::string::npos)
-      << csv.out;
+  EXPECT_NE(csv.out.find("\r\nКанал;Москва – Тверь, кан. 12\r\n"), std::string::npos) << csv.out;
   EXPECT_NE(csv.out.find("\r\nОрганизация;\"ЛАЦ \"\"Связь\"\" & Ко\"\r\n"), std::string::npos)
       << csv.out;
   const ProgramRun html = files.Run({"--format", "html", files.route});

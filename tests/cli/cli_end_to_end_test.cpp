@@ -21,10 +21,10 @@
 #include "cli_program.h"
 #include "json_cell_order.h"
 #include "norms/result_sheet.h"
-#include "refused_routes.h"
 #include "report.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
+#include "support/refused_routes.h"
 #include "text/code_page.h"
 
 namespace tch {
@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 using test::ProgramRun;
 using test::Quoted;
 using test::ReadBytes;
-using test::RunCli;
+using test::RunCliProcess;
 using test::WriteBytes;
 
 // The JSON output as python3 reads it (strict UTF-8, strict JSON), handed
@@ -143,7 +143,7 @@ TEST(CliCall, HelpAndVersion) {
   test::TempDataDir dir;
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"route.csv", "--help"}, {"--version", "--help"}}) {
-    const ProgramRun run = RunCli(dir.root(), args);
+    const ProgramRun run = RunCliProcess(dir.root(), args);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(
         run.out.starts_with("Usage: tch-norms-cli [--format text|json|csv|html] [--output FILE]\n"
@@ -152,7 +152,7 @@ TEST(CliCall, HelpAndVersion) {
     EXPECT_NE(run.out.find("--data-root DIR"), std::string::npos);
     EXPECT_EQ(run.err, "");
   }
-  const ProgramRun version = RunCli(dir.root(), {"--version"});
+  const ProgramRun version = RunCliProcess(dir.root(), {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("tch-norms-cli ") + TCH_VERSION + "\n");
   EXPECT_EQ(version.err, "");
@@ -185,12 +185,12 @@ TEST(CliCall, BadCallsExitWithTwoAndPrintNothing) {
     std::string joined;
     for (const auto& a : call.args) joined += a + " ";
     SCOPED_TRACE(joined);
-    const ProgramRun run = RunCli(dir.root(), call.args);
+    const ProgramRun run = RunCliProcess(dir.root(), call.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(call.message), std::string::npos) << run.err;
   }
-  const ProgramRun missing = RunCli(dir.root(), {"missing.csv"});
+  const ProgramRun missing = RunCliProcess(dir.root(), {"missing.csv"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, "");
   EXPECT_TRUE(
@@ -209,7 +209,8 @@ TEST(CliRefusal, EveryRefusedRouteFileExitsWithTwoAndOneLineNamingFileAndLine) {
     }
     dir.Write("route.csv", bytes);
     json = !json;  // both formats, alternately
-    const ProgramRun run = RunCli(dir.root(), {"--format", json ? "json" : "text", "route.csv"});
+    const ProgramRun run =
+        RunCliProcess(dir.root(), {"--format", json ? "json" : "text", "route.csv"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with("route.csv:" + refused.message)) << run.err;
@@ -217,7 +218,7 @@ TEST(CliRefusal, EveryRefusedRouteFileExitsWithTwoAndOneLineNamingFileAndLine) {
     EXPECT_TRUE(run.err.ends_with("\n"));
   }
   // From standard input the file is named <stdin>.
-  const ProgramRun run = RunCli(dir.root(), {"-"}, "21153;Оконечная;ТЧ;;СИП-60;К-61;100\n");
+  const ProgramRun run = RunCliProcess(dir.root(), {"-"}, "21153;Оконечная;ТЧ;;СИП-60;К-61;100\n");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "<stdin>:1: поле 6 (линия): \"К-61\" нет в списке линейного оборудования\n");
@@ -230,10 +231,11 @@ TEST(CliRun, MissingTableEndsTheRunWithItsMessageAndTheError) {
   for (const bool fromStdin : {false, true}) {
     SCOPED_TRACE(fromStdin ? "stdin" : "file");
     const ProgramRun run =
-        fromStdin ? RunCli(dir.root(), {"--format", "json", "--data-root", empty.root(), "-"},
-                           kTwoStations)
-                  : RunCli(dir.root(),
-                           {"--data-root=" + empty.root().string(), "--format=json", "route.csv"});
+        fromStdin
+            ? RunCliProcess(dir.root(), {"--format", "json", "--data-root", empty.root(), "-"},
+                            kTwoStations)
+            : RunCliProcess(dir.root(),
+                            {"--data-root=" + empty.root().string(), "--format=json", "route.csv"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T2Missing + "\ntch-norms-cli: " +
                            SearchedUnderOption(empty.root()) + "\ntch-norms-cli: " + kListIndex +
@@ -247,7 +249,7 @@ TEST(CliRun, MissingTableEndsTheRunWithItsMessageAndTheError) {
   }
   // The text report too is printed in full, with the message and the error
   // at its end.
-  const ProgramRun text = RunCli(dir.root(), {"--data-root", empty.root(), "route.csv"});
+  const ProgramRun text = RunCliProcess(dir.root(), {"--data-root", empty.root(), "route.csv"});
   EXPECT_EQ(text.status, 1);
   const std::vector<std::string> lines = Lines(FiguresPart(text.out));
   ASSERT_GE(lines.size(), 4u);
@@ -288,7 +290,7 @@ class CliFrequencyResponseTable : public ::testing::Test {
 
 TEST_F(CliFrequencyResponseTable, JsonHoldsTheCellsSetBeforeTheError) {
   const ProgramRun run =
-      RunCli(dir.root(), {"--format", "json", "--data-root", data.root(), "route.csv"});
+      RunCliProcess(dir.root(), {"--format", "json", "--data-root", data.root(), "route.csv"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "tch-norms-cli: " + kP1T8Missing + "\ntch-norms-cli: " +
                          SearchedUnderOption(data.root()) + "\ntch-norms-cli: " + kListIndex +
@@ -301,7 +303,7 @@ TEST_F(CliFrequencyResponseTable, JsonHoldsTheCellsSetBeforeTheError) {
 
   // Without --data-root the tables are looked up under the working directory.
   data.Write("route.csv", kTwoStations);
-  const ProgramRun here = RunCli(data.root(), {"--format", "json", "route.csv"});
+  const ProgramRun here = RunCliProcess(data.root(), {"--format", "json", "route.csv"});
   EXPECT_EQ(here.status, 1);
   const std::optional<Parsed> parsedHere = ReadJson(here.out);
   ASSERT_TRUE(parsedHere) << here.out;
@@ -312,7 +314,7 @@ TEST_F(CliFrequencyResponseTable, JsonHoldsTheCellsSetBeforeTheError) {
 }
 
 TEST_F(CliFrequencyResponseTable, TextReportShowsTheTableAsAlignedColumns) {
-  const ProgramRun run = RunCli(dir.root(), {"--data-root", data.root(), "route.csv"});
+  const ProgramRun run = RunCliProcess(dir.root(), {"--data-root", data.root(), "route.csv"});
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> lines = Lines(run.out);
   for (const std::string& line : lines) EXPECT_LE(cli::DisplayWidth(line), 80u) << line;
@@ -357,7 +359,7 @@ TEST(CliExamples, AreAcceptedAndStopAtTheFirstMissingTable) {
   ASSERT_GE(examples.size(), 4u);
   for (const fs::path& example : examples) {
     SCOPED_TRACE(example.filename().string());
-    const ProgramRun run = RunCli(empty.root(), {"--format", "json", example.string()});
+    const ProgramRun run = RunCliProcess(empty.root(), {"--format", "json", example.string()});
     EXPECT_EQ(run.status, 1) << run.err;
     const std::optional<Parsed> parsed = ReadJson(run.out);
     ASSERT_TRUE(parsed) << run.out;
@@ -381,7 +383,7 @@ TEST(CliExamples, ComputeInFullWithTheShippedTables) {
   ASSERT_TRUE(fs::is_directory(root / "DATA"));
   for (const fs::path& example : Examples()) {
     SCOPED_TRACE(example.filename().string());
-    const ProgramRun run = RunCli(root, {"--format", "json", example.string()});
+    const ProgramRun run = RunCliProcess(root, {"--format", "json", example.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::optional<Parsed> parsed = ReadJson(run.out);
@@ -405,7 +407,7 @@ TEST(CliRun, FullMixedRouteInJsonSetsEveryCell) {
   test::TempDataDir data;
   test::WriteMixedRouteTables(data);
   data.Write("route.csv", test::MixedRouteFile());
-  const ProgramRun run = RunCli(data.root(), {"--format", "json", "route.csv"});
+  const ProgramRun run = RunCliProcess(data.root(), {"--format", "json", "route.csv"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::optional<Parsed> parsed = ReadJson(run.out);
@@ -450,15 +452,16 @@ TEST(CliDataRoot, OptionThenEnvironmentThenWorkingDirectory) {
     EXPECT_EQ(run.status, 0) << run.err;
     return parsed ? parsed->dataRoot : std::string();
   };
-  EXPECT_EQ(dataRootOf(RunCli(here.root(), {"--format=json", "route.csv"})), here.root().string());
+  EXPECT_EQ(dataRootOf(RunCliProcess(here.root(), {"--format=json", "route.csv"})),
+            here.root().string());
   {
     const ScopedVariable variable("TCH_NORMS_DATA", fromEnvironment.root().string());
-    EXPECT_EQ(dataRootOf(RunCli(here.root(), {"--format=json", "route.csv"})),
+    EXPECT_EQ(dataRootOf(RunCliProcess(here.root(), {"--format=json", "route.csv"})),
               fromEnvironment.root().string());
-    EXPECT_EQ(dataRootOf(RunCli(here.root(), {"--format=json", "--data-root",
-                                              fromOption.root().string(), "route.csv"})),
+    EXPECT_EQ(dataRootOf(RunCliProcess(here.root(), {"--format=json", "--data-root",
+                                                     fromOption.root().string(), "route.csv"})),
               fromOption.root().string());
-    const ProgramRun text = RunCli(here.root(), {"route.csv"});
+    const ProgramRun text = RunCliProcess(here.root(), {"route.csv"});
     EXPECT_NE(text.out.find("Нормативные таблицы: " + fromEnvironment.root().string() +
                             " (TCH_NORMS_DATA)"),
               std::string::npos)
@@ -467,13 +470,13 @@ TEST(CliDataRoot, OptionThenEnvironmentThenWorkingDirectory) {
   {
     // An empty variable counts as unset.
     const ScopedVariable variable("TCH_NORMS_DATA", "");
-    EXPECT_EQ(dataRootOf(RunCli(here.root(), {"--format=json", "route.csv"})),
+    EXPECT_EQ(dataRootOf(RunCliProcess(here.root(), {"--format=json", "route.csv"})),
               here.root().string());
   }
   {
     // A variable naming no folder is a bad call, like --data-root.
     const ScopedVariable variable("TCH_NORMS_DATA", "no/such/dir");
-    const ProgramRun run = RunCli(here.root(), {"route.csv"});
+    const ProgramRun run = RunCliProcess(here.root(), {"route.csv"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with("tch-norms-cli: TCH_NORMS_DATA=" +

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/fixtures.h"
 
 namespace tch::test {
@@ -20,18 +21,6 @@ struct ProgramRun {
   int status = -1;
   std::string out, err;
 };
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // A shell word for `arg`.
 inline std::string Quoted(const std::string& arg) {
@@ -54,8 +43,9 @@ inline ProgramRun RunCaptured(const std::string& command, const std::filesystem:
 }
 
 // Runs the program in `cwd` with `args`, `input` on standard input.
-inline ProgramRun RunCli(const std::filesystem::path& cwd, const std::vector<std::string>& args,
-                         const std::string& input = "") {
+inline ProgramRun RunCliProcess(const std::filesystem::path& cwd,
+                                const std::vector<std::string>& args,
+                                const std::string& input = "") {
   TempDataDir io;
   WriteBytes(io.root() / "in", input);
   std::string command = "cd " + Quoted(cwd.string()) + " && " + Quoted(TCH_CLI_PATH);

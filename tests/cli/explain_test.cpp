@@ -24,8 +24,8 @@ TEST(CliExplain, TextReportExplainsEachClauseAfterItAndIsUnchangedWithout) {
   TempDataDir data;
   WriteMixedRouteTables(data);
   data.Write("route.csv", MixedRouteFile());
-  const ProgramRun plain = RunCli(data.root(), {"route.csv"});
-  const ProgramRun explained = RunCli(data.root(), {"--explain", "route.csv"});
+  const ProgramRun plain = RunCliProcess(data.root(), {"route.csv"});
+  const ProgramRun explained = RunCliProcess(data.root(), {"--explain", "route.csv"});
   ASSERT_EQ(plain.status, 0) << plain.err;
   ASSERT_EQ(explained.status, 0) << explained.err;
   EXPECT_EQ(plain.out.find("Как получено"), std::string::npos);
@@ -81,8 +81,9 @@ TEST(CliExplain, JsonHasExplanationsKeyedByClauseWithTheirCells) {
   TempDataDir data;
   WriteMixedRouteTables(data);
   data.Write("route.csv", MixedRouteFile());
-  const ProgramRun plain = RunCli(data.root(), {"--format", "json", "route.csv"});
-  const ProgramRun explained = RunCli(data.root(), {"--format=json", "--explain", "route.csv"});
+  const ProgramRun plain = RunCliProcess(data.root(), {"--format", "json", "route.csv"});
+  const ProgramRun explained =
+      RunCliProcess(data.root(), {"--format=json", "--explain", "route.csv"});
   ASSERT_EQ(explained.status, 0) << explained.err;
   const auto json = nlohmann::ordered_json::parse(explained.out);
   const auto without = nlohmann::ordered_json::parse(plain.out);
@@ -115,8 +116,9 @@ TEST(CliExplain, HtmlSheetHasTheAppendixOnlyWithTheOption) {
   TempDataDir data;
   WriteMixedRouteTables(data);
   data.Write("route.csv", MixedRouteFile());
-  const ProgramRun plain = RunCli(data.root(), {"--format", "html", "route.csv"});
-  const ProgramRun explained = RunCli(data.root(), {"--format", "html", "--explain", "route.csv"});
+  const ProgramRun plain = RunCliProcess(data.root(), {"--format", "html", "route.csv"});
+  const ProgramRun explained =
+      RunCliProcess(data.root(), {"--format", "html", "--explain", "route.csv"});
   ASSERT_EQ(explained.status, 0) << explained.err;
   const std::string heading = "<h2>Приложение. Как получены нормы</h2>";
   EXPECT_EQ(plain.out.find(heading), std::string::npos);

@@ -120,11 +120,12 @@ struct CliRun {
   double seconds = 0;
 };
 
-CliRun RunCli(const fs::path& dataRoot, const fs::path& routeFile) {
+CliRun RunCliProcess(const fs::path& dataRoot, const fs::path& routeFile) {
   const auto start = std::chrono::steady_clock::now();
   CliRun run;
-  run.program = test::RunCli(routeFile.parent_path(), {"--format", "json", "--data-root",
-                                                       dataRoot.string(), routeFile.string()});
+  run.program = test::RunCliProcess(
+      routeFile.parent_path(),
+      {"--format", "json", "--data-root", dataRoot.string(), routeFile.string()});
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return run;
 }
@@ -135,7 +136,7 @@ void ComputeBothWays(const std::string& routeText, const fs::path& dataRoot, Res
   const fs::path routeFile = files.root() / "long.csv";
   WriteBytes(routeFile, routeText);
 
-  const CliRun run = RunCli(dataRoot, routeFile);
+  const CliRun run = RunCliProcess(dataRoot, routeFile);
   EXPECT_EQ(run.program.status, 0) << run.program.err;
   EXPECT_LT(run.seconds, kTimeLimitSeconds);
   std::cout << "[ timing   ] " << kStations << " stations through tch-norms-cli: " << run.seconds

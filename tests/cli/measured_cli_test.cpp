@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProgramRun;
 using test::Quoted;
-using test::RunCli;
+using test::RunCliProcess;
 using test::WriteBytes;
 
 const fs::path kSource = TCH_SOURCE_DIR;
@@ -57,8 +57,8 @@ print('ok')
 
 TEST(CliMeasured, ExampleFailsSomeNormsExitsThreeWithTheVerdictsInJson) {
   test::TempDataDir dir;
-  const ProgramRun run = RunCli(dir.root(), {"--data-root", kSource.string(), "--format", "json",
-                                             "--measured", kMeasured, kRoute});
+  const ProgramRun run = RunCliProcess(dir.root(), {"--data-root", kSource.string(), "--format",
+                                                    "json", "--measured", kMeasured, kRoute});
   EXPECT_EQ(run.status, 3) << run.err;
   EXPECT_EQ(run.err, "");
   WriteBytes(dir.root() / "out.json", run.out);
@@ -73,7 +73,7 @@ TEST(CliMeasured, ExampleFailsSomeNormsExitsThreeWithTheVerdictsInJson) {
 TEST(CliMeasured, TextReportHasTheProtocolAfterTheNorms) {
   test::TempDataDir dir;
   const ProgramRun run =
-      RunCli(dir.root(), {"--data-root", kSource.string(), "--measured", kMeasured, kRoute});
+      RunCliProcess(dir.root(), {"--data-root", kSource.string(), "--measured", kMeasured, kRoute});
   EXPECT_EQ(run.status, 3) << run.err;
   const std::size_t protocol = run.out.find("Протокол измерений\n------------------\n");
   ASSERT_NE(protocol, std::string::npos) << run.out;
@@ -125,9 +125,9 @@ print('ok')
 TEST(CliMeasured, CsvAndHtmlSheetsCarryTheVerdicts) {
   test::TempDataDir dir;
   for (const char* format : {"csv", "html"}) {
-    const ProgramRun run =
-        RunCli(dir.root(), {"--data-root", kSource.string(), "--format", format, "--output",
-                            std::string("sheet.") + format, "--measured", kMeasured, kRoute});
+    const ProgramRun run = RunCliProcess(
+        dir.root(), {"--data-root", kSource.string(), "--format", format, "--output",
+                     std::string("sheet.") + format, "--measured", kMeasured, kRoute});
     EXPECT_EQ(run.status, 3) << format << run.err;
   }
   WriteBytes(dir.root() / "check.py", kCheckSheets);
@@ -140,8 +140,8 @@ TEST(CliMeasured, CsvAndHtmlSheetsCarryTheVerdicts) {
 TEST(CliMeasured, ExitsZeroWhenEveryMeasuredValueMeetsItsNorm) {
   test::TempDataDir dir;
   WriteBytes(dir.root() / "good.txt", "2.7;52\n2.4;300;2,81\n3.3;ни разу\n");
-  const ProgramRun run =
-      RunCli(dir.root(), {"--data-root", kSource.string(), "--measured", "good.txt", kRoute});
+  const ProgramRun run = RunCliProcess(
+      dir.root(), {"--data-root", kSource.string(), "--measured", "good.txt", kRoute});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Измеренные значения нормам соответствуют."), std::string::npos);
 }
@@ -151,7 +151,7 @@ TEST(CliMeasured, OneFailingValueIsEnoughToExitThree) {
   // 2,9 against the 2,68 of 2.4 at 3400 Hz; the other values meet theirs.
   WriteBytes(dir.root() / "one.txt", "2.7;52\n2.4;3400;2,9\n3.3;ни разу\n");
   const ProgramRun run =
-      RunCli(dir.root(), {"--data-root", kSource.string(), "--measured", "one.txt", kRoute});
+      RunCliProcess(dir.root(), {"--data-root", kSource.string(), "--measured", "one.txt", kRoute});
   EXPECT_EQ(run.status, 3) << run.err;
   EXPECT_NE(run.out.find("Канал нормам не соответствует"), std::string::npos) << run.out;
 }
@@ -160,18 +160,18 @@ TEST(CliMeasured, RefusedMeasurementsFileIsABadCallAndNothingIsChecked) {
   test::TempDataDir dir;
   WriteBytes(dir.root() / "bad.txt", "2.7;52\n2.4;1020;0\n");
   const ProgramRun run =
-      RunCli(dir.root(), {"--data-root", kSource.string(), "--measured", "bad.txt", kRoute});
+      RunCliProcess(dir.root(), {"--data-root", kSource.string(), "--measured", "bad.txt", kRoute});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "tch-norms-cli: bad.txt:2: неизвестный ключ: значение пункта 2.4 на 1020 Гц опорное, "
             "всегда 0: его не измеряют\n");
-  const ProgramRun missing =
-      RunCli(dir.root(), {"--data-root", kSource.string(), "--measured", "none.txt", kRoute});
+  const ProgramRun missing = RunCliProcess(
+      dir.root(), {"--data-root", kSource.string(), "--measured", "none.txt", kRoute});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err,
             "tch-norms-cli: none.txt: не удаётся открыть: нет такого файла или папки\n");
-  const ProgramRun noValue = RunCli(dir.root(), {"--measured"});
+  const ProgramRun noValue = RunCliProcess(dir.root(), {"--measured"});
   EXPECT_EQ(noValue.status, 2);
   EXPECT_TRUE(noValue.err.starts_with("tch-norms-cli: у параметра --measured нет значения\n"))
       << noValue.err;
@@ -179,7 +179,7 @@ TEST(CliMeasured, RefusedMeasurementsFileIsABadCallAndNothingIsChecked) {
 
 TEST(CliMeasured, StoppedCalculationExitsOneNotThree) {
   test::TempDataDir empty;  // no tables: the run stops at the first one
-  const ProgramRun run = RunCli(empty.root(), {"--measured", kMeasured, kRoute});
+  const ProgramRun run = RunCliProcess(empty.root(), {"--measured", kMeasured, kRoute});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.out.find("Протокол измерений"), std::string::npos);
 }

@@ -34,7 +34,7 @@ struct OutputCase {
 
 std::string CsvReport(const fs::path& dir) {
   const test::ProgramRun run =
-      test::RunCli(dir, {"--format", "csv", "--data-root", kSource.string(), "route.csv"});
+      test::RunCliProcess(dir, {"--format", "csv", "--data-root", kSource.string(), "route.csv"});
   EXPECT_EQ(run.status, 0) << run.err;
   return run.out;
 }
@@ -156,7 +156,7 @@ TEST(OutputFile, AFullDiskLeavesTheOldReportWhole) {
   test::WriteBytes(disk.root() / "sheet.html", "<p>old</p>\n");
   test::FillDisk(disk.root(), 8 * 1024);
   const std::string before = test::ReadBytes(disk.root() / "sheet.html");
-  const test::ProgramRun run = test::RunCli(
+  const test::ProgramRun run = test::RunCliProcess(
       disk.root(), {"--format", "html", "--output", "sheet.html", "--data-root", kSource.string(),
                     (kSource / "examples" / "mixed_analog_digital.csv").string()});
   EXPECT_EQ(run.status, 2);

@@ -15,7 +15,7 @@ namespace tch {
 namespace {
 
 using test::ProgramRun;
-using test::RunCli;
+using test::RunCliProcess;
 
 const std::string kTwoStations =
     "21153;Оконечная;ТЧ;;СИП-60;К-60;250\n"
@@ -55,7 +55,7 @@ class Payloads : public ::testing::Test {
                  const std::string& routeFile = "route.csv") const {
     std::vector<std::string> args = options;
     args.insert(args.end(), {"--data-root", data.root().string(), routeFile});
-    return RunCli(dir.root(), args);
+    return RunCliProcess(dir.root(), args);
   }
 
   test::TempDataDir data;
@@ -107,13 +107,13 @@ TEST_F(Payloads, TextReportExplanationsAndMessagesCannotSteerTheTerminal) {
     EXPECT_NE(run.out.find("=1+1 \\x1B]0;x\\x07 \\xFF\\xFE end"), std::string::npos);
   }
   // A file name in a batch heading, in "Файл трассы:" and in a refusal.
-  const ProgramRun batch =
-      RunCli(dir.root(), {"--data-root", data.root().string(), "\x1B[31mred.csv", "nothing.csv"});
+  const ProgramRun batch = RunCliProcess(
+      dir.root(), {"--data-root", data.root().string(), "\x1B[31mred.csv", "nothing.csv"});
   EXPECT_FALSE(HoldsTerminalControl(batch.out)) << batch.out;
   EXPECT_FALSE(HoldsTerminalControl(batch.err)) << batch.err;
   EXPECT_NE(batch.out.find("==> \\x1B[31mred.csv <=="), std::string::npos) << batch.out;
   EXPECT_NE(batch.out.find("Файл трассы: \\x1B[31mred.csv"), std::string::npos);
-  const ProgramRun refused = RunCli(dir.root(), {"\x1B]0;x\x07missing.csv"});
+  const ProgramRun refused = RunCliProcess(dir.root(), {"\x1B]0;x\x07missing.csv"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_FALSE(HoldsTerminalControl(refused.err)) << refused.err;
   EXPECT_NE(refused.err.find("\\x1B]0;x\\x07missing.csv"), std::string::npos) << refused.err;

@@ -13,10 +13,10 @@ namespace tch {
 namespace {
 
 using test::ProgramRun;
-using test::RunCli;
+using test::RunCliProcess;
 
 TEST(CheckTablesCli, ShippedTablesPassWithFortySimpleSections) {
-  const ProgramRun run = RunCli(TCH_SOURCE_DIR, {"--check-tables"});
+  const ProgramRun run = RunCliProcess(TCH_SOURCE_DIR, {"--check-tables"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(run.out.starts_with("Проверка нормативных таблиц\nПапка таблиц: ")) << run.out;
@@ -36,7 +36,7 @@ TEST(CheckTablesCli, ADamagedCopyNamesEveryDamagedFieldAndExitsOne) {
   tables.SetField("DATA\\Psof_M_Shum\\P1T14.TXT", 13, 1, "-1,5");
   tables.Remove("data\\G_V_P\\p1t13.txt");
   const ProgramRun run =
-      RunCli(TCH_SOURCE_DIR, {"--check-tables", "--data-root", tables.root().string()});
+      RunCliProcess(TCH_SOURCE_DIR, {"--check-tables", "--data-root", tables.root().string()});
   EXPECT_EQ(run.status, 1);
   for (const char* line :
        {"\nDATA\\A_CH_H\\P1T3.TXT:4:22: «abc» показывается без преобразования",
@@ -47,7 +47,7 @@ TEST(CheckTablesCli, ADamagedCopyNamesEveryDamagedFieldAndExitsOne) {
         "таблицы позволяют рассчитать трассы до 21 простого участка\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 
-  const ProgramRun json = RunCli(
+  const ProgramRun json = RunCliProcess(
       TCH_SOURCE_DIR, {"--check-tables", "--format=json", "--data-root", tables.root().string()});
   EXPECT_EQ(json.status, 1);
   const auto report = nlohmann::json::parse(json.out);
@@ -65,7 +65,7 @@ TEST(CheckTablesCli, ADamagedCopyNamesEveryDamagedFieldAndExitsOne) {
 }
 
 TEST(CheckTablesCli, ShippedTablesInJsonHaveNoProblems) {
-  const ProgramRun run = RunCli(TCH_SOURCE_DIR, {"--check-tables", "--format", "json"});
+  const ProgramRun run = RunCliProcess(TCH_SOURCE_DIR, {"--check-tables", "--format", "json"});
   EXPECT_EQ(run.status, 0) << run.err;
   const auto report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["complete"], true);
@@ -92,12 +92,12 @@ TEST(CheckTablesCli, BadCallsExitTwo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
-    const ProgramRun run = RunCli(TCH_SOURCE_DIR, c.args);
+    const ProgramRun run = RunCliProcess(TCH_SOURCE_DIR, c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
-  const ProgramRun help = RunCli(TCH_SOURCE_DIR, {"--help"});
+  const ProgramRun help = RunCliProcess(TCH_SOURCE_DIR, {"--help"});
   EXPECT_NE(help.out.find("--check-tables"), std::string::npos);
 }
 

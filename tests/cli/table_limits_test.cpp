@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::ProgramRun;
-using test::RunCli;
+using test::RunCliProcess;
 
 const std::string kTwoStations =
     "21153;Оконечная;ТЧ;;СИП-60;К-60;250\n"
@@ -76,12 +76,13 @@ TEST(TableLimits, ATableNotReadSaysWhyInTheRunAndInTheCheck) {
       std::cerr << "WARNING: " << c.name << " cannot be made here (run as root?); skipped\n";
       continue;
     }
-    const ProgramRun run = RunCli(data.root(), {"--data-root", data.root().string(), "route.csv"});
+    const ProgramRun run =
+        RunCliProcess(data.root(), {"--data-root", data.root().string(), "route.csv"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(std::string("tch-norms-cli: ") + c.message + "\n"), std::string::npos)
         << run.err;
     const ProgramRun check =
-        RunCli(data.root(), {"--check-tables", "--data-root", data.root().string()});
+        RunCliProcess(data.root(), {"--check-tables", "--data-root", data.root().string()});
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.out.find(c.check), std::string::npos) << check.out;
   }

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ProgramRun;
-using test::RunCli;
+using test::RunCliProcess;
 
 std::vector<std::string> LinesWith(const std::string& text, std::string_view mark) {
   std::vector<std::string> lines;
@@ -37,8 +37,8 @@ TEST(CompareTablesCli, ListsExactlyTheThreeSlipsAndNoneForTheSameFigureInAnother
   second.SetField("DATA\\Psof_M_Shum\\P1T15a.TXT", 20, 1, "3,5");
   second.SetField("DATA\\Psof_M_Shum\\P1T14.TXT", 12, 1, "2,80");   // shipped 2,8
   first.SetField("DATA\\Psof_M_Shum\\P1T20.TXT", 3, 1, " 8950,0");  // shipped 8950,00
-  const ProgramRun run =
-      RunCli(TCH_SOURCE_DIR, {"--compare-tables", first.root().string(), second.root().string()});
+  const ProgramRun run = RunCliProcess(
+      TCH_SOURCE_DIR, {"--compare-tables", first.root().string(), second.root().string()});
   EXPECT_EQ(run.status, 1) << run.err;
   const std::vector<std::string> differences = LinesWith(run.out, " ≠ ");
   ASSERT_EQ(differences.size(), 3u) << run.out;
@@ -49,8 +49,9 @@ TEST(CompareTablesCli, ListsExactlyTheThreeSlipsAndNoneForTheSameFigureInAnother
       << differences[2];
   EXPECT_NE(run.out.find("; различий: 3\n"), std::string::npos) << run.out;
 
-  const ProgramRun json = RunCli(TCH_SOURCE_DIR, {"--compare-tables", first.root().string(),
-                                                  second.root().string(), "--format", "json"});
+  const ProgramRun json = RunCliProcess(
+      TCH_SOURCE_DIR,
+      {"--compare-tables", first.root().string(), second.root().string(), "--format", "json"});
   EXPECT_EQ(json.status, 1);
   const auto report = nlohmann::json::parse(json.out);
   EXPECT_EQ(report["same"], false);
@@ -59,7 +60,7 @@ TEST(CompareTablesCli, ListsExactlyTheThreeSlipsAndNoneForTheSameFigureInAnother
   EXPECT_EQ(report["differences"][0]["second"], "0,81");
 
   const ProgramRun same =
-      RunCli(TCH_SOURCE_DIR, {"--compare-tables", first.root().string(), TCH_SOURCE_DIR});
+      RunCliProcess(TCH_SOURCE_DIR, {"--compare-tables", first.root().string(), TCH_SOURCE_DIR});
   EXPECT_EQ(same.status, 0) << same.out;
   EXPECT_NE(same.out.find("; различий: 0\n"), std::string::npos) << same.out;
 }
@@ -74,7 +75,7 @@ TEST(CompareTablesCli, RefusesCallsItCannotAnswer) {
       {"--list-table-sets", "route.csv"},
   };
   for (const std::vector<std::string>& call : calls) {
-    const ProgramRun run = RunCli(TCH_SOURCE_DIR, call);
+    const ProgramRun run = RunCliProcess(TCH_SOURCE_DIR, call);
     EXPECT_EQ(run.status, 2) << call.back() << "\n" << run.out;
     EXPECT_EQ(run.out, "");
   }
@@ -84,7 +85,7 @@ TEST(CheckTablesCli, AWorkedExampleNamesTheMistypedFieldAndFailsTheCheck) {
   const test::ShippedTablesCopy tables;
   tables.SetField("data\\a_ch_h\\p1t7.txt", 2, 1, "0,41");  // a well-formed slip
   const ProgramRun run =
-      RunCli(TCH_SOURCE_DIR, {"--check-tables", "--data-root", tables.root().string()});
+      RunCliProcess(TCH_SOURCE_DIR, {"--check-tables", "--data-root", tables.root().string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("\nИтого: таблиц 15, ошибок 0\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  mixed_radio_relay.expected.txt:4: 2.4;600: в документе «0,56», "
@@ -93,7 +94,7 @@ TEST(CheckTablesCli, AWorkedExampleNamesTheMistypedFieldAndFailsTheCheck) {
       << run.out;
   EXPECT_NE(run.out.find("data\\a_ch_h\\p1t7.txt:2:1 «0,41»"), std::string::npos) << run.out;
 
-  const ProgramRun json = RunCli(
+  const ProgramRun json = RunCliProcess(
       TCH_SOURCE_DIR, {"--check-tables", "--format=json", "--data-root", tables.root().string()});
   EXPECT_EQ(json.status, 1);
   const auto examples = nlohmann::json::parse(json.out)["examples"];
@@ -106,7 +107,8 @@ TEST(CheckTablesCli, AWorkedExampleNamesTheMistypedFieldAndFailsTheCheck) {
 
 TEST(ListTableSetsCli, ShowsEachSetWithItsManifest) {
   const test::TempDataDir cwd;
-  const ProgramRun run = RunCli(cwd.root(), {"--list-table-sets", "--data-root", TCH_SOURCE_DIR});
+  const ProgramRun run =
+      RunCliProcess(cwd.root(), {"--list-table-sets", "--data-root", TCH_SOURCE_DIR});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("1. " + std::string(TCH_SOURCE_DIR) +
                          " (--data-root) — используется\n"
@@ -117,7 +119,7 @@ TEST(ListTableSetsCli, ShowsEachSetWithItsManifest) {
 
   const test::ShippedTablesCopy copy;
   fs::remove(copy.root() / "DATA" / "SET.txt");
-  const ProgramRun json = RunCli(
+  const ProgramRun json = RunCliProcess(
       cwd.root(), {"--list-table-sets", "--format=json", "--data-root", copy.root().string()});
   EXPECT_EQ(json.status, 0);
   const auto sets = nlohmann::json::parse(json.out)["table_sets"];

@@ -24,20 +24,16 @@
 #include "io/temporary_files.h"
 #include "io/write_buffer.h"
 #include "io/write_faults.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "support/small_tmpfs.h"
 
 namespace tch::io {
 namespace {
 
-namespace fs = std::filesystem;
+using tch::test::ReadBytes;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+namespace fs = std::filesystem;
 
 void Put(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -67,7 +63,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     if (S_ISLNK(s.st_mode)) {
       seen = "link to " + fs::read_symlink(entry.path()).string();
     } else if (S_ISREG(s.st_mode)) {
-      seen = "file " + std::to_string(s.st_mode & 07777) + " " + Read(entry.path());
+      seen = "file " + std::to_string(s.st_mode & 07777) + " " + ReadBytes(entry.path());
     } else {
       seen = "special " + std::to_string(s.st_mode & S_IFMT);
     }
@@ -172,7 +168,7 @@ std::vector<Case> Cases() {
        },
        std::nullopt, "sheet.csv", std::nullopt,
        [](const fs::path& d) {
-         EXPECT_EQ(Read(d / "other.csv"), kNew);
+         EXPECT_EQ(ReadBytes(d / "other.csv"), kNew);
          EXPECT_EQ(InodeOf(d / "other.csv"), InodeOf(d / "sheet.csv"));
          EXPECT_EQ(ModeOf(d / "sheet.csv"), 0640u);
        }},
@@ -242,7 +238,7 @@ TEST_F(OutputFileTest, EveryTargetIsWrittenWholeOrLeftAsItWas) {
       EXPECT_EQ(Snapshot(dir.root()), before);
     } else {
       ASSERT_FALSE(failure) << *failure;
-      EXPECT_EQ(Read(c.written ? dir.root() / c.written : target), kNew);
+      EXPECT_EQ(ReadBytes(c.written ? dir.root() / c.written : target), kNew);
       // Only the written file changed (under each of its names), and no
       // temporary file is left beside it.
       std::map<std::string, std::string> after = Snapshot(dir.root());
@@ -265,7 +261,7 @@ TEST_F(OutputFileTest, APipeAndADeviceAreWrittenInPlace) {
   const fs::path pipe = dir.root() / "pipe";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::string received;
-  std::thread reader([&] { received = Read(pipe); });
+  std::thread reader([&] { received = ReadBytes(pipe); });
   WriteFile(pipe, kNew);
   reader.join();
   EXPECT_EQ(received, kNew);
@@ -298,7 +294,7 @@ TEST_F(OutputFileTest, ADescriptorAliasAppendsToTheOpenFile) {
     WriteFile(alias + std::to_string(fd), "report\n");
     ASSERT_EQ(::write(fd, "footer\n", 7), 7);
     ::close(fd);
-    EXPECT_EQ(Read(log), "header\nreport\nfooter\n");
+    EXPECT_EQ(ReadBytes(log), "header\nreport\nfooter\n");
     EXPECT_EQ(InodeOf(log), inode);
   }
   // A descriptor open for reading only is no place to write.
@@ -324,7 +320,7 @@ TEST_F(OutputFileTest, AFullSmallDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(Snapshot(disk.root()), before);
   // What fits is written.
   WriteFile(disk.root() / "sheet.pdf", "fits");
-  EXPECT_EQ(Read(disk.root() / "sheet.pdf"), "fits");
+  EXPECT_EQ(ReadBytes(disk.root() / "sheet.pdf"), "fits");
 }
 
 // Refused before anything is written: the report onto its own input.
@@ -347,7 +343,7 @@ TEST_F(OutputFileTest, TheSameFileAsAnInputIsRefused) {
   EXPECT_NO_THROW(RefuseWritingOverInput(dir.root() / "new.csv", inputs));
   Put(dir.root() / "other.csv", kOld);
   EXPECT_NO_THROW(RefuseWritingOverInput(dir.root() / "other.csv", inputs));
-  EXPECT_EQ(Read(route), kOld);
+  EXPECT_EQ(ReadBytes(route), kOld);
 }
 
 // SIGINT, SIGTERM and SIGHUP in the middle of a write end the process as
@@ -411,10 +407,10 @@ TEST_F(OutputFileTest, AStreamWritesThroughTheSameFile) {
     out << kNew << kNew;
     out.flush();
     ASSERT_TRUE(out);
-    EXPECT_EQ(Read(target), kOld);  // nothing shows until committed
+    EXPECT_EQ(ReadBytes(target), kOld);  // nothing shows until committed
     file.Commit();
   }
-  EXPECT_EQ(Read(target), kNew + kNew);
+  EXPECT_EQ(ReadBytes(target), kNew + kNew);
 
   InjectWriteFault(FaultAt(WriteStep::kWrite, ENOSPC, 10));
   OutputFile file(target);
@@ -427,7 +423,7 @@ TEST_F(OutputFileTest, AStreamWritesThroughTheSameFile) {
   ASSERT_TRUE(WriteFailureOf(out)->has_value());
   EXPECT_EQ((*WriteFailureOf(out))->reason(), "на устройстве не осталось места");
   EXPECT_THROW(file.Commit(), WriteError);
-  EXPECT_EQ(Read(target), kNew + kNew);
+  EXPECT_EQ(ReadBytes(target), kNew + kNew);
   EXPECT_EQ(Snapshot(dir.root()).size(), 1u);
 }
 

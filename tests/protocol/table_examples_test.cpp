@@ -10,19 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/fixtures.h"
 
 namespace tch::protocol {
 namespace {
 
+using tch::test::ReadBytes;
+
 namespace fs = std::filesystem;
 
 const fs::path kSource = TCH_SOURCE_DIR;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Line `line` of a table file replaced by `text`.
 void SetLine(const fs::path& file, std::size_t line, const std::string& text) {

@@ -116,7 +116,7 @@ TEST_P(RegisterCliTest, EveryCommandInEveryFormat) {
   ASSERT_EQ(Register(place, {"export-route", kInjection, "--output", exported.string()}).status, 0);
   EXPECT_EQ(ReadBytes(exported),
             reg::MakeRouteRecord(ExampleStations("two_stations_cable.csv")).text);
-  EXPECT_EQ(RunCli(TCH_SOURCE_DIR, {exported.string()}).status, 0);
+  EXPECT_EQ(RunCliProcess(TCH_SOURCE_DIR, {exported.string()}).status, 0);
 }
 
 TEST_P(RegisterCliTest, ARefusedFileStoresNothing) {

@@ -6,6 +6,7 @@
 
 #include "register/route_record.h"
 #include "route/route_file.h"
+#include "support/files.h"
 #include "support/pg_cluster.h"
 
 namespace tch::test {
@@ -24,8 +25,7 @@ RegisterPlace::RegisterPlace(TestBackend backend) : backend_(backend) {
 }
 
 std::vector<StationEntry> ExampleStations(const std::string& name) {
-  std::ifstream in(std::filesystem::path(TCH_SOURCE_DIR) / "examples" / name, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = ReadBytes(std::filesystem::path(TCH_SOURCE_DIR) / "examples" / name);
   std::vector<StationEntry> stations;
   for (RouteFileStation& station : ParseRouteFile(bytes, name))
     stations.push_back(std::move(station.entry));

@@ -84,9 +84,9 @@ std::uintmax_t SizeOf(const std::filesystem::path& file) {
 TEST(RegisterKill, AnImportKilledHalfWayLeavesTheRegisterWholeAsItWas) {
   TempDataDir dir;
   const std::filesystem::path file = dir.root() / "сеть.tchreg";
-  ASSERT_EQ(RunCli(TCH_SOURCE_DIR, {"register", file.string(), "init"}).status, 0);
+  ASSERT_EQ(RunCliProcess(TCH_SOURCE_DIR, {"register", file.string(), "init"}).status, 0);
   ASSERT_EQ(
-      RunCli(
+      RunCliProcess(
           TCH_SOURCE_DIR,
           {"register", file.string(), "add",
            (std::filesystem::path(TCH_SOURCE_DIR) / "examples" / "two_stations_cable.csv").string(),
@@ -143,7 +143,7 @@ TEST(RegisterKill, AnImportKilledHalfWayLeavesTheRegisterWholeAsItWas) {
   // And it takes the import again.
   args.resize(14);
   const std::vector<std::string> again(args.begin() + 1, args.end());
-  EXPECT_EQ(RunCli(TCH_SOURCE_DIR, again).status, 0);
+  EXPECT_EQ(RunCliProcess(TCH_SOURCE_DIR, again).status, 0);
   EXPECT_EQ(Sqlite(file, "SELECT count(*) FROM channels"), "11\n");
 }
 

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/refused_routes.h"
 #include "report/json_indented_writer.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
@@ -23,6 +22,7 @@
 #include "route/route_file_writer.h"
 #include "support/fixtures.h"
 #include "support/random_route.h"
+#include "support/refused_routes.h"
 
 namespace tch {
 namespace {

@@ -25,8 +25,8 @@ fs::path WriteSheet(const test::TempDataDir& dir, const std::string& format,
                     const std::string& name) {
   const fs::path file = dir.root() / name;
   const test::ProgramRun run =
-      test::RunCli(dir.root(), {"--format", format, "--output", file.string(), "--data-root",
-                                kSource.string(), kMixedExample.string()});
+      test::RunCliProcess(dir.root(), {"--format", format, "--output", file.string(), "--data-root",
+                                       kSource.string(), kMixedExample.string()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
@@ -145,8 +145,8 @@ TEST(SheetFormats, OutputThatCannotBeWrittenIsABadCall) {
   for (const fs::path& target : {dir.root(), dir.root() / "no" / "such" / "dir" / "sheet.csv"}) {
     SCOPED_TRACE(target.string());
     const test::ProgramRun run =
-        test::RunCli(dir.root(), {"--format", "csv", "--output", target.string(), "--data-root",
-                                  kSource.string(), kMixedExample.string()});
+        test::RunCliProcess(dir.root(), {"--format", "csv", "--output", target.string(),
+                                         "--data-root", kSource.string(), kMixedExample.string()});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "tch-norms-cli: Файл " + target.string() + " не записан: " +
@@ -155,7 +155,7 @@ TEST(SheetFormats, OutputThatCannotBeWrittenIsABadCall) {
   }
   // The file holds what standard output would have.
   const fs::path file = WriteSheet(dir, "csv", "sheet.csv");
-  const test::ProgramRun stdoutRun = test::RunCli(
+  const test::ProgramRun stdoutRun = test::RunCliProcess(
       dir.root(), {"--format=csv", "--data-root", kSource.string(), kMixedExample.string()});
   EXPECT_EQ(stdoutRun.status, 0);
   EXPECT_EQ(test::ReadBytes(file), stdoutRun.out);

@@ -15,6 +15,7 @@
 #include "io/write_error.h"
 #include "route/route.h"
 #include "route/route_file.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
 #include "support/random_route.h"
@@ -265,11 +266,6 @@ TEST(RouteFileWriter, ALeadingLineIsAlwaysWrittenAsAComment) {
   } catch (const RouteFileError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("route:7: ", 0), 0u) << e.what();
   }
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(RouteFileWriter, SavesInPlaceAndLeavesTheOldFileWholeOnARefusal) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/files.h"
 #include "tables/norm_table.h"
 
 namespace tch::test {
@@ -13,16 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kShipped = fs::path(TCH_SOURCE_DIR) / "DATA";
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // The shipped tables end every line with CR LF.
 std::vector<std::string> Lines(const std::string& bytes) {

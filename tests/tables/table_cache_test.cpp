@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "norms/calculator_run.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
 #include "text/error.h"
@@ -23,15 +24,6 @@ namespace tch::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string FirstField(const NormTable& table) {
   try {

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/fixtures.h"
 
 namespace tch {
 namespace {
+
+using tch::test::ReadBytes;
+using tch::test::WriteBytes;
 
 namespace fs = std::filesystem;
 
@@ -24,15 +28,6 @@ std::vector<std::string> Lines(const TableComparison& comparison) {
   for (const TableDifference& difference : comparison.differences)
     lines.push_back(difference.Line());
   return lines;
-}
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // Replaces the first `from` in line `line` of the file with `to`.

@@ -76,7 +76,7 @@ void ScreensOfARun(const QString& dir) {
     if (QWidget* viewer = routeDialog->findChild<QWidget*>(QStringLiteral("HelpViewer")))
       viewer->close();
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
-    routeDialog->setStationKindIndex(1);
+    routeDialog->setStationKind(tch::ui::StationKind::kTerminal);
     routeDialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     QTimer::singleShot(300, [dir] {
       SaveScreen(dir, QStringLiteral("screen_2_results.png"));
@@ -169,10 +169,10 @@ int main(int argc, char* argv[]) {
   routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->setCurrentIndex(31);
   routeDialog.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
   Save(&routeDialog, dir, QStringLiteral("form2_next_station.png"));
-  routeDialog.setStationKindIndex(1);
+  routeDialog.setStationKind(tch::ui::StationKind::kTerminal);
   Save(&routeDialog, dir, QStringLiteral("form2_terminal_station.png"));
   // A few transit stations in the list, then one back.
-  routeDialog.setStationKindIndex(0);
+  routeDialog.setStationKind(tch::ui::StationKind::kTransit);
   auto* transit = routeDialog.findChild<QComboBox*>(QStringLiteral("ComboBox2"));
   for (int type : {0, 1, 6}) {
     transit->setCurrentIndex(type);

@@ -124,7 +124,7 @@ struct RecordedRoute {
   std::vector<Station> stations;
   int runs = 0;
 
-  RouteDialog::Calculation Recorder() {
+  NormCalculation Recorder() {
     return [this](const Station* head, CalculationContext&) {
       ++runs;
       stations.clear();

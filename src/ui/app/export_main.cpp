@@ -14,7 +14,7 @@
 #include "route/route_file.h"
 #include "tch_build_config.h"
 #include "text/messages.h"
-#include "ui/sheet/export_commands.h"
+#include "ui/sheet/sheet_commands.h"
 #include "ui/sheet/sheet_source.h"
 
 namespace tch::ui {

@@ -21,7 +21,8 @@
 #include "ui/results/table_check_window.h"
 #include "ui/results/table_set_dialog.h"
 #include "ui/route/document_commands.h"
-#include "ui/sheet/export_commands.h"
+#include "ui/route/route_dialog.h"
+#include "ui/sheet/sheet_commands.h"
 
 namespace tch::ui {
 namespace {
@@ -90,8 +91,8 @@ int RunApplication(const StartUpOptions& options) {
     // Every route the window computes (typed in, opened, edited) is recorded
     // for the norm sheet of "Печать…", "Экспорт…" and "Графики".
     SheetSource& sheets = InstallSheetCommands(*resultsWindow, tablesFolder);
-    const RouteDialog::Calculation calculation =
-        options.calculation ? options.calculation : RouteDialog::Calculation(&RunNormCalculators);
+    const NormCalculation calculation =
+        options.calculation ? options.calculation : NormCalculation(&RunNormCalculators);
     DocumentCommands* documents =
         InstallDocumentCommands(*resultsWindow, *routeDialog,
                                 {tablesFolder.path, sheets.Recording(calculation),

@@ -3,8 +3,8 @@
 #include <QString>
 #include <filesystem>
 
+#include "norms/calculators.h"
 #include "tables/data_root.h"
-#include "ui/route/route_dialog.h"
 
 namespace tch::ui {
 
@@ -17,7 +17,7 @@ struct StartUpOptions {
   // window and the help page.
   DataRootSource dataRootSource = DataRootSource::Option;
   // The calculator sequence that CalculateNorms runs; empty: the standard one.
-  RouteDialog::Calculation calculation;
+  NormCalculation calculation;
   // A route file to open at start-up instead of showing the route entry
   // dialog first; empty: none.
   QString routeFile;

@@ -30,7 +30,7 @@ CellExplanations::CellExplanations(ResultsWindow& window, RouteDialog& dialog)
   setObjectName(QStringLiteral("cellExplanations"));
   dialog.setTrace(&trace_);
   for (Cell cell : ResultCells()) {
-    QLabel* label = window.Cell(QString::fromUtf8(
+    QLabel* label = window.CellLabel(QString::fromUtf8(
         ControlName(cell).data(), static_cast<qsizetype>(ControlName(cell).size())));
     if (label == nullptr) continue;
     label->setProperty(kCellProperty, static_cast<int>(cell));

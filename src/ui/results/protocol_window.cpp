@@ -27,8 +27,8 @@
 #include "ui/app/file_writing.h"
 #include "ui/results/results_window.h"
 #include "ui/results/table_set_dialog.h"
-#include "ui/sheet/export_commands.h"
 #include "ui/sheet/print_protocol.h"
+#include "ui/sheet/sheet_commands.h"
 
 namespace tch::ui {
 namespace {

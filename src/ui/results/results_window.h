@@ -69,7 +69,7 @@ class ResultsWindow : public QWidget {
   QString routeSummary() const;
 
   // A cell of the window (header, fixed or result cell) by its control name.
-  QLabel* Cell(const QString& name) const { return cells_.value(name); }
+  QLabel* CellLabel(const QString& name) const { return cells_.value(name); }
 
   void setVisible(bool visible) override;
 

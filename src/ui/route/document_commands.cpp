@@ -164,7 +164,7 @@ void DocumentCommands::BuildActions() {
   UpdateRecentMenu();
 }
 
-RouteDialog::Calculation DocumentCommands::Capturing(bool clearFirst) {
+NormCalculation DocumentCommands::Capturing(bool clearFirst) {
   auto clear = std::make_shared<bool>(clearFirst);
   return [this, clear](const Station* head, CalculationContext& context) {
     entered_ = EnteredRoute(head);

@@ -28,7 +28,7 @@ struct DocumentSetup {
   // Where the norm tables are read (empty: the working directory).
   std::filesystem::path dataRoot;
   // What a route is computed with; empty: the thirteen calculators.
-  RouteDialog::Calculation calculation;
+  NormCalculation calculation;
   // The settings file of the recent routes (INI); empty: the user's own
   // settings of tch-norms.
   QString settingsFile;
@@ -105,7 +105,7 @@ class DocumentCommands : public QObject {
 
  private:
   void BuildActions();
-  RouteDialog::Calculation Capturing(bool clearFirst);
+  NormCalculation Capturing(bool clearFirst);
   void Compute(const std::vector<StationEntry>& stations);
   void AddRecent(const QString& path);
   void RemoveRecent(const QString& path);

@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include "norms/calculators.h"
+#include "route/station_lists.h"
 #include "ui/app/app_services.h"
 #include "ui/app/data_root_label.h"
 #include "ui/app/screen_fit.h"
@@ -158,14 +159,13 @@ void RouteDialog::BuildControls() {
   stationKind_->setToolTip(QStringLiteral("Выберите  тип  станции"));
   stationKindButtons_ = new QButtonGroup(stationKind_);
   stationKindButtons_->setExclusive(true);
-  const QString itemTexts[2] = {QStringLiteral("Транзитная"), QStringLiteral("Оконечная")};
   for (int i = 0; i < 2; ++i) {
-    stationKindItems_[i] = new QRadioButton(itemTexts[i], stationKind_);
+    stationKindItems_[i] = new QRadioButton(StationKindItems()[i], stationKind_);
     stationKindItems_[i]->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
     stationKindItems_[i]->setGeometry(8, 22 + 24 * i, 117, 22);
     stationKindButtons_->addButton(stationKindItems_[i], i);
   }
-  stationKindItems_[0]->setChecked(true);
+  stationKindItems_[static_cast<int>(StationKind::kTransit)]->setChecked(true);
 
   lineEquipment_ =
       SetUpList(new LineEquipmentList(content_), "ComboBox4", LineEquipmentItems(), 216, 344, 209,
@@ -233,11 +233,13 @@ void RouteDialog::ConnectReactions() {
   connect(helpButton_, &QPushButton::clicked, this, Guarded([this] { onHelpClicked(); }));
 }
 
-int RouteDialog::stationKindIndex() const { return stationKindButtons_->checkedId(); }
+StationKind RouteDialog::stationKind() const {
+  return static_cast<StationKind>(stationKindButtons_->checkedId());
+}
 
-void RouteDialog::setStationKindIndex(int index) {
-  if (index == stationKindIndex()) return;
-  stationKindItems_[index]->setChecked(true);  // the toggle runs the reaction
+void RouteDialog::setStationKind(StationKind kind) {
+  if (kind == stationKind()) return;
+  stationKindItems_[static_cast<int>(kind)]->setChecked(true);  // the toggle runs the reaction
 }
 
 StationEntry RouteDialog::CurrentEntry() const {
@@ -248,7 +250,7 @@ StationEntry RouteDialog::CurrentEntry() const {
   entry.transmitEquipment = transmitEquipment_->currentIndex();
   entry.receiveEquipment = receiveEquipment_->currentIndex();
   entry.lineEquipment = lineEquipment_->currentIndex();
-  entry.isTerminal = stationKindIndex() != 0;
+  entry.isTerminal = stationKind() == StationKind::kTerminal;
   entry.transitType = transitType_->currentIndex();
   return entry;
 }
@@ -274,7 +276,7 @@ void RouteDialog::ShowEnteredStation(const EnteredStation& station) {
   const StationEntry& entry = station.entry;
   // The station type reaction may run here; every value and enabled state it
   // touches is set again below.
-  setStationKindIndex(entry.isTerminal ? 1 : 0);
+  setStationKind(StationKindOf(entry.isTerminal));
   stationNumberEdit_->setText(station.numberText);
   transitType_->setCurrentIndex(entry.transitType);
   receiveEquipment_->setCurrentIndex(entry.receiveEquipment);
@@ -293,21 +295,22 @@ void RouteDialog::RouteChanged() {
 void RouteDialog::onCreated() {
   transitTypeLabelTop_->setEnabled(false);
   transitTypeLabelBottom_->setEnabled(false);
-  transitType_->setCurrentIndex(0);
+  transitType_->setCurrentIndex(kTchTransit);
   transitType_->setEnabled(false);
   receiveEquipment_->setEnabled(false);
   receiveEquipment_->setCurrentIndex(-1);
   receiveLabel_->setEnabled(false);
-  setStationKindIndex(1);  // the reaction runs and, with no Route yet, changes nothing
+  setStationKind(
+      StationKind::kTerminal);  // the reaction runs and, with no Route yet, changes nothing
   stationKind_->setEnabled(false);
   backButton_->setEnabled(false);
 }
 
 void RouteDialog::onStationKindClicked() {
-  if (stationKindIndex() == 1 && !route_.empty()) {
+  if (stationKind() == StationKind::kTerminal && !route_.empty()) {
     transitTypeLabelTop_->setEnabled(false);
     transitTypeLabelBottom_->setEnabled(false);
-    transitType_->setCurrentIndex(0);
+    transitType_->setCurrentIndex(kTchTransit);
     transitType_->setEnabled(false);
     transmitEquipment_->setEnabled(false);
     transmitEquipment_->setCurrentIndex(-1);
@@ -319,7 +322,7 @@ void RouteDialog::onStationKindClicked() {
     lengthSpin_->setValue(0);
     lengthLabel_->setEnabled(false);
   }
-  if (stationKindIndex() == 0) {
+  if (stationKind() == StationKind::kTransit) {
     for (QWidget* control : std::initializer_list<QWidget*>{
              transitType_, transitTypeLabelTop_, transitTypeLabelBottom_, transmitEquipment_,
              transmitLabel_, lineEquipment_, lineEquipmentLabel_, lengthSpin_, lengthLabel_}) {
@@ -329,11 +332,11 @@ void RouteDialog::onStationKindClicked() {
 }
 
 void RouteDialog::onReceiveEquipmentChosen() {
-  if (receiveEquipment_->currentIndex() >= 0) transitType_->setCurrentIndex(0);
+  if (receiveEquipment_->currentIndex() >= 0) transitType_->setCurrentIndex(kTchTransit);
 }
 
 void RouteDialog::onTransitTypeChosen() {
-  if (transitType_->currentIndex() > 0) {
+  if (transitType_->currentIndex() > kTchTransit) {
     receiveEquipment_->setCurrentIndex(-1);
     receiveEquipment_->setEnabled(false);
     transmitEquipment_->setCurrentIndex(-1);
@@ -345,13 +348,13 @@ void RouteDialog::onTransitTypeChosen() {
 }
 
 void RouteDialog::onNextClicked() {
-  if (!route_.empty() && stationKindIndex() == 1) {
+  if (!route_.empty() && stationKind() == StationKind::kTerminal) {
     CalculateNorms();
     return;
   }
   // The number is converted first: when it fails, nothing below runs.
   AppendCurrentStation();
-  setStationKindIndex(1);
+  setStationKind(StationKind::kTerminal);
   for (QComboBox* list : {receiveEquipment_, transitType_, transmitEquipment_, lineEquipment_})
     list->setCurrentIndex(-1);
   lengthSpin_->setValue(100);
@@ -361,7 +364,7 @@ void RouteDialog::onNextClicked() {
            lineEquipmentLabel_, lengthSpin_, lengthLabel_}) {
     control->setEnabled(true);
   }
-  setStationKindIndex(0);
+  setStationKind(StationKind::kTransit);
   stationKind_->setEnabled(true);
 }
 

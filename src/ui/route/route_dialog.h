@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "norms/calculation_context.h"
+#include "norms/calculators.h"
 #include "norms/result_sheet.h"
 #include "route/route.h"
 #include "tables/norm_table.h"
@@ -36,16 +36,12 @@ class RouteDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // What CalculateNorms runs over the complete Route: the calculator
-  // sequence, unless a test puts another in its place.
-  using Calculation = std::function<void(const Station* head, CalculationContext& context)>;
-
   // `sheet` holds the result cells of the results window. Norm tables are read
   // under `dataRoot` (empty: the working directory).
   explicit RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot = {},
                        QWidget* parent = nullptr);
 
-  void setCalculation(Calculation calculation) { calculation_ = std::move(calculation); }
+  void setCalculation(NormCalculation calculation) { calculation_ = std::move(calculation); }
   // Reads the tables under `dataRoot` from now on (a switch of the table set).
   void setDataRoot(const std::filesystem::path& dataRoot);
   // Whether Escape abandons the entry (the dialog of a new route, whose
@@ -53,7 +49,7 @@ class RouteDialog : public QDialog {
   // to cancel it.
   void setCancellable(bool cancellable) { cancellable_ = cancellable; }
   bool isCancellable() const { return cancellable_; }
-  const Calculation& calculation() const { return calculation_; }
+  const NormCalculation& calculation() const { return calculation_; }
   // Where CalculateNorms records the explanations of its run (cleared first).
   void setTrace(ExplanationTrace* trace) { trace_ = trace; }
   ExplanationTrace* trace() const { return trace_; }
@@ -62,11 +58,10 @@ class RouteDialog : public QDialog {
   // The station on screen, as AppendStation takes it.
   StationEntry CurrentEntry() const;
 
-  // The station type group's selection (0 "Транзитная", 1 "Оконечная"):
-  // setting another item runs the station type reaction, setting the selected
-  // one runs nothing.
-  int stationKindIndex() const;
-  void setStationKindIndex(int index);
+  // The station type group's selection: setting another item runs the
+  // station type reaction, setting the selected one runs nothing.
+  StationKind stationKind() const;
+  void setStationKind(StationKind kind);
 
   // The reactions: set up for the first station at creation; the station
   // type group; the user's choice in the receive equipment and transit type
@@ -114,7 +109,7 @@ class RouteDialog : public QDialog {
   NormTables tables_;
   Route route_;
   std::vector<EnteredStation> entered_;  // one for each Station of route_
-  Calculation calculation_;
+  NormCalculation calculation_;
   ExplanationTrace* trace_ = nullptr;
   bool cancellable_ = false;
 

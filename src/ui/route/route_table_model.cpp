@@ -15,11 +15,6 @@
 namespace tch::ui {
 namespace {
 
-const QStringList& StationKindItems() {
-  static const QStringList items = {QStringLiteral("Транзитная"), QStringLiteral("Оконечная")};
-  return items;
-}
-
 std::int32_t NumberOf(const StationEntry& e) {
   try {
     return std::clamp<std::int32_t>(ParseStationNumber(e.numberText), 0,
@@ -101,7 +96,7 @@ int RouteTableModel::Field(int row, int column) const {
     case kNumber:
       return NumberOf(e);
     case kKind:
-      return e.isTerminal ? 1 : 0;
+      return static_cast<int>(StationKindOf(e.isTerminal));
     case kTransit:
       return e.transitType;
     case kReceive:
@@ -183,7 +178,7 @@ void RouteTableModel::PutField(int row, int column, int value) {
       e.numberText = IntegerText(value);
       break;
     case kKind:
-      e.isTerminal = value == 1;
+      e.isTerminal = value == static_cast<int>(StationKind::kTerminal);
       break;
     case kTransit:
       e.transitType = value;

@@ -15,6 +15,13 @@ QStringList ItemList(const char* const (&items)[N]) {
 
 }  // namespace
 
+const QStringList& StationKindItems() {
+  static const QStringList items = {QStringLiteral("Транзитная"), QStringLiteral("Оконечная")};
+  return items;
+}
+
+QString StationKindText(StationKind kind) { return StationKindItems()[static_cast<int>(kind)]; }
+
 // The three lists are the core's, so the dialog and route files agree.
 const QStringList& TransitTypeItems() {
   static const QStringList items = ItemList(tch::kTransitTypeItems);

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "route/station_lists.h"
+#include "ui/route/station_items.h"
 
 namespace tch::ui {
 
@@ -78,7 +79,7 @@ void StationListView::AddRow(const Station& s) {
   const QStringList texts = {
       QString::number(list_->topLevelItemCount() + 1),
       QString::number(s.number),
-      s.isTerminal ? QStringLiteral("Оконечная") : QStringLiteral("Транзитная"),
+      StationKindText(StationKindOf(s.isTerminal)),
       ItemText(kTransitTypeItems, s.transitType),
       ItemText(kChannelEquipmentItems, s.receiveEquipment),
       ItemText(kChannelEquipmentItems, s.transmitEquipment),

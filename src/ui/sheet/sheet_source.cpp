@@ -22,7 +22,7 @@ std::vector<StationEntry> StationEntries(const Station* head) { return RouteEntr
 SheetSource::SheetSource(const ResultSheet& cells, DataRoot dataRoot)
     : cells_(cells), dataRoot_(std::move(dataRoot)) {}
 
-RouteDialog::Calculation SheetSource::Recording(RouteDialog::Calculation calculation) {
+NormCalculation SheetSource::Recording(NormCalculation calculation) {
   return [calculation = std::move(calculation), last = last_](const Station* head,
                                                               CalculationContext& context) {
     auto run = std::make_shared<Run>();

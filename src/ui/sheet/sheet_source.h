@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "norms/calculators.h"
 #include "norms/explanation.h"
 #include "norms/result_sheet.h"
 #include "report/norm_sheet.h"
 #include "route/station.h"
 #include "tables/data_root.h"
-#include "ui/route/route_dialog.h"
 
 namespace tch::ui {
 
@@ -33,7 +33,7 @@ class SheetSource {
   // message boxes and the same error thrown on, and afterwards this source
   // knows the route, the messages, the error, the files read and the
   // explanations (copied to the trace the caller attached, if any).
-  RouteDialog::Calculation Recording(RouteDialog::Calculation calculation);
+  NormCalculation Recording(NormCalculation calculation);
 
   // The route file the shown route came from, asked when a sheet is built;
   // none (the default): a route typed in.

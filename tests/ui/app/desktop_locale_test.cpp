@@ -141,7 +141,7 @@ void DesktopLocaleTest::mixedRouteShowsTheTextsOfTheCliReport() {
        [&] {
          for (const std::string_view name : names) {
            const QString cell = QString::fromUtf8(name.data(), name.size());
-           QLabel* label = ResultsWindowOnScreen()->Cell(cell);
+           QLabel* label = ResultsWindowOnScreen()->CellLabel(cell);
            appCells << cell + QLatin1Char('=') + (label != nullptr ? label->text() : QString());
          }
          Click(Child<QPushButton>(ResultsWindowOnScreen(), "Button1"));  // "Выход"

@@ -22,37 +22,33 @@
 #include "report/run_record.h"
 #include "route/route.h"
 #include "route/route_file.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "ui/app/app_services.h"
 #include "ui/results/protocol_window.h"
 #include "ui/results/results_window.h"
 #include "ui/route/document_commands.h"
 #include "ui/route/route_dialog.h"
-#include "ui/sheet/export_commands.h"
+#include "ui/sheet/sheet_commands.h"
 #include "ui/sheet/sheet_source.h"
 #include "ui_test_support.h"
 
 namespace fs = std::filesystem;
+
+using tch::test::ReadBytes;
 
 namespace {
 
 const std::string kSourceDir = TCH_SOURCE_DIR;
 const std::string kRoute = kSourceDir + "/examples/mixed_analog_digital.csv";
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The names in a folder with their bytes (a link by its target).
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    files[name] =
-        entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string() : Read(entry.path());
+    files[name] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
+                                     : ReadBytes(entry.path());
   }
   return files;
 }
@@ -196,7 +192,7 @@ void DesktopWritersTest::everyWriterWritesWholeOrLeavesTheFileAsItWas() {
         QVERIFY2(Snapshot(dir.path().toStdString()) == before, trace.constData());
       } else {
         QVERIFY2(!failure.has_value(), qPrintable(trace + " — " + failure.value_or("")));
-        QVERIFY2(Read(target) != "old\n" && !Read(target).empty(), trace.constData());
+        QVERIFY2(ReadBytes(target) != "old\n" && !ReadBytes(target).empty(), trace.constData());
         QCOMPARE(fs::status(target).permissions() & fs::perms::all, fs::perms(0600));
         QCOMPARE(Snapshot(dir.path().toStdString()).size(), std::size_t{1});
       }

@@ -19,12 +19,13 @@
 #include <functional>
 #include <iterator>
 
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "ui/results/protocol_window.h"
 #include "ui/results/results_window.h"
 #include "ui/route/document_commands.h"
 #include "ui/route/route_dialog.h"
-#include "ui/sheet/export_commands.h"
+#include "ui/sheet/sheet_commands.h"
 #include "ui_test_support.h"
 
 using tch::ui::DocumentCommands;
@@ -34,6 +35,8 @@ using tch::ui::test::Child;
 using tch::ui::test::Click;
 using tch::ui::test::MessageRecorder;
 using tch::ui::test::When;
+
+using tch::test::ReadBytes;
 
 namespace {
 
@@ -48,11 +51,6 @@ T* Visible(const char* name = nullptr) {
       return found;
   }
   return nullptr;
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
@@ -201,7 +199,7 @@ void FileDialogsTest::everySaveDialogAddsTheExtensionThenAsksBeforeReplacing() {
   if (!isRoute) data.Write("трассы/" + existing.toStdString(), "the user's own file\n");
   Desk desk(data.root(), SettingsFile());
   QVERIFY(desk.commands->OpenFile(Path(folder / "трасса10.csv")));
-  const std::string before = Bytes(file);
+  const std::string before = ReadBytes(file);
 
   // The name typed without its extension.
   const QString typed = QFileInfo(existing).completeBaseName();
@@ -216,7 +214,7 @@ void FileDialogsTest::everySaveDialogAddsTheExtensionThenAsksBeforeReplacing() {
       },
       typed);
   QVERIFY2(seen.question.contains(existing), qPrintable(seen.question));
-  QCOMPARE(Bytes(file), before);  // not replaced
+  QCOMPARE(ReadBytes(file), before);  // not replaced
   QCOMPARE(seen.folder, QFileInfo(Path(folder)).absoluteFilePath());
   QCOMPARE(seen.proposed, proposed);
   QVERIFY(messages.messages.isEmpty());

@@ -88,9 +88,9 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
          windowSeen = true;
          QVERIFY(!RunningRouteDialog()->isVisible());
          QCOMPARE(Child<QTabWidget>(RunningResultsWindow(), "PageControl1")->currentIndex(), 2);
-         QCOMPARE(RunningResultsWindow()->Cell(QStringLiteral("StaticText64"))->text(),
+         QCOMPARE(RunningResultsWindow()->CellLabel(QStringLiteral("StaticText64"))->text(),
                   QStringLiteral("21\u00A0430,00"));
-         QCOMPARE(RunningResultsWindow()->Cell(QStringLiteral("StaticText73"))->text(),
+         QCOMPARE(RunningResultsWindow()->CellLabel(QStringLiteral("StaticText73"))->text(),
                   QStringLiteral("Ok"));
          const QPoint desktopCentre =
              RunningResultsWindow()->screen()->availableGeometry().center();
@@ -136,8 +136,9 @@ void StartUpTest::dialogClosedByTheWindowSystem() {
   When([] { return RunningResultsWindow() != nullptr && RunningResultsWindow()->isVisible(); },
        [&] {
          windowSeen = true;
-         QCOMPARE(RunningResultsWindow()->Cell(QStringLiteral("StaticText64"))->text(), QString());
-         QCOMPARE(RunningResultsWindow()->Cell(QStringLiteral("StaticText18"))->text(),
+         QCOMPARE(RunningResultsWindow()->CellLabel(QStringLiteral("StaticText64"))->text(),
+                  QString());
+         QCOMPARE(RunningResultsWindow()->CellLabel(QStringLiteral("StaticText18"))->text(),
                   QStringLiteral("0"));
          QCOMPARE(Child<QTabWidget>(RunningResultsWindow(), "PageControl1")->currentIndex(), 2);
          RunningResultsWindow()->close();  // the close box

@@ -23,7 +23,7 @@
 #include "ui/results/table_check_window.h"
 #include "ui/route/document_commands.h"
 #include "ui/route/route_dialog.h"
-#include "ui/sheet/export_commands.h"
+#include "ui/sheet/sheet_commands.h"
 #include "ui_test_support.h"
 
 using tch::ui::ResultsWindow;

@@ -37,7 +37,7 @@ class CellExplanationsTest : public QObject {
 namespace {
 
 QLabel* CellLabel(const ResultsWindow& window, tch::Cell cell) {
-  return window.Cell(QString::fromStdString(std::string(tch::ControlName(cell))));
+  return window.CellLabel(QString::fromStdString(std::string(tch::ControlName(cell))));
 }
 
 // Saves `widget` as PNG under $TCH_EXPLANATION_SHOTS when it is set, for a
@@ -84,7 +84,7 @@ void CellExplanationsTest::dialogRunExplainsEveryCell() {
   dialog.show();
   auto* next = dialog.findChild<QPushButton*>(QStringLiteral("Button2"));
   next->click();
-  dialog.setStationKindIndex(1);
+  dialog.setStationKind(tch::ui::StationKind::kTerminal);
   next->click();
   QCOMPARE(messages.messages, QStringList{});
   QVERIFY(!dialog.isVisible());

@@ -125,9 +125,9 @@ void ResultsClipboardTest::ctrlCCopiesTheSecondAndThirdTabsLabelAndCells() {
 void ResultsClipboardTest::aSelectedPartOfACellIsCopiedAlone() {
   Window w;
   w.tabs()->setCurrentIndex(2);
-  QLabel* cell = w.form.Cell(QStringLiteral("StaticText64"));
+  QLabel* cell = w.form.CellLabel(QStringLiteral("StaticText64"));
   QVERIFY(cell->textInteractionFlags() & Qt::TextSelectableByMouse);
-  QVERIFY(w.form.Cell(QStringLiteral("StaticText1"))->textInteractionFlags() &
+  QVERIFY(w.form.CellLabel(QStringLiteral("StaticText1"))->textInteractionFlags() &
           Qt::TextSelectableByMouse);
   // A double click selects the word under the mouse, as in any text.
   QTest::mouseDClick(cell, Qt::LeftButton, {}, QPoint(8, cell->height() / 2));

@@ -183,7 +183,7 @@ void ResultsWindowTest::cells() {
   for (const CellCase& c : kCells) {
     auto* cell = Child<QLabel>(Tab(form, c.tab), c.name);
     QVERIFY2(cell != nullptr, c.name);
-    QVERIFY2(form.Cell(QLatin1String(c.name)) == cell, c.name);
+    QVERIFY2(form.CellLabel(QLatin1String(c.name)) == cell, c.name);
     QVERIFY2(cell->geometry() == QRect(c.left, c.top, c.width, 17),
              qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
                             .arg(QLatin1String(c.name))
@@ -201,7 +201,7 @@ void ResultsWindowTest::cells() {
   const char* excess[] = {"StaticText4", "StaticText5", "StaticText6", "StaticText7",
                           "StaticText8"};
   const int lefts[] = {271, 303, 335, 367, 399};
-  for (int i = 0; i < 5; ++i) QCOMPARE(form.Cell(QLatin1String(excess[i]))->x(), lefts[i]);
+  for (int i = 0; i < 5; ++i) QCOMPARE(form.CellLabel(QLatin1String(excess[i]))->x(), lefts[i]);
 }
 
 void ResultsWindowTest::everyCellOfTheSheetIsShown() {
@@ -209,13 +209,13 @@ void ResultsWindowTest::everyCellOfTheSheetIsShown() {
   for (tch::Cell id : tch::ResultCells()) {
     const std::string_view name = tch::ControlName(id);
     const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    QVERIFY2(form.Cell(cell) != nullptr, qPrintable(cell));
-    QVERIFY2(form.Cell(cell)->text().isEmpty(), qPrintable(cell));
+    QVERIFY2(form.CellLabel(cell) != nullptr, qPrintable(cell));
+    QVERIFY2(form.CellLabel(cell)->text().isEmpty(), qPrintable(cell));
   }
   for (tch::Cell id : tch::FixedCells()) {
     const std::string_view name = tch::ControlName(id);
     const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    QCOMPARE(form.Cell(cell)->text(), QStringLiteral("0"));
+    QCOMPARE(form.CellLabel(cell)->text(), QStringLiteral("0"));
   }
 }
 
@@ -233,12 +233,14 @@ void ResultsWindowTest::sheetTextsAppearInTheirCells() {
   for (tch::Cell id : tch::ResultCells()) {
     const std::string_view name = tch::ControlName(id);
     const QString cell = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    QCOMPARE(form.Cell(cell)->text(), QString::fromUtf8(form.sheet().GetText(id)));
+    QCOMPARE(form.CellLabel(cell)->text(), QString::fromUtf8(form.sheet().GetText(id)));
     ++i;
   }
-  QCOMPARE(form.Cell(QStringLiteral("StaticText60"))->text(), QStringLiteral("10\u00A0575,00"));
-  QCOMPARE(form.Cell(QStringLiteral("StaticText66"))->text(), QStringLiteral("Не нормируется"));
-  QCOMPARE(form.Cell(QStringLiteral("StaticText18"))->text(), QStringLiteral("0"));
+  QCOMPARE(form.CellLabel(QStringLiteral("StaticText60"))->text(),
+           QStringLiteral("10\u00A0575,00"));
+  QCOMPARE(form.CellLabel(QStringLiteral("StaticText66"))->text(),
+           QStringLiteral("Не нормируется"));
+  QCOMPARE(form.CellLabel(QStringLiteral("StaticText18"))->text(), QStringLiteral("0"));
 }
 
 void ResultsWindowTest::fixedSizeCellsDoNotFollowTheirText() {
@@ -246,10 +248,10 @@ void ResultsWindowTest::fixedSizeCellsDoNotFollowTheirText() {
   form.show();
   form.sheet().SetText("StaticText2", "a text much longer than the cell");
   form.sheet().SetText("StaticText72", "");
-  QCOMPARE(form.Cell(QStringLiteral("StaticText2"))->size(), QSize(31, 17));
-  QCOMPARE(form.Cell(QStringLiteral("StaticText72"))->size(), QSize(64, 17));
+  QCOMPARE(form.CellLabel(QStringLiteral("StaticText2"))->size(), QSize(31, 17));
+  QCOMPARE(form.CellLabel(QStringLiteral("StaticText72"))->size(), QSize(64, 17));
   form.resize(900, 600);
-  QCOMPARE(form.Cell(QStringLiteral("StaticText2"))->size(), QSize(31, 17));
+  QCOMPARE(form.CellLabel(QStringLiteral("StaticText2"))->size(), QSize(31, 17));
 }
 
 void ResultsWindowTest::helpButtonAndHelpKeyAskForContextOne() {

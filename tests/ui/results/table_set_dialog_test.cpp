@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "support/files.h"
 #include "tables/norm_table.h"
 #include "ui/app/start_up.h"
 #include "ui/results/protocol_window.h"
@@ -27,21 +28,15 @@
 #include "ui/results/table_grid_editor.h"
 #include "ui_test_support.h"
 
+using tch::test::ReadBytes;
+using tch::test::WriteBytes;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kSource = TCH_SOURCE_DIR;
 const fs::path kRoute = kSource / "DATA" / "EXAMPLES" / "uniform_0.csv";
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // A copy of the shipped set with its own name and К-60 (line 13 of P1T14)
 // at 5,0 pWOp/km instead of 3,0.
@@ -69,11 +64,11 @@ struct Shown {
 bool Computed() {
   auto* window = tch::ui::test::TopLevel<tch::ui::ResultsWindow>();
   return window != nullptr && window->isVisible() &&
-         !window->Cell(QStringLiteral("StaticText60"))->text().isEmpty();
+         !window->CellLabel(QStringLiteral("StaticText60"))->text().isEmpty();
 }
 
 Shown ShownBy(tch::ui::ResultsWindow& window) {
-  return {window.Cell(QStringLiteral("StaticText60"))->text(),
+  return {window.CellLabel(QStringLiteral("StaticText60"))->text(),
           window.findChild<QLabel*>(QStringLiteral("DataRootLabel"))->text()};
 }
 

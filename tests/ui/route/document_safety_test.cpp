@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "norms/result_cells.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "ui/results/protocol_window.h"
 #include "ui/results/results_window.h"
@@ -47,11 +48,7 @@ T* Visible(const char* name = nullptr) {
   return nullptr;
 }
 
-QString Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return QString::fromStdString(
-      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-}
+QString Text(const fs::path& path) { return QString::fromStdString(tch::test::ReadBytes(path)); }
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -158,7 +155,7 @@ void DocumentSafetyTest::escapeAbandonsANewRouteAndKeepsTheRouteShown() {
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
   QVERIFY(!desk.window.isWindowModified());
   QCOMPARE(desk.commands->document().stations().size(), std::size_t{3});
-  QCOMPARE(desk.window.Cell("StaticText73")->text(), QStringLiteral("3"));
+  QCOMPARE(desk.window.CellLabel("StaticText73")->text(), QStringLiteral("3"));
   // The start-up dialog takes no Escape.
   QVERIFY(!desk.startDialog.isCancellable());
   QVERIFY(messages.messages.isEmpty());

@@ -39,7 +39,7 @@ using Dialog = tch::ui::test::ShownRouteDialog;
 QStringList Screen(const Dialog& d) {
   QStringList facts;
   facts << "MaskEdit1 text " + d.number()->displayText()
-        << "RadioGroup1 item " + QString::number(d.form.stationKindIndex());
+        << "RadioGroup1 item " + QString::number(static_cast<int>(d.form.stationKind()));
   for (int n = 1; n <= 4; ++n)
     facts << QStringLiteral("ComboBox%1 index %2").arg(n).arg(d.list(n)->currentIndex());
   facts << "CSpinEdit1 text " + d.length()->findChild<QLineEdit*>()->text();
@@ -201,7 +201,7 @@ void RouteDialogGoingBackTest::backToTheFirstStationAndForwardAgain() {
   d.Back();
   QVERIFY(d.form.route().empty());
   QCOMPARE(d.number()->displayText(), QStringLiteral("21153"));
-  QCOMPARE(d.form.stationKindIndex(), 1);
+  QCOMPARE(d.form.stationKind(), tch::ui::StationKind::kTerminal);
   QCOMPARE(d.list(2)->currentIndex(), 0);
   QVERIFY(!d.list(2)->isEnabled());
   QCOMPARE(d.list(1)->currentIndex(), -1);
@@ -215,7 +215,7 @@ void RouteDialogGoingBackTest::backToTheFirstStationAndForwardAgain() {
   TypeInto(d.length(), QStringLiteral("150"));
   d.Next();
   QCOMPARE(d.form.route().size(), std::size_t{1});
-  QCOMPARE(d.form.stationKindIndex(), 0);
+  QCOMPARE(d.form.stationKind(), tch::ui::StationKind::kTransit);
   QCOMPARE(d.list(2)->currentIndex(), -1);
   QCOMPARE(d.length()->value(), 100);
   QVERIFY(d.button(1)->isEnabled());

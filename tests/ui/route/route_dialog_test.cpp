@@ -35,11 +35,14 @@ using tch::ui::test::TypeInto;
 namespace {
 
 using Dialog = tch::ui::test::ShownRouteDialog;
+using tch::ui::StationKind;
+constexpr StationKind kTransit = StationKind::kTransit;
+constexpr StationKind kTerminal = StationKind::kTerminal;
 
 // One configuration of the dialog, control by control: -1 is "nothing
 // selected"; the length as the field shows it.
 struct Configuration {
-  int stationType;
+  StationKind stationType;
   bool stationTypeEnabled;
   int transit;
   bool transitEnabled;
@@ -56,7 +59,7 @@ struct Configuration {
 void CheckConfiguration(const Dialog& d, const Configuration& c, const char* where) {
   const QByteArray at = where;
   auto check = [&](bool ok, const char* what) { QVERIFY2(ok, (at + ": " + what).constData()); };
-  check(d.form.stationKindIndex() == c.stationType, "RadioGroup1 item");
+  check(d.form.stationKind() == c.stationType, "RadioGroup1 item");
   check(d.group()->isEnabled() == c.stationTypeEnabled, "RadioGroup1 enabled");
   check(d.list(2)->currentIndex() == c.transit, "ComboBox2 selection");
   check(d.list(2)->isEnabled() == c.transitEnabled, "ComboBox2 enabled");
@@ -390,12 +393,12 @@ void RouteDialogTest::configurationsReachedByTheUser() {
   MessageRecorder messages;
   Dialog d;
   // First station, as created.
-  CheckConfiguration(d, {1, false, 0, false, -1, false, -1, true, -1, true, "200", true},
+  CheckConfiguration(d, {kTerminal, false, 0, false, -1, false, -1, true, -1, true, "200", true},
                      "first station");
   ChooseItem(d.list(3), 2);
   ChooseItem(d.list(4), 40);
   d.Next();
-  CheckConfiguration(d, {0, true, -1, true, -1, true, -1, true, -1, true, "100", true},
+  CheckConfiguration(d, {kTransit, true, -1, true, -1, true, -1, true, -1, true, "100", true},
                      "next station");
   // The user fills the transit station, then makes it the far terminal one.
   ChooseItem(d.list(1), 1);
@@ -403,14 +406,14 @@ void RouteDialogTest::configurationsReachedByTheUser() {
   ChooseItem(d.list(4), 10);
   TypeInto(d.length(), QStringLiteral("350"));
   Click(d.item(1));
-  CheckConfiguration(d, {1, true, 0, false, 1, true, -1, false, -1, false, "0", false},
+  CheckConfiguration(d, {kTerminal, true, 0, false, 1, true, -1, false, -1, false, "0", false},
                      "far terminal station");
   Click(d.item(0));
-  CheckConfiguration(d, {0, true, 0, true, 1, true, -1, true, -1, true, "0", true},
+  CheckConfiguration(d, {kTransit, true, 0, true, 1, true, -1, true, -1, true, "0", true},
                      "back to transit");
   // A further press captures that transit station and shows the next one.
   d.Next();
-  CheckConfiguration(d, {0, true, -1, true, -1, true, -1, true, -1, true, "100", true},
+  CheckConfiguration(d, {kTransit, true, -1, true, -1, true, -1, true, -1, true, "100", true},
                      "next station again");
   QCOMPARE(d.form.route().size(), std::size_t{2});
   QVERIFY(messages.messages.isEmpty());
@@ -446,7 +449,7 @@ void RouteDialogTest::receiveEquipmentSetsTchAndNothingElse() {
   QCOMPARE(d.list(2)->currentIndex(), -1);
   ChooseItem(d.list(1), 3);
   QCOMPARE(d.list(2)->currentIndex(), 0);
-  CheckConfiguration(d, {0, true, 0, true, 3, true, -1, true, -1, true, "100", true},
+  CheckConfiguration(d, {kTransit, true, 0, true, 3, true, -1, true, -1, true, "100", true},
                      "after choosing a receive equipment");
   // Choosing it again with another transit type... is impossible: "ЛТ"
   // disables the receive list; choosing "ТЧ" afterwards leaves it empty.
@@ -475,20 +478,20 @@ void RouteDialogTest::stationTypeGroupRunsItsReactionOnlyOnAChange() {
   // already selected, or selecting it from code, runs nothing.
   Click(d.item(0));
   QVERIFY(!d.list(3)->isEnabled());
-  d.form.setStationKindIndex(0);
+  d.form.setStationKind(kTransit);
   QVERIFY(!d.list(3)->isEnabled());
   // Selecting the other item from code runs the reaction as a click does.
-  d.form.setStationKindIndex(1);
+  d.form.setStationKind(kTerminal);
   QCOMPARE(d.list(2)->currentIndex(), 0);
   QVERIFY(!d.list(2)->isEnabled());
   QCOMPARE(d.lengthText(), QStringLiteral("0"));
-  d.form.setStationKindIndex(0);
+  d.form.setStationKind(kTransit);
   QVERIFY(d.list(2)->isEnabled());
   QVERIFY(d.list(3)->isEnabled());
   // The keyboard moves the selection too, with the same reaction.
   d.item(0)->setFocus();
   QTest::keyClick(d.item(0), Qt::Key_Down);
-  QCOMPARE(d.form.stationKindIndex(), 1);
+  QCOMPARE(d.form.stationKind(), kTerminal);
   QVERIFY(!d.list(4)->isEnabled());
 }
 
@@ -589,7 +592,7 @@ void RouteDialogTest::numberFieldFailureAppendsNothing() {
                                       "допустимы только в начале номера.")});
   QVERIFY(d.form.route().empty());
   QCOMPARE(d.number()->displayText(), QStringLiteral("153__"));
-  CheckConfiguration(d, {1, false, 0, false, -1, false, 2, true, -1, true, "200", true},
+  CheckConfiguration(d, {kTerminal, false, 0, false, -1, false, 2, true, -1, true, "200", true},
                      "after the failed press");
   // An empty field fails as well, with the empty text.
   d.number()->setFocus();
@@ -627,7 +630,7 @@ void RouteDialogTest::numberFieldFailureOnTheCompletingPress() {
   QCOMPARE(recorded.runs, 0);
   QCOMPARE(d.form.route().size(), std::size_t{1});
   QVERIFY(d.form.isVisible());
-  QCOMPARE(d.form.stationKindIndex(), 1);
+  QCOMPARE(d.form.stationKind(), kTerminal);
 }
 
 void RouteDialogTest::leadingUnfilledPositionsAreDropped() {
@@ -790,7 +793,7 @@ void RouteDialogTest::missingTablesKeepTheDialogAndAppendTheTerminalAgain() {
   QCOMPARE(d.form.route().size(), std::size_t{2});
   QCOMPARE(d.sheet.GetText("StaticText1"), std::string());
   // The controls still describe the far terminal station.
-  CheckConfiguration(d, {1, true, 0, false, 2, true, -1, false, -1, false, "0", false},
+  CheckConfiguration(d, {kTerminal, true, 0, false, 2, true, -1, false, -1, false, "0", false},
                      "after the failed calculation");
 
   // Again: the terminal station is appended once more, the same two boxes.

@@ -25,6 +25,7 @@
 #include "route/route.h"
 #include "route/route_file.h"
 #include "route/route_file_writer.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
 #include "ui/app/start_up.h"
@@ -62,11 +63,7 @@ T* Visible(const char* name = nullptr) {
   return nullptr;
 }
 
-QString Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return QString::fromStdString(
-      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-}
+QString Text(const fs::path& path) { return QString::fromStdString(tch::test::ReadBytes(path)); }
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -106,7 +103,7 @@ const char* const kTwoStations =
 // A results window with the document commands over it, as start-up makes
 // them, without the dialog at first show.
 struct Desk {
-  explicit Desk(const fs::path& dataRoot, tch::ui::RouteDialog::Calculation calculation,
+  explicit Desk(const fs::path& dataRoot, tch::NormCalculation calculation,
                 const QString& settingsFile)
       : startDialog(window.sheet(), dataRoot) {
     window.setShowReaction({});
@@ -153,7 +150,8 @@ void RouteDocumentTest::openComputeSaveReopenGivesIdenticalCells() {
 
   QVERIFY(desk.commands->OpenFile(Path(data.root() / "mixed.csv")));
   for (const auto& [cell, text] : tch::test::MixedRouteCells())
-    QCOMPARE(desk.window.Cell(QString::fromStdString(cell))->text(), QString::fromStdString(text));
+    QCOMPARE(desk.window.CellLabel(QString::fromStdString(cell))->text(),
+             QString::fromStdString(text));
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — mixed.csv[*]"));
   QVERIFY(!desk.window.isWindowModified());
   const QStringList computed = Cells(desk.window.sheet());
@@ -192,10 +190,10 @@ void RouteDocumentTest::aNewRouteStartsFreshAndNeverShowsTheCellsBefore() {
   Desk desk(data.root(), &Summary, SettingsFile());
   desk.window.show();
   QVERIFY(desk.commands->OpenFile(Path(data.root() / "three.csv")));
-  QCOMPARE(desk.window.Cell("StaticText64")->text(), QStringLiteral("more"));
+  QCOMPARE(desk.window.CellLabel("StaticText64")->text(), QStringLiteral("more"));
   QVERIFY(desk.commands->OpenFile(Path(data.root() / "two.csv")));
-  QCOMPARE(desk.window.Cell("StaticText73")->text(), QStringLiteral("2"));
-  QCOMPARE(desk.window.Cell("StaticText64")->text(), QString());  // not the route before's
+  QCOMPARE(desk.window.CellLabel("StaticText73")->text(), QStringLiteral("2"));
+  QCOMPARE(desk.window.CellLabel("StaticText64")->text(), QString());  // not the route before's
 
   QVERIFY(desk.commands->OpenFile(Path(data.root() / "three.csv")));
   bool dialogChecked = false;
@@ -218,9 +216,9 @@ void RouteDocumentTest::aNewRouteStartsFreshAndNeverShowsTheCellsBefore() {
   desk.window.findChild<QAction*>(QStringLiteral("NewRouteAction"))->trigger();
   QVERIFY(dialogChecked);
   QVERIFY(Visible<RouteDialog>() == nullptr);
-  QCOMPARE(desk.window.Cell("StaticText73")->text(), QStringLiteral("2"));
-  QCOMPARE(desk.window.Cell("StaticText71")->text(), QStringLiteral("200"));
-  QCOMPARE(desk.window.Cell("StaticText64")->text(), QString());
+  QCOMPARE(desk.window.CellLabel("StaticText73")->text(), QStringLiteral("2"));
+  QCOMPARE(desk.window.CellLabel("StaticText71")->text(), QStringLiteral("200"));
+  QCOMPARE(desk.window.CellLabel("StaticText64")->text(), QString());
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — Новая трасса[*]"));
   QVERIFY(desk.window.isWindowModified());
   QCOMPARE(desk.commands->document().stations().size(), std::size_t{2});
@@ -251,7 +249,7 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
   Desk desk(data.root(), &Summary, SettingsFile());
   desk.window.show();
   QVERIFY(desk.commands->OpenFile(Path(file)));
-  QCOMPARE(desk.window.Cell("StaticText71")->text(), QStringLiteral("300"));
+  QCOMPARE(desk.window.CellLabel("StaticText71")->text(), QStringLiteral("300"));
 
   // Opened and not changed: the route table applied as it is keeps it so.
   When([] { return Visible<RouteTableDialog>() != nullptr; },
@@ -267,7 +265,7 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
          Click(Child<QPushButton>(table, "ApplyButton"));
        });
   desk.window.findChild<QAction*>(QStringLiteral("EditRouteAction"))->trigger();
-  QCOMPARE(desk.window.Cell("StaticText71")->text(), QStringLiteral("655"));
+  QCOMPARE(desk.window.CellLabel("StaticText71")->text(), QStringLiteral("655"));
   QVERIFY(desk.window.isWindowModified());
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
   // Applied once more as it now is: still an edit not saved.
@@ -350,8 +348,8 @@ void RouteDocumentTest::routeFileAtStartUpShowsItsResultsWithoutTheDialog() {
        [&] {
          windowSeen = true;
          ResultsWindow* window = Visible<ResultsWindow>();
-         QCOMPARE(window->Cell("StaticText73")->text(), QStringLiteral("3"));
-         QCOMPARE(window->Cell("StaticText71")->text(), QStringLiteral("300"));
+         QCOMPARE(window->CellLabel("StaticText73")->text(), QStringLiteral("3"));
+         QCOMPARE(window->CellLabel("StaticText71")->text(), QStringLiteral("300"));
          QCOMPARE(window->windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
          QVERIFY(!window->isWindowModified());
          Click(Child<QPushButton>(window, "Button1"));  // not changed: no question
@@ -387,7 +385,7 @@ void RouteDocumentTest::refusedRouteFileAtStartUpNamesThePlaceThenTheDialog() {
        [] {
          ResultsWindow* window = Visible<ResultsWindow>();
          QCOMPARE(window->windowTitle(), QStringLiteral("Расчётные нормы"));
-         QCOMPARE(window->Cell("StaticText73")->text(), QString());
+         QCOMPARE(window->CellLabel("StaticText73")->text(), QString());
          window->close();
        });
   tch::ui::StartUpOptions options;

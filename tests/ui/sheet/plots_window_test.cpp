@@ -21,9 +21,9 @@
 #include "ui/app/start_up.h"
 #include "ui/results/results_window.h"
 #include "ui/route/route_dialog.h"
-#include "ui/sheet/export_commands.h"
 #include "ui/sheet/mask_painter.h"
 #include "ui/sheet/print_sheet.h"
+#include "ui/sheet/sheet_commands.h"
 #include "ui/sheet/sheet_source.h"
 #include "ui_test_support.h"
 

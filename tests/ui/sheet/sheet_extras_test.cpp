@@ -23,7 +23,7 @@
 #include "ui/results/protocol_window.h"
 #include "ui/results/results_window.h"
 #include "ui/route/route_dialog.h"
-#include "ui/sheet/export_commands.h"
+#include "ui/sheet/sheet_commands.h"
 #include "ui/sheet/sheet_source.h"
 #include "ui_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "ui/sheet/export_commands.h"
+#include "ui/sheet/sheet_commands.h"
 
 #include <QAction>
 #include <QFile>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "refused_routes.h"
 #include "route/station_lists.h"
 #include "support/fixtures.h"
+#include "support/refused_routes.h"
 #include "text/code_page.h"
 
 namespace tch {
