@@ -61,6 +61,20 @@ for stations in 100000 500000 1000000; do
   printf '%14s stations: %6.2f s, peak RSS %4d MB\n' "$stations" "$seconds" $((kib / 1024))
 done
 
+if [ -x "$build/src/ui/tch-norms" ]; then
+  echo "== the norm sheet of analog routes as PDF (tch-norms --export, offscreen): wall time and pages"
+  for stations in 1000 10000 100000; do
+    python3 bench/analog_route.py "$stations" "$work/analog.csv"
+    QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time.txt" \
+      "$build/src/ui/tch-norms" --export "$work/analog.pdf" "$work/analog.csv" 2>/dev/null ||
+      { echo "tch-norms --export failed on $stations stations" >&2; exit 1; }
+    read -r seconds kib <"$work/time.txt"
+    pages=$(pdfinfo "$work/analog.pdf" | awk '/^Pages:/ {print $2}')
+    printf '%14s stations: %6.2f s, %5d pages, peak RSS %4d MB\n' "$stations" "$seconds" "$pages" \
+      $((kib / 1024))
+  done
+fi
+
 echo "== the channel register: 100 000 route files imported, 10 000 sessions, the report"
 "$build/bench/register_bench" --benchmark_counters_tabular=true 2>&1 |
   grep -v -e '^\*\*\*WARNING' -e '^Load Average' || exit 1

@@ -286,7 +286,7 @@ std::optional<int> ReadRoute(const Options& options, int stdinFd, Route& route,
 nlohmann::ordered_json JsonReportTree(const RunOutcome& outcome, const report::NormSheet& sheet) {
   nlohmann::ordered_json json = report::JsonReportObject(sheet, report::RouteMember::kFromSheet);
   if (outcome.protocol) AddVerdicts(json, *outcome.protocol);
-  if (outcome.explanations) AddExplanations(json, *outcome.explanations);
+  if (outcome.explanations) AddExplanations(json);
   return json;
 }
 
@@ -298,7 +298,7 @@ std::string Report(Format format, const RunOutcome& outcome, const report::NormS
     case Format::kText:
       return TextReport(outcome) + "\n" + report::TextSections(sheet);
     case Format::kJson:
-      return report::JsonReportText(JsonReportTree(outcome, sheet), sheet);
+      return report::JsonReportText(JsonReportTree(outcome, sheet), sheet, outcome.explanations);
     case Format::kCsv:
       return judged ? report::CsvReportWithVerdicts(sheet, *judged) : report::CsvReport(sheet);
     case Format::kHtml:
@@ -313,9 +313,10 @@ std::string Report(Format format, const RunOutcome& outcome, const report::NormS
 void WriteReport(Format format, const RunOutcome& outcome, const report::NormSheet& sheet,
                  std::ostream& out) {
   if (format == Format::kJson) {
-    report::WriteJsonReport(out, JsonReportTree(outcome, sheet), sheet);
+    report::WriteJsonReport(out, JsonReportTree(outcome, sheet), sheet, outcome.explanations);
   } else if (format == Format::kText) {
-    out << TextReport(outcome) << '\n';
+    WriteTextReport(out, outcome);
+    out << '\n';
     report::WriteTextSections(out, sheet);
   } else if (format == Format::kHtml && outcome.protocol != nullptr) {
     report::WriteHtmlReportWithVerdicts(out, sheet, *outcome.protocol, outcome.explanations);

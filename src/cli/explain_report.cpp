@@ -15,27 +15,41 @@ constexpr std::string_view kIndent = "     ";  // under the text after the claus
 // indented four columns deeper than the text. A word wider than a line stays
 // whole.
 void AppendWrapped(std::string& out, const std::string& prefix, std::string_view text) {
+  // A line that fits is the line as it stands (most lines of a long route).
+  if (DisplayWidth(prefix) + DisplayWidth(text) <= kWidth) {
+    const std::size_t start = out.size();
+    out += prefix;
+    out += text;
+    const std::size_t kept = out.find_last_not_of(' ');
+    out.resize(kept == std::string::npos || kept < start ? start : kept + 1);
+    out += '\n';
+    return;
+  }
   std::size_t leading = 0;
   while (leading < text.size() && text[leading] == ' ') ++leading;
   const std::string continuation = prefix + std::string(leading + 4, ' ');
   std::string line = prefix;
+  std::size_t lineWidth = DisplayWidth(line);
   bool first = true;
   while (!text.empty()) {
     std::size_t end = text.find(' ', leading);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view word = text.substr(0, end);
-    const std::string candidate = line + std::string(word);
-    if (!first && DisplayWidth(candidate) > kWidth) {
+    const std::size_t candidateWidth = lineWidth + DisplayWidth(word);
+    if (!first && candidateWidth > kWidth) {
       out += line.substr(0, line.find_last_not_of(' ') + 1) + '\n';
       line = continuation + std::string(word.substr(word.find_first_not_of(' ')));
+      lineWidth = DisplayWidth(line);
     } else {
-      line = candidate;
+      line += word;
+      lineWidth = candidateWidth;
     }
     first = false;
     text.remove_prefix(end);
     if (!text.empty()) {
       text.remove_prefix(1);
       line += ' ';
+      ++lineWidth;
     }
     leading = 0;
   }
@@ -44,17 +58,19 @@ void AppendWrapped(std::string& out, const std::string& prefix, std::string_view
 
 }  // namespace
 
-void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause clause) {
+void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause clause,
+                       const std::function<void()>& pass) {
   const ClauseExplanation* explanation = trace.Find(clause);
   if (explanation == nullptr) return;
   out += std::string(kIndent) + "Как получено:\n";
-  for (const std::string& line : ExplanationLines(*explanation))
-    AppendWrapped(out, std::string(kIndent) + "  ", line);
+  const std::string prefix = std::string(kIndent) + "  ";
+  ForEachExplanationLine(*explanation, [&](const std::string& line) {
+    AppendWrapped(out, prefix, line);
+    if (pass) pass();
+  });
   out += '\n';
 }
 
-void AddExplanations(nlohmann::ordered_json& report, const ExplanationTrace& trace) {
-  report["explanations"] = ExplanationsJson(trace);
-}
+void AddExplanations(nlohmann::ordered_json& report) { report["explanations"] = nullptr; }
 
 }  // namespace tch::cli

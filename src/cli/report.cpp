@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <utility>
 
 #include "explain_report.h"
 #include "norms/result_cells.h"
 #include "protocol_report.h"
+#include "report/explanation_json.h"
 #include "text/quote.h"
 #include "text/utf8.h"
 
@@ -121,7 +124,8 @@ nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome) {
   report["error_detail"] =
       outcome.errorDetail ? nlohmann::ordered_json(*outcome.errorDetail) : nullptr;
   if (outcome.dataRoot) report["data_root"] = outcome.dataRoot->path.string();
-  if (outcome.explanations) report["explanations"] = ExplanationsJson(*outcome.explanations);
+  if (outcome.explanations)
+    report["explanations"] = report::ExplanationsJson(*outcome.explanations);
   return report;
 }
 
@@ -185,15 +189,19 @@ void ClauseReport(std::string& out, const ResultSheet& sheet, const ClauseInfo& 
 
 }  // namespace
 
-std::string TextReport(const RunOutcome& outcome) {
-  std::string out;
+namespace {
+
+// The text report into `out`; `pass` is called whenever the text so far ends
+// with a whole line, and may take it out of `out`.
+void AppendTextReport(std::string& out, const RunOutcome& outcome,
+                      const std::function<void()>& pass) {
   Heading(out, kResultsWindowCaption, '=');
   for (const TabInfo& tab : Tabs()) {
     Heading(out, tab.caption, '-');
     for (const ClauseInfo& clause : Clauses())
       if (clause.tab == tab.id) {
         ClauseReport(out, outcome.sheet, clause);
-        if (outcome.explanations) AppendExplanation(out, *outcome.explanations, clause.id);
+        if (outcome.explanations) AppendExplanation(out, *outcome.explanations, clause.id, pass);
       }
   }
   if (outcome.protocol) out += ProtocolTextReport(*outcome.protocol);
@@ -212,9 +220,32 @@ std::string TextReport(const RunOutcome& outcome) {
   } else {
     AppendLine(out, "Расчёт выполнен полностью.");
   }
-  // Table texts, file names and the messages quoting them reach a terminal:
-  // nothing in them may steer it.
+}
+
+// The text handed to the stream once it holds this much.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+}  // namespace
+
+// Table texts, file names and the messages quoting them reach a terminal:
+// nothing in them may steer it. The report is made safe piece by piece, each
+// piece whole lines, so that a long route's explanations are never held
+// whole.
+std::string TextReport(const RunOutcome& outcome) {
+  std::string out;
+  AppendTextReport(out, outcome, {});
   return TerminalSafeText(out);
+}
+
+void WriteTextReport(std::ostream& stream, const RunOutcome& outcome) {
+  std::string out;
+  const auto pass = [&] {
+    if (out.size() < kPiece) return;
+    stream << TerminalSafeText(out);
+    out.clear();
+  };
+  AppendTextReport(out, outcome, pass);
+  stream << TerminalSafeText(out);
 }
 
 }  // namespace tch::cli

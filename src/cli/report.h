@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,8 @@ nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome);
 // norm tables, the messages and the error at the end. Fits 80 columns
 // unless a cell text alone is wider.
 std::string TextReport(const RunOutcome& outcome);
+// The same report written to `out` in pieces as it is made.
+void WriteTextReport(std::ostream& out, const RunOutcome& outcome);
 
 // Columns a UTF-8 text takes on a terminal (one per character).
 std::size_t DisplayWidth(std::string_view text);

@@ -22,9 +22,9 @@ void CalculateAccompanyingInterference(const Station* head, CalculationContext& 
       head, [&](const Station& start, const Station&) { counts.Add(start.transmitEquipment); });
   const std::int64_t a = counts.analog();
   const std::int64_t d = counts.digital();
-  Record(context, {Clause::k2_9});
+  Record(context, head, {Clause::k2_9});
   Record(context, [&](ClauseExplanation& e) {
-    AddSimpleSectionFacts(e, head);
+    AddSimpleSectionFacts(e);
     AddCountsFact(e, "простых участков по аппаратуре передачи в их начале", counts);
   });
 

@@ -19,9 +19,9 @@ void CalculateAmplitudeCharacteristic(const Station* head, CalculationContext& c
       head, [&](const Station&, const Station& end) { counts.Add(end.receiveEquipment); });
   const std::int64_t a = counts.analog();
   const std::int64_t d = counts.digital();
-  Record(context, {Clause::k3_4});
+  Record(context, head, {Clause::k3_4});
   Record(context, [&](ClauseExplanation& e) {
-    AddSimpleSectionFacts(e, head);
+    AddSimpleSectionFacts(e);
     AddCountsFact(e, "простых участков по аппаратуре приёма в их конце", counts);
   });
 

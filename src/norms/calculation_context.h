@@ -46,7 +46,7 @@ struct CalculationContext {
                                                long long field, std::string text,
                                                std::optional<float> value) {
     if (ClauseExplanation* e = trace->current())
-      e->reads.push_back({table.catalogPath, line, field, std::move(text), value});
+      e->Read(table.catalogPath, line, field, text, value);
   }
 };
 
@@ -54,9 +54,11 @@ struct CalculationContext {
 // attached; the recording function is then not called, so nothing it would
 // compute is computed.
 //
-// Starts the explanation of the clauses a calculator fills.
-inline void Record(CalculationContext& context, std::initializer_list<Clause> clauses) {
-  if (context.trace != nullptr) context.trace->Open(clauses);
+// Starts the explanation of the clauses a calculator fills over the route at
+// `head`.
+inline void Record(CalculationContext& context, const Station* head,
+                   std::initializer_list<Clause> clauses) {
+  if (context.trace != nullptr) context.trace->Open(clauses, head);
 }
 // The explanation being made, or null when no trace is attached: for a
 // calculator whose steps record through a helper object of its own.

@@ -91,9 +91,9 @@ float CrosstalkNorm(CalculationContext& context, const EquipmentCounts& counts,
 void CalculateCrosstalkProtection(const Station* head, CalculationContext& context) {
   const EquipmentCounts counts = CountBySectionEquipment(head);
   const std::int64_t stations = CountStations(head);
-  Record(context, {Clause::k2_7});
+  Record(context, head, {Clause::k2_7});
   Record(context, [&](ClauseExplanation& e) {
-    AddSimpleSectionFacts(e, head);
+    AddSimpleSectionFacts(e);
     AddCountsFact(e, "простых участков по аппаратуре участка", counts);
     e.Fact("станций на трассе: " + IntegerText(stations));
     if (counts.total() == 0) e.Choice("ни у одного простого участка не выбрана аппаратура — «-»");

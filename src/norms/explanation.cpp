@@ -2,56 +2,202 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <string_view>
-#include <unordered_map>
+#include <limits>
+#include <stdexcept>
 
+#include "norms/psophometric_allowances.h"
+#include "norms/route_facts.h"
 #include "tables/number_text.h"
-#include "text/integer_text.h"
 
 namespace tch {
+
+ExplainedRoute::ExplainedRoute(const Station* head) {
+  std::size_t count = 0;
+  for (const Station* s = head; s != nullptr; s = s->next) ++count;
+  // Places are held in 32 bits: far beyond any route that fits in memory.
+  if (count > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("route too long to explain");
+  stations_.reserve(count);
+  for (const Station* s = head; s != nullptr; s = s->next) stations_.push_back(*s);
+  for (std::size_t i = 0; i < stations_.size(); ++i)
+    stations_[i].next = i + 1 < stations_.size() ? &stations_[i + 1] : nullptr;
+}
+
+bool ExplainedRoute::SameAs(const Station* head) const {
+  const Station* s = head;
+  for (const Station& ours : stations_) {
+    if (s == nullptr || s->number != ours.number || s->isTerminal != ours.isTerminal ||
+        s->transitType != ours.transitType || s->receiveEquipment != ours.receiveEquipment ||
+        s->transmitEquipment != ours.transmitEquipment || s->lineEquipment != ours.lineEquipment ||
+        s->lengthKm != ours.lengthKm)
+      return false;
+    s = s->next;
+  }
+  return s == nullptr;
+}
 
 bool ClauseExplanation::Explains(Clause clause) const {
   return std::find(clauses.begin(), clauses.end(), clause) != clauses.end();
 }
 
+std::uint32_t ClauseExplanation::TextIndex(std::string_view text) {
+  if (const auto found = textIndex_.find(text); found != textIndex_.end()) return found->second;
+  const auto index = static_cast<std::uint32_t>(texts_.size());
+  texts_.emplace_back(text);
+  textIndex_.emplace(texts_.back(), index);
+  return index;
+}
+
+void ClauseExplanation::Read(std::string_view path, long long line, long long field,
+                             std::string_view text, std::optional<float> value) {
+  reads_.push_back(
+      {TextIndex(path), TextIndex(text), line, field, value.value_or(0), value.has_value()});
+}
+
+TableRead ClauseExplanation::read(std::size_t index) const {
+  const ReadRecord& r = reads_[index];
+  return {texts_[r.path], r.line, r.field, texts_[r.text],
+          r.numeric ? std::optional<float>(r.value) : std::nullopt};
+}
+
+std::vector<TableRead> ClauseExplanation::Reads() const {
+  std::vector<TableRead> reads;
+  reads.reserve(reads_.size());
+  for (std::size_t i = 0; i < reads_.size(); ++i) reads.push_back(read(i));
+  return reads;
+}
+
+void ClauseExplanation::Add(const NoiseContribution& contribution) {
+  if (!contributions_.records || contributions_.scaled) {
+    contributions_ = {std::make_shared<std::vector<NoiseContribution>>(), route, 0, 1, false, {}};
+  }
+  contributions_.records->push_back(contribution);
+  contributions_.count = contributions_.records->size();
+}
+
+void ClauseExplanation::AddScaled(const ClauseExplanation& other, double factor,
+                                  std::string whatSuffix) {
+  contributions_ = other.contributions_;
+  contributions_.factor = factor;
+  contributions_.scaled = true;
+  contributions_.whatSuffix = std::move(whatSuffix);
+}
+
+double ClauseExplanation::ContributionValue(std::size_t index) const {
+  const NoiseContribution& c = (*contributions_.records)[index];
+  double value = c.figure;
+  if (c.what == NoiseAddition::kLineSection)
+    value = static_cast<double>(contributions_.route->At(c.place).lengthKm) * c.figure;
+  return contributions_.scaled ? value * contributions_.factor : value;
+}
+
+std::uint64_t ClauseExplanation::PlaceKey(std::size_t index) const {
+  const NoiseContribution& c = (*contributions_.records)[index];
+  return 2 * std::uint64_t{c.place} + (c.atSection() ? 1 : 0);
+}
+
+std::string ClauseExplanation::PlaceText(std::uint64_t key) const {
+  const auto place = static_cast<std::int64_t>(key / 2);
+  if (key % 2 == 1) return SectionPlaceText(place);
+  return StationPlaceText(place, contributions_.route->At(place).number);
+}
+
+Contribution ClauseExplanation::contribution(std::size_t index) const {
+  const NoiseContribution& c = (*contributions_.records)[index];
+  const Station& at = contributions_.route->At(c.place);
+  Contribution shown{PlaceText(PlaceKey(index)), NoiseAdditionText(c, at),
+                     ContributionValue(index)};
+  if (contributions_.scaled) {
+    shown.what += contributions_.whatSuffix;
+  } else {
+    shown.term = NoiseAdditionTerm(c, at);
+  }
+  return shown;
+}
+
 double ClauseExplanation::ContributionTotal() const {
   double total = 0;
-  for (const Contribution& c : contributions) total += c.value;
+  for (std::size_t i = 0; i < contributions_.count; ++i) total += ContributionValue(i);
   return total;
 }
 
 std::string ClauseExplanation::ContributionTerms() const {
   std::string terms;
-  for (const Contribution& c : contributions)
-    terms += (terms.empty() ? "" : " + ") + (c.term.empty() ? Figure(c.value) : c.term);
+  for (std::size_t i = 0; i < contributions_.count; ++i) {
+    if (!terms.empty()) terms += " + ";
+    if (contributions_.scaled) {
+      terms += Figure(ContributionValue(i));
+    } else {
+      const NoiseContribution& c = (*contributions_.records)[i];
+      terms += NoiseAdditionTerm(c, contributions_.route->At(c.place));
+    }
+  }
   return terms.empty() ? "0" : terms;
 }
 
-std::vector<Contribution> ClauseExplanation::ContributionsByPlace() const {
-  // The places in the order they first contribute, each found by its name
-  // at once: a route of a million stations has as many places.
-  std::vector<Contribution> byPlace;
-  std::unordered_map<std::string_view, std::size_t> indexOf;
-  indexOf.reserve(contributions.size());
-  for (const Contribution& c : contributions) {
-    const auto [it, added] = indexOf.try_emplace(c.place, byPlace.size());
-    if (added) {
-      byPlace.push_back({c.place, {}, c.value, {}});
+std::vector<PlaceTotal> ClauseExplanation::PlaceTotals() const {
+  // Each place's row found from its key at once: a route of a million
+  // stations has as many places.
+  std::vector<PlaceTotal> totals;
+  if (contributions_.count == 0) return totals;
+  constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> rowOf(2 * (contributions_.route->size() + 1), kNone);
+  for (std::size_t i = 0; i < contributions_.count; ++i) {
+    const std::uint64_t key = PlaceKey(i);
+    const double value = ContributionValue(i);
+    std::uint32_t& row = rowOf[key];
+    if (row == kNone) {
+      row = static_cast<std::uint32_t>(totals.size());
+      totals.push_back({key, value});
     } else {
-      byPlace[it->second].value += c.value;
+      totals[row].value += value;
     }
   }
+  return totals;
+}
+
+std::vector<Contribution> ClauseExplanation::ContributionsByPlace() const {
+  std::vector<Contribution> byPlace;
+  const std::vector<PlaceTotal> totals = PlaceTotals();
+  byPlace.reserve(totals.size());
+  for (const PlaceTotal& total : totals) byPlace.push_back({PlaceText(total.key), {}, total.value});
   return byPlace;
 }
 
-ClauseExplanation& ExplanationTrace::Open(std::initializer_list<Clause> clauses) {
+void ClauseExplanation::ForEachFactLine(const std::function<void(const std::string&)>& line) const {
+  for (const RouteFact& fact : facts) {
+    switch (fact.kind) {
+      case FactKind::kText:
+        line(fact.text);
+        break;
+      case FactKind::kLineSections:
+        if (route) ForEachLineSectionFact(*route, line);
+        break;
+      case FactKind::kSimpleSections:
+        if (route) ForEachSimpleSectionFact(*route, line);
+        break;
+    }
+  }
+}
+
+std::vector<std::string> ClauseExplanation::FactLines() const {
+  std::vector<std::string> lines;
+  ForEachFactLine([&](const std::string& text) { lines.push_back(text); });
+  return lines;
+}
+
+ClauseExplanation& ExplanationTrace::Open(std::initializer_list<Clause> clauses,
+                                          const Station* head) {
   std::erase_if(explanations_, [&](const ClauseExplanation& e) {
     return std::any_of(clauses.begin(), clauses.end(),
                        [&](Clause clause) { return e.Explains(clause); });
   });
   ClauseExplanation& opened = explanations_.emplace_back();
   opened.clauses.assign(clauses.begin(), clauses.end());
+  if (head != nullptr) {
+    if (!route_ || !route_->SameAs(head)) route_ = std::make_shared<const ExplainedRoute>(head);
+    opened.route = route_;
+  }
   return opened;
 }
 
@@ -96,146 +242,6 @@ std::string Figure(double value) {
   while (text.size() - point - 1 < 2) text += '0';
   text[point] = ',';
   return text;
-}
-
-namespace {
-
-// What a cell is within its clause: "300 Гц, превышение", or nothing for a
-// clause of one value.
-std::string CellLabel(Cell cell) {
-  const CellInfo& info = Info(cell);
-  std::string label;
-  if (info.frequencyHz > 0) label = IntegerText(info.frequencyHz) + " Гц";
-  if (Info(info.clause).cells.size() > 1) {
-    if (info.row == CellRow::kDecrease) label += label.empty() ? "снижение" : ", снижение";
-    if (info.row == CellRow::kExcess && info.clause == Clause::k3_8) label += ", превышение";
-    if (info.frequencyHz == 0 && info.row == CellRow::kDecrease && info.clause == Clause::k2_4)
-      label = "снижение по полосе";
-    if (!info.caption.empty()) label = std::string(info.caption);
-  }
-  return label;
-}
-
-// Several cells: of one frequency, "300 Гц"; of one row, "снижение,
-// 300–3400 Гц".
-std::string CellsLabel(const std::vector<Cell>& cells) {
-  if (cells.empty()) return {};
-  if (cells.size() == 1) return CellLabel(cells.front());
-  if (!Info(cells.front()).caption.empty()) {
-    std::string captions;
-    for (Cell cell : cells) captions += (captions.empty() ? "" : ", ") + CellLabel(cell);
-    return captions;
-  }
-  const CellInfo& first = Info(cells.front());
-  const CellInfo& last = Info(cells.back());
-  if (first.frequencyHz > 0 && first.frequencyHz == last.frequencyHz)
-    return IntegerText(first.frequencyHz) + " Гц";
-  if (first.frequencyHz > 0 && first.row == last.row)
-    return std::string(first.row == CellRow::kDecrease ? "снижение" : "превышение") + ", " +
-           IntegerText(first.frequencyHz) + "–" + IntegerText(last.frequencyHz) + " Гц";
-  return {};
-}
-
-std::string ReadLine(const TableRead& read) {
-  std::string line = read.path + ", строка " + IntegerText(read.line) + ", поле " +
-                     IntegerText(read.field) + ": \"" + read.text + "\"";
-  if (read.value) line += " → " + Figure(*read.value);
-  return line;
-}
-
-std::string Percent(double part, double total) {
-  return total == 0 ? std::string("—") : Decimals(100.0 * part / total, 1) + " %";
-}
-
-}  // namespace
-
-std::vector<std::string> ExplanationLines(const ClauseExplanation& explanation) {
-  std::vector<std::string> lines;
-  const auto section = [&](std::string_view heading, const std::vector<std::string>& items) {
-    if (items.empty()) return;
-    lines.emplace_back(heading);
-    for (const std::string& item : items) lines.push_back("  " + item);
-  };
-  section("Трасса:", explanation.facts);
-  std::vector<std::string> reads;
-  for (const TableRead& read : explanation.reads) reads.push_back(ReadLine(read));
-  section("Прочитано из нормативных таблиц:", reads);
-  std::vector<std::string> formulas;
-  for (const FormulaStep& step : explanation.formulas) {
-    const std::string label = CellsLabel(step.cells);
-    formulas.push_back(label.empty() ? step.text : label + ": " + step.text);
-  }
-  section("Расчёт:", formulas);
-  section("Выбор:", explanation.choices);
-  if (!explanation.contributions.empty()) {
-    const double total = explanation.ContributionTotal();
-    std::vector<std::string> added;
-    for (const Contribution& c : explanation.contributions)
-      added.push_back(c.place + ", " + c.what + ": " + Shown(c.value));
-    section("Слагаемые в порядке сложения, " + explanation.contributionUnit + ":", added);
-    std::vector<std::string> byPlace;
-    for (const Contribution& c : explanation.ContributionsByPlace())
-      byPlace.push_back(c.place + ": " + Shown(c.value) + " (" + Percent(c.value, total) + ")");
-    section("Вклад станций и участков, " + explanation.contributionUnit + " (доля суммы):",
-            byPlace);
-  }
-  return lines;
-}
-
-std::string CellExplanation(const ClauseExplanation& explanation, Cell cell) {
-  for (const FormulaStep& step : explanation.formulas)
-    if (std::find(step.cells.begin(), step.cells.end(), cell) != step.cells.end()) return step.text;
-  for (const FormulaStep& step : explanation.formulas)
-    if (step.cells.empty()) return step.text;
-  if (!explanation.choices.empty()) return explanation.choices.front();
-  return {};
-}
-
-nlohmann::ordered_json ExplanationJson(const ClauseExplanation& explanation) {
-  using Json = nlohmann::ordered_json;
-  Json json;
-  Json& cells = json["cells"] = Json::array();
-  for (Clause clause : explanation.clauses)
-    for (Cell cell : Info(clause).cells)
-      if (!IsFixedCell(cell)) cells.push_back(std::string(ControlName(cell)));
-  json["route"] = explanation.facts;
-  Json& reads = json["tables"] = Json::array();
-  for (const TableRead& read : explanation.reads) {
-    Json item = {
-        {"path", read.path}, {"line", read.line}, {"field", read.field}, {"text", read.text}};
-    item["value"] = read.value ? Json(*read.value) : Json(nullptr);
-    reads.push_back(std::move(item));
-  }
-  Json& formulas = json["formulas"] = Json::array();
-  for (const FormulaStep& step : explanation.formulas) {
-    Json item;
-    Json& stepCells = item["cells"] = Json::array();
-    for (Cell cell : step.cells) stepCells.push_back(std::string(ControlName(cell)));
-    item["text"] = step.text;
-    item["value"] = step.value ? Json(*step.value) : Json(nullptr);
-    formulas.push_back(std::move(item));
-  }
-  json["choices"] = explanation.choices;
-  if (!explanation.contributions.empty()) {
-    const double total = explanation.ContributionTotal();
-    Json& added = json["contributions"] = Json::array();
-    for (const Contribution& c : explanation.contributions)
-      added.push_back({{"place", c.place}, {"what", c.what}, {"value", c.value}});
-    Json& byPlace = json["by_place"] = Json::array();
-    for (const Contribution& c : explanation.ContributionsByPlace())
-      byPlace.push_back(
-          {{"place", c.place}, {"value", c.value}, {"share", total == 0 ? 0.0 : c.value / total}});
-    json["unit"] = explanation.contributionUnit;
-  }
-  return json;
-}
-
-nlohmann::ordered_json ExplanationsJson(const ExplanationTrace& trace) {
-  nlohmann::ordered_json json = nlohmann::ordered_json::object();
-  for (const ClauseInfo& clause : Clauses())
-    if (const ClauseExplanation* e = trace.Find(clause.id))
-      json[std::string(clause.number)] = ExplanationJson(*e);
-  return json;
 }
 
 }  // namespace tch

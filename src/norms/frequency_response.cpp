@@ -36,7 +36,7 @@ std::vector<std::vector<Cell>> CellsByLine() {
 
 void CalculateFrequencyResponse(const Station* head, CalculationContext& context) {
   const RouteClassification route = ClassifyRoute(head);
-  Record(context, {Clause::k2_4});
+  Record(context, head, {Clause::k2_4});
   RecordClassification(context, head, route);
   std::array<std::string, 10> texts;
 

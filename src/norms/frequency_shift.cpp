@@ -19,9 +19,9 @@ void CalculateFrequencyShift(const Station* head, CalculationContext& context) {
     if (s.lineEquipment != kDigitalLine) ++sections;
   });
   const float shift = static_cast<float>(std::sqrt(static_cast<double>(sections)));
-  Record(context, {Clause::k3_7});
+  Record(context, head, {Clause::k3_7});
   Record(context, [&](ClauseExplanation& e) {
-    AddLineSectionFacts(e, head);
+    AddLineSectionFacts(e);
     e.Fact("нецифровых линейных участков n = " + IntegerText(sections));
     e.Formula({Cell::kFrequencyShift}, "√n = √" + IntegerText(sections) + " = " + Shown(shift),
               shift);

@@ -40,7 +40,7 @@ std::vector<std::vector<Cell>> CellsByLine() {
 
 void CalculateGroupDelay(const Station* head, CalculationContext& context) {
   const RouteClassification route = ClassifyRoute(head);
-  Record(context, {Clause::k3_8});
+  Record(context, head, {Clause::k3_8});
   RecordClassification(context, head, route);
   std::array<std::string, kColumns> excess;
   std::array<std::string, kColumns> decrease;

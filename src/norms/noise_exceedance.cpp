@@ -29,7 +29,7 @@ void CalculateNoiseExceedance(const Station* head, CalculationContext& context) 
   ForEachStation(
       head, [&](const Station& s) { radioRelay = radioRelay || IsRadioRelay(s.lineEquipment); });
   const std::string text = radioRelay ? "3 раза" : "ни разу";
-  Record(context, {Clause::k2_6, Clause::k3_3});
+  Record(context, head, {Clause::k2_6, Clause::k3_3});
   Record(context, [&](ClauseExplanation& e) { ExplainRadioRelay(e, head, text); });
   context.sheet.SetText(Cell::kPsophometricExceedance, text);
   context.sheet.SetText(Cell::kUnweightedExceedance, text);

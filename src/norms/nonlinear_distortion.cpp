@@ -16,9 +16,9 @@ void CalculateNonlinearDistortion(const Station* head, CalculationContext& conte
     if (s.lineEquipment < kDigitalLine) nonDigital = true;
     if (s.lineEquipment == kDigitalLine) digital = true;
   });
-  Record(context, {Clause::k3_5});
+  Record(context, head, {Clause::k3_5});
   Record(context, [&](ClauseExplanation& e) {
-    AddLineSectionFacts(e, head);
+    AddLineSectionFacts(e);
     e.Formula({Cell::kDistortionTotal, Cell::kDistortionThirdHarmonic},
               nonDigital ? "есть станция с нецифровой линейной системой (или без неё) — «1,5%» "
                            "и «1%»"

@@ -45,9 +45,9 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
     s = s->next;
   }
 
-  Record(context, {Clause::k3_6});
+  Record(context, head, {Clause::k3_6});
   Record(context, [&](ClauseExplanation& e) {
-    AddLineSectionFacts(e, head);
+    AddLineSectionFacts(e);
     e.Fact(std::string(secondGroup ? "встречены линейные системы второй группы (К-1920П … "
                                      "радиорелейные)"
                                    : "линейные системы только первой группы (нет, К-5400, "

@@ -14,7 +14,7 @@ namespace tch {
 void CalculatePhaseJitter(const Station* head, CalculationContext& context) {
   const double sections = static_cast<double>(CountLineSections(head));
   float jitter = static_cast<float>(1.4 * std::sqrt(sections));
-  Record(context, {Clause::k3_14});
+  Record(context, head, {Clause::k3_14});
   Record(context, [&](ClauseExplanation& e) {
     e.Fact("линейных участков n = " + IntegerText(CountLineSections(head)));
     e.Formula({Cell::kPhaseJitter},

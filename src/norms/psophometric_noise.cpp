@@ -29,6 +29,13 @@ consteval bool EveryAnalogLineHasItsNoise() {
 }
 static_assert(EveryAnalogLineHasItsNoise());
 
+// What an allowance is for, as RecordedNoiseSum records it.
+struct Addition {
+  NoiseAddition what;
+  std::int32_t equipment = -1;
+  std::uint8_t level = 0;
+};
+
 // The running sum: every addition is rounded to single precision. What an
 // allowance is for (`describe`) is told only to RecordedNoiseSum.
 class NoiseSum {
@@ -43,7 +50,7 @@ class NoiseSum {
     sum_ = static_cast<float>(sum_ + static_cast<double>(section.lengthKm) * perKm);
   }
   // A digital stretch's allowance, at the line section that opens it.
-  void AddStretch(float allowance, const Station&, const char*) { sum_ = sum_ + allowance; }
+  void AddStretch(float allowance, const Station&, NoiseAddition) { sum_ = sum_ + allowance; }
   float value() const { return sum_; }
 
  private:
@@ -53,33 +60,35 @@ class NoiseSum {
 // The same sum, every addition recorded in the explanation with its place on
 // the route. The walks below are templates over the two, so the sum without
 // an explanation makes the same additions in the same order and calls nothing
-// of the recording.
+// of the recording; the recorded sum walks the explanation's copy of the
+// route, whose stations know their places.
 class RecordedNoiseSum : public NoiseSum {
  public:
-  RecordedNoiseSum(const Station* head, ClauseExplanation& explanation)
-      : explanation_(explanation), places_(head) {}
+  explicit RecordedNoiseSum(ClauseExplanation& explanation)
+      : explanation_(explanation), route_(*explanation.route) {}
 
   template <class Describe>
   void Add(float allowance, const Station& at, Describe describe) {
     NoiseSum::Add(allowance, at, describe);
-    if (allowance != 0) explanation_.Add(places_.Of(at), describe(), allowance, Term(allowance));
+    if (allowance != 0) Record(at, allowance, describe());
   }
   void AddSection(const Station& section, float perKm) {
     NoiseSum::AddSection(section, perKm);
-    const std::string km = IntegerText(section.lengthKm);
-    explanation_.Add(places_.SectionOf(section),
-                     LineEquipmentName(section.lineEquipment) + ", " + km + " км × " +
-                         Figure(perKm) + " пВтОп/км",
-                     static_cast<double>(section.lengthKm) * perKm, km + "·" + Figure(perKm));
+    Record(section, perKm, {NoiseAddition::kLineSection, section.lineEquipment});
   }
-  void AddStretch(float allowance, const Station& section, const char* what) {
+  void AddStretch(float allowance, const Station& section, NoiseAddition what) {
     NoiseSum::AddStretch(allowance, section, what);
-    explanation_.Add(places_.SectionOf(section), what, allowance, Term(allowance));
+    Record(section, allowance, {what});
   }
 
  private:
+  void Record(const Station& at, float figure, const Addition& addition) {
+    explanation_.Add({static_cast<std::uint32_t>(route_.PlaceOf(at)), figure, addition.equipment,
+                      addition.level, addition.what});
+  }
+
   ClauseExplanation& explanation_;
-  RoutePlaces places_;
+  const ExplainedRoute& route_;
 };
 
 // Per-kilometre noise of an analog line system 0..57, from its norm table.
@@ -105,11 +114,11 @@ void AddLineSections(const Station* head, CalculationContext& context, Sum& sum)
     }
     if (!openingAdded) {
       sum.AddStretch(static_cast<float>(kDigitalOpeningAllowance), *cursor,
-                     "первый цифровой участок трассы");
+                     NoiseAddition::kFirstDigital);
       openingAdded = true;
     }
     sum.AddStretch(static_cast<float>(kDigitalStretchAllowance), *cursor,
-                   "цифровой участок до ТЧ-пункта");
+                   NoiseAddition::kDigitalStretch);
     cursor = cursor->next;
     while (cursor->next != nullptr && !IsTchPoint(*cursor)) cursor = cursor->next;
   }
@@ -207,19 +216,21 @@ void AddEndAllowance(const Station& end, std::int32_t sectionLine, Sum& sum) {
     for (const LineAllowance& row : level.lines) {
       if (!row.AppliesTo(sectionLine)) continue;
       sum.Add(row.allowance, end, [&] {
-        return "групповое оборудование " + TransitTypeName(level.transitType) + " для " +
-               LineEquipmentName(sectionLine);
+        return Addition{NoiseAddition::kGroupEquipment, sectionLine,
+                        static_cast<std::uint8_t>(level.transitType)};
       });
       if (row.stops) return;
       break;
     }
     if (end.transitType == level.transitType)
-      sum.Add(level.transitAllowance, end,
-              [&] { return "транзит " + TransitTypeName(level.transitType); });
+      sum.Add(level.transitAllowance, end, [&] {
+        return Addition{NoiseAddition::kTransit, -1, static_cast<std::uint8_t>(level.transitType)};
+      });
   }
   if (IsRadioRelay(sectionLine) && end.lineEquipment == sectionLine)
-    sum.Add(kRadioRelayEndAllowance, end,
-            [&] { return "радиорелейное оборудование " + LineEquipmentName(sectionLine); });
+    sum.Add(kRadioRelayEndAllowance, end, [&] {
+      return Addition{NoiseAddition::kRadioRelayEquipment, sectionLine};
+    });
 }
 
 // Step 2: for every station, its channel-forming equipment (at a ТЧ point or
@@ -228,10 +239,12 @@ template <class Sum>
 void AddStationAllowances(const Station* head, Sum& sum) {
   ForEachStation(head, [&](const Station& s) {
     if (s.transitType == kTchTransit || s.transitType == -1) {
-      sum.Add(EquipmentAllowance(s.receiveEquipment), s,
-              [&] { return "приём " + ChannelEquipmentName(s.receiveEquipment); });
-      sum.Add(EquipmentAllowance(s.transmitEquipment), s,
-              [&] { return "передача " + ChannelEquipmentName(s.transmitEquipment); });
+      sum.Add(EquipmentAllowance(s.receiveEquipment), s, [&] {
+        return Addition{NoiseAddition::kReceive, s.receiveEquipment};
+      });
+      sum.Add(EquipmentAllowance(s.transmitEquipment), s, [&] {
+        return Addition{NoiseAddition::kTransmit, s.transmitEquipment};
+      });
     }
     AddEndAllowance(s, s.lineEquipment, sum);
     if (s.next != nullptr) AddEndAllowance(*s.next, s.lineEquipment, sum);
@@ -247,13 +260,43 @@ float SumOfAllowances(const Station* head, CalculationContext& context, Sum& sum
 
 }  // namespace
 
+std::string NoiseAdditionText(const NoiseContribution& c, const Station& at) {
+  switch (c.what) {
+    case NoiseAddition::kLineSection:
+      return LineEquipmentName(c.equipment) + ", " + IntegerText(at.lengthKm) + " км × " +
+             Figure(c.figure) + " пВтОп/км";
+    case NoiseAddition::kFirstDigital:
+      return "первый цифровой участок трассы";
+    case NoiseAddition::kDigitalStretch:
+      return "цифровой участок до ТЧ-пункта";
+    case NoiseAddition::kGroupEquipment:
+      return "групповое оборудование " + TransitTypeName(c.level) + " для " +
+             LineEquipmentName(c.equipment);
+    case NoiseAddition::kTransit:
+      return "транзит " + TransitTypeName(c.level);
+    case NoiseAddition::kRadioRelayEquipment:
+      return "радиорелейное оборудование " + LineEquipmentName(c.equipment);
+    case NoiseAddition::kReceive:
+      return "приём " + ChannelEquipmentName(c.equipment);
+    case NoiseAddition::kTransmit:
+      return "передача " + ChannelEquipmentName(c.equipment);
+  }
+  return {};
+}
+
+std::string NoiseAdditionTerm(const NoiseContribution& c, const Station& at) {
+  if (c.what == NoiseAddition::kLineSection)
+    return IntegerText(at.lengthKm) + "·" + Figure(c.figure);
+  return Term(c.figure);
+}
+
 void CalculatePsophometricNoise(const Station* head, CalculationContext& context) {
-  Record(context, {Clause::k2_5});
-  Record(context, [&](ClauseExplanation& e) { AddLineSectionFacts(e, head); });
+  Record(context, head, {Clause::k2_5});
+  Record(context, [&](ClauseExplanation& e) { AddLineSectionFacts(e); });
   float noise = 0;
   if (ClauseExplanation* explanation = Explanation(context)) {
-    RecordedNoiseSum sum(head, *explanation);
-    noise = SumOfAllowances(head, context, sum);
+    RecordedNoiseSum sum(*explanation);
+    noise = SumOfAllowances(explanation->route->head(), context, sum);
   } else {
     NoiseSum sum;
     noise = SumOfAllowances(head, context, sum);

@@ -21,31 +21,21 @@ std::string ItemName(const char* const (&items)[N], std::int32_t index, const ch
 
 }  // namespace
 
+std::string StationPlaceText(std::int64_t place, std::int32_t number) {
+  return "станция " + IntegerText(place) + " (" + IntegerText(number) + ")";
+}
+
+std::string SectionPlaceText(std::int64_t place) {
+  return "участок " + IntegerText(place) + "–" + IntegerText(place + 1);
+}
+
 std::string StationPlace(const Station* head, const Station& station, std::string_view word) {
   return std::string(word) + " " + IntegerText(PlaceOf(head, station)) + " (" +
          IntegerText(station.number) + ")";
 }
 
 std::string LineSectionPlace(const Station* head, const Station& station) {
-  const std::int64_t place = PlaceOf(head, station);
-  return "участок " + IntegerText(place) + "–" + IntegerText(place + 1);
-}
-
-RoutePlaces::RoutePlaces(const Station* head) {
-  std::int64_t place = 1;
-  for (const Station* s = head; s != nullptr; s = s->next) place_.emplace(s, place++);
-}
-
-std::string RoutePlaces::Of(const Station& station) const {
-  const auto found = place_.find(&station);
-  return "станция " + IntegerText(found != place_.end() ? found->second : 0) + " (" +
-         IntegerText(station.number) + ")";
-}
-
-std::string RoutePlaces::SectionOf(const Station& station) const {
-  const auto found = place_.find(&station);
-  const std::int64_t place = found != place_.end() ? found->second : 0;
-  return "участок " + IntegerText(place) + "–" + IntegerText(place + 1);
+  return SectionPlaceText(PlaceOf(head, station));
 }
 
 std::string ChannelEquipmentName(std::int32_t equipment) {
@@ -60,27 +50,36 @@ std::string TransitTypeName(std::int32_t transitType) {
   return ItemName(kTransitTypeItems, transitType, "не выбран");
 }
 
-void AddSimpleSectionFacts(ClauseExplanation& explanation, const Station* head) {
-  const RoutePlaces places(head);
-  int n = 0;
-  ForEachSimpleSection(head, [&](const Station& start, const Station& end) {
-    std::int64_t km = 0;
-    for (const Station* s = &start; s != &end; s = s->next) km += s->lengthKm;
-    explanation.Fact(
-        "простой участок " + IntegerText(++n) + ": " + places.Of(start) + " → " + places.Of(end) +
-        ", передача " + ChannelEquipmentName(start.transmitEquipment) + ", приём " +
-        ChannelEquipmentName(end.receiveEquipment) + ", аппаратура участка " +
-        ChannelEquipmentName(SectionEquipment(start, end)) + ", " + IntegerText(km) + " км");
-  });
-  explanation.Fact("простых участков: " + IntegerText(n));
+void AddSimpleSectionFacts(ClauseExplanation& explanation) {
+  explanation.facts.push_back({FactKind::kSimpleSections});
 }
 
-void AddLineSectionFacts(ClauseExplanation& explanation, const Station* head) {
-  const RoutePlaces places(head);
-  ForEachLineSection(head, [&](const Station& s) {
-    explanation.Fact(places.SectionOf(s) + ": " + places.Of(s) + ", транзит " +
-                     TransitTypeName(s.transitType) + " → " + places.Of(*s.next) + ", " +
-                     LineEquipmentName(s.lineEquipment) + ", " + IntegerText(s.lengthKm) + " км");
+void ForEachSimpleSectionFact(const ExplainedRoute& route,
+                              const std::function<void(const std::string&)>& line) {
+  const auto place = [&](const Station& s) { return StationPlaceText(route.PlaceOf(s), s.number); };
+  int n = 0;
+  ForEachSimpleSection(route.head(), [&](const Station& start, const Station& end) {
+    std::int64_t km = 0;
+    for (const Station* s = &start; s != &end; s = s->next) km += s->lengthKm;
+    line("простой участок " + IntegerText(++n) + ": " + place(start) + " → " + place(end) +
+         ", передача " + ChannelEquipmentName(start.transmitEquipment) + ", приём " +
+         ChannelEquipmentName(end.receiveEquipment) + ", аппаратура участка " +
+         ChannelEquipmentName(SectionEquipment(start, end)) + ", " + IntegerText(km) + " км");
+  });
+  line("простых участков: " + IntegerText(n));
+}
+
+void AddLineSectionFacts(ClauseExplanation& explanation) {
+  explanation.facts.push_back({FactKind::kLineSections});
+}
+
+void ForEachLineSectionFact(const ExplainedRoute& route,
+                            const std::function<void(const std::string&)>& line) {
+  ForEachLineSection(route.head(), [&](const Station& s) {
+    const std::int64_t at = route.PlaceOf(s);
+    line(SectionPlaceText(at) + ": " + StationPlaceText(at, s.number) + ", транзит " +
+         TransitTypeName(s.transitType) + " → " + StationPlaceText(at + 1, s.next->number) + ", " +
+         LineEquipmentName(s.lineEquipment) + ", " + IntegerText(s.lengthKm) + " км");
   });
 }
 

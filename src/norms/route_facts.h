@@ -5,9 +5,9 @@
 // equipment and length, counts by equipment.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "norms/explanation.h"
 #include "norms/simple_sections.h"
@@ -22,27 +22,26 @@ std::string StationPlace(const Station* head, const Station& station,
 // "участок 1–2": the line section leaving the station at that place.
 std::string LineSectionPlace(const Station* head, const Station& station);
 
-// The places of a route's stations, found at once however long the route:
-// StationPlace and LineSectionPlace walk the route from its head.
-class RoutePlaces {
- public:
-  explicit RoutePlaces(const Station* head);            // null: no places
-  std::string Of(const Station& station) const;         // as StationPlace
-  std::string SectionOf(const Station& station) const;  // as LineSectionPlace
-
- private:
-  std::unordered_map<const Station*, std::int64_t> place_;
-};
+// "станция 2 (21154)" and "участок 2–3" of the station at a place (from 1).
+std::string StationPlaceText(std::int64_t place, std::int32_t number);
+std::string SectionPlaceText(std::int64_t place);
 
 std::string ChannelEquipmentName(std::int32_t equipment);  // "не выбрана" for -1
 std::string LineEquipmentName(std::int32_t equipment);     // "нет" for -1
 std::string TransitTypeName(std::int32_t transitType);
 
 // One fact a simple section: from station to station, the equipment at both
-// ends and the section equipment, the length.
-void AddSimpleSectionFacts(ClauseExplanation& explanation, const Station* head);
-// One fact a line section: from station to station, line system and length.
-void AddLineSectionFacts(ClauseExplanation& explanation, const Station* head);
+// ends and the section equipment, the length; then the number of simple
+// sections. Recorded as one fact of the explanation's route, its lines made
+// when printed (ForEachSimpleSectionFact).
+void AddSimpleSectionFacts(ClauseExplanation& explanation);
+void ForEachSimpleSectionFact(const ExplainedRoute& route,
+                              const std::function<void(const std::string&)>& line);
+// One fact a line section: from station to station, line system and length;
+// recorded as AddSimpleSectionFacts records its facts.
+void AddLineSectionFacts(ClauseExplanation& explanation);
+void ForEachLineSectionFact(const ExplainedRoute& route,
+                            const std::function<void(const std::string&)>& line);
 // "СИП-60: 2; СИП-300, …: 1; САЦО: 0; САЦК-1, САЦК-2: 0", under `what`.
 void AddCountsFact(ClauseExplanation& explanation, const std::string& what,
                    const EquipmentCounts& counts);

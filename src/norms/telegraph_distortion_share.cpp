@@ -15,9 +15,9 @@ void CalculateTelegraphDistortionShare(const Station* head, CalculationContext& 
   std::int64_t lengthKm = 0;
   ForEachStation(head, [&](const Station& s) { lengthKm += s.lengthKm; });
   const std::int64_t percent = 15 * lengthKm / 12500;
-  Record(context, {Clause::k3_10});
+  Record(context, head, {Clause::k3_10});
   Record(context, [&](ClauseExplanation& e) {
-    AddLineSectionFacts(e, head);
+    AddLineSectionFacts(e);
     e.Fact("длина трассы L = " + IntegerText(lengthKm) + " км");
     e.Formula(
         {Cell::kTelegraphDistortionShare},

@@ -80,14 +80,14 @@ std::string MixedFormula(const ClauseExplanation& e, const EquipmentCounts& coun
                          long double value) {
   std::size_t present = 0;
   for (std::size_t k = 0; k < 4; ++k) present += counts[k] > 0 ? 1 : 0;
-  if (e.reads.size() < 2 * present) return {};
-  std::size_t read = e.reads.size() - 2 * present;
+  if (e.readCount() < 2 * present) return {};
+  std::size_t read = e.readCount() - 2 * present;
   std::string means;
   std::string squares;
   for (std::size_t k = 0; k < 4; ++k) {
     if (counts[k] <= 0) continue;
-    const float m = e.reads[read].value.value_or(0);
-    const float d = e.reads[read + 1].value.value_or(0);
+    const float m = e.read(read).value.value_or(0);
+    const float d = e.read(read + 1).value.value_or(0);
     const std::string c = IntegerText(counts[k]) + "·";
     means += (means.empty() ? "" : " + ") + c + Figure(m);
     squares += (squares.empty() ? "" : " + ") + c + Decimals(static_cast<double>(d * d), 4);
@@ -152,10 +152,10 @@ std::string MixedReason(const Station* head) {
 
 void ExplainTableTexts(ClauseExplanation& explanation,
                        const std::vector<std::vector<Cell>>& cellsByLine) {
-  if (explanation.reads.size() < cellsByLine.size()) return;
-  const std::size_t first = explanation.reads.size() - cellsByLine.size();
+  if (explanation.readCount() < cellsByLine.size()) return;
+  const std::size_t first = explanation.readCount() - cellsByLine.size();
   for (std::size_t k = 0; k < cellsByLine.size(); ++k) {
-    const TableRead& read = explanation.reads[first + k];
+    const TableRead read = explanation.read(first + k);
     explanation.Formula(cellsByLine[k], "текст таблицы " + read.path + ", строка " +
                                             IntegerText(read.line) + ", поле " +
                                             IntegerText(read.field) + ": " + read.text);
@@ -165,7 +165,7 @@ void ExplainTableTexts(ClauseExplanation& explanation,
 void RecordClassification(CalculationContext& context, const Station* head,
                           const RouteClassification& route) {
   Record(context, [&](ClauseExplanation& e) {
-    AddSimpleSectionFacts(e, head);
+    AddSimpleSectionFacts(e);
     AddCountsFact(e, "простых участков по аппаратуре участка", CountBySectionEquipment(head));
     const std::string equipment = ChannelEquipmentName(route.equipment);
     if (!route.uniform) {

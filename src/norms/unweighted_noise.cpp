@@ -53,8 +53,8 @@ LineGroups GatherLineSections(const Station* head) {
   return groups;
 }
 
-void ExplainGroups(ClauseExplanation& e, const Station* head, const LineGroups& groups) {
-  AddLineSectionFacts(e, head);
+void ExplainGroups(ClauseExplanation& e, const LineGroups& groups) {
+  AddLineSectionFacts(e);
   std::string met;
   if (groups.cable) met += " кабельные (" + IntegerText(groups.cableKm) + " км)";
   if (groups.wireLine) met += " воздушные";
@@ -71,8 +71,7 @@ void ExplainFromPsophometric(ClauseExplanation& e, const CalculationContext& con
   e.contributionUnit = "пВтО";
   if (const ClauseExplanation* noise =
           context.trace != nullptr ? context.trace->Find(Clause::k2_5) : nullptr) {
-    for (const Contribution& c : noise->contributions)
-      e.Add(c.place, c.what + " ×1,79", c.value * kUnweightedPerPsophometric, {});
+    e.AddScaled(*noise, kUnweightedPerPsophometric, " ×1,79");
   }
 }
 
@@ -80,8 +79,8 @@ void ExplainFromPsophometric(ClauseExplanation& e, const CalculationContext& con
 
 void CalculateUnweightedNoise(const Station* head, CalculationContext& context) {
   const LineGroups groups = GatherLineSections(head);
-  Record(context, {Clause::k3_2});
-  Record(context, [&](ClauseExplanation& e) { ExplainGroups(e, head, groups); });
+  Record(context, head, {Clause::k3_2});
+  Record(context, [&](ClauseExplanation& e) { ExplainGroups(e, groups); });
   const auto fromPsophometric = [&context] {
     // The clause 2.5 value, read back as displayed.
     const float p = ParseShownNumber(context.sheet.GetText(Cell::kPsophometricNoise));

@@ -85,12 +85,12 @@ std::vector<TableRead> ReadsOf(const ExplanationTrace& trace, Cell cell) {
   const CellInfo& info = Info(cell);
   const ClauseExplanation* explanation = trace.Find(info.clause);
   if (explanation == nullptr) return {};
-  if (info.clause != Clause::k2_4 && info.clause != Clause::k3_8) return explanation->reads;
+  if (info.clause != Clause::k2_4 && info.clause != Clause::k3_8) return explanation->Reads();
   const long long decreaseLine = info.clause == Clause::k2_4 ? kFrequencyResponseTables.decreaseLine
                                                              : kGroupDelayTables.decreaseLine;
   const long long line = info.frequencyHz != 0 ? FrequencyLine(info.clause, info.frequencyHz) : -1;
   std::vector<TableRead> reads;
-  for (const TableRead& read : explanation->reads)
+  for (const TableRead& read : explanation->Reads())
     if (read.line == line || (info.row == CellRow::kDecrease && read.line == decreaseLine))
       reads.push_back(read);
   return reads;

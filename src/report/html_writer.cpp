@@ -223,7 +223,10 @@ void ExplanationsAppendix(std::string& out, const ExplanationTrace& trace) {
     if (explanation == nullptr) continue;
     Element(out, "h3", clause.label.text);
     std::string lines;
-    for (const std::string& line : ExplanationLines(*explanation)) lines += line + "\n";
+    ForEachExplanationLine(*explanation, [&](const std::string& line) {
+      lines += line;
+      lines += '\n';
+    });
     out += "\n";
     Element(out, "pre", lines, " class=\"explanation\"");
     out += "\n";

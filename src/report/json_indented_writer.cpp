@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "report/explanation_json.h"
 #include "report/json_line_writer.h"
 
 namespace tch::report {
@@ -121,7 +122,8 @@ void AppendRoute(Output& output, const NormSheet& sheet) {
   out += '}';
 }
 
-void WriteReport(Output& output, const Json& report, const NormSheet& sheet) {
+void WriteReport(Output& output, const Json& report, const NormSheet& sheet,
+                 const ExplanationTrace* explanations) {
   if (!report.is_object() || report.empty()) {
     AppendIndentedJson(output.text(), report);
   } else {
@@ -135,6 +137,8 @@ void WriteReport(Output& output, const Json& report, const NormSheet& sheet) {
       AppendName(out, name);
       if (name == "route" && value.is_null()) {
         AppendRoute(output, sheet);
+      } else if (name == "explanations" && value.is_null() && explanations != nullptr) {
+        AppendExplanationsJson(out, *explanations, 1, [&output] { output.Pass(); });
       } else {
         AppendIndentedJson(out, value, 1);
       }
@@ -210,15 +214,17 @@ void AppendIndentedJson(std::string& out, const Json& value, int depth) {
   }
 }
 
-void WriteJsonReport(std::ostream& out, const Json& report, const NormSheet& sheet) {
+void WriteJsonReport(std::ostream& out, const Json& report, const NormSheet& sheet,
+                     const ExplanationTrace* explanations) {
   Output output(&out);
-  WriteReport(output, report, sheet);
+  WriteReport(output, report, sheet, explanations);
   output.Flush();
 }
 
-std::string JsonReportText(const Json& report, const NormSheet& sheet) {
+std::string JsonReportText(const Json& report, const NormSheet& sheet,
+                           const ExplanationTrace* explanations) {
   Output output(nullptr);
-  WriteReport(output, report, sheet);
+  WriteReport(output, report, sheet, explanations);
   return output.Take();
 }
 

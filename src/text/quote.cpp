@@ -41,10 +41,37 @@ char32_t CodePointOf(std::string_view sequence) {
 // and a tab stay as they are where `layout` says so: they move no cursor
 // but to the next line or column. After `maxCharacters` characters the
 // text is cut with "…".
+// The length of the run of characters at the start of `text` that stand as
+// they are whatever the mode: printable ASCII, the line feed and tab where
+// `layout` keeps them, and two-byte sequences of Latin, Greek, Cyrillic and
+// the like (U+00C0..U+05FF: no control or mark that reorders a line among
+// them). A long report is mostly such runs.
+std::size_t PlainRun(std::string_view text, bool layout) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte >= 0x20 && byte < 0x7F) || (layout && (byte == '\n' || byte == '\t'))) {
+      ++i;
+    } else if (byte >= 0xC3 && byte <= 0xD7 && i + 1 < text.size() &&
+               (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
 void AppendEscaped(std::string& out, std::string_view text, std::size_t maxCharacters,
                    bool layout) {
   std::size_t shown = 0;
   for (std::size_t i = 0; i < text.size();) {
+    if (maxCharacters == std::string_view::npos) {
+      const std::size_t run = PlainRun(text.substr(i), layout);
+      out.append(text.substr(i, run));
+      i += run;
+      if (i == text.size()) break;
+    }
     if (shown == maxCharacters) {
       out += "…";
       break;

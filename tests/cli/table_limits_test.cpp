@@ -89,15 +89,17 @@ TEST(TableLimits, ATableNotReadSaysWhyInTheRunAndInTheCheck) {
 }
 
 // A run that runs out of memory says so and stops as a run stopped at an
-// error does, not as a bad call: --explain over a long route in a process
-// whose address space is held to 150 MB.
+// error does, not as a bad call: --explain over a route of 400 000 stations
+// (read within the limit, explained beyond it) in a process whose address
+// space is held to 150 MB.
 TEST(TableLimits, ARunOutOfMemorySaysSo) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer maps more address space than the limit allows";
 #endif
   test::TempDataDir dir;
   std::string route = "10000;1;0;-1;0;0;100\n";
-  for (int i = 1; i < 19'999; ++i) route += std::to_string(10000 + i) + ";0;2;-1;-1;1;37\n";
+  for (int i = 1; i < 399'999; ++i)
+    route += std::to_string(10000 + i % 80'000) + ";0;2;-1;-1;1;37\n";
   route += "29999;1;0;0;-1;-1;0\n";
   dir.Write("long.csv", route);
   const ProgramRun run =

@@ -152,7 +152,7 @@ TEST(Explanation, TablesReadAreListedWithLineFieldTextAndValue) {
   const Explained mixed = Explain(MixedRoute());
   // 2.4 mixed: per line the mean and deviation of equipment 0 (p1t6) then 2
   // (p1t7), nine lines, then the decrease from P1T2 (СИП-60 present).
-  const auto& reads = Of(mixed, Clause::k2_4).reads;
+  const std::vector<TableRead> reads = Of(mixed, Clause::k2_4).Reads();
   ASSERT_EQ(reads.size(), 9u * 4 + 1);
   const auto expectRead = [](const TableRead& read, const std::string& path, long long line,
                              long long field, const std::string& text, std::optional<float> value) {
@@ -170,30 +170,30 @@ TEST(Explanation, TablesReadAreListedWithLineFieldTextAndValue) {
   expectRead(reads[36], "data\\a_ch_h\\p1t2.txt", 9, 3, "1,6", std::nullopt);
   // 2.5: "К-60" twice on line 13 of the cable table, "КУРС-4" (40) on line
   // 14 of the radio-relay table.
-  const auto& noise = Of(mixed, Clause::k2_5).reads;
+  const std::vector<TableRead> noise = Of(mixed, Clause::k2_5).Reads();
   ASSERT_EQ(noise.size(), 3u);
   expectRead(noise[0], "DATA\\Psof_M_Shum\\P1T14.TXT", 13, 1, "2", 2.0f);
   expectRead(noise[1], "DATA\\Psof_M_Shum\\P1T14.TXT", 13, 1, "2", 2.0f);
   expectRead(noise[2], "DATA\\Psof_M_Shum\\P1T15a.TXT", 14, 1, "3", 3.0f);
   // Clauses that read no table list none.
   for (Clause clause : {Clause::k2_7, Clause::k2_9, Clause::k3_4, Clause::k3_6, Clause::k3_14})
-    EXPECT_TRUE(Of(mixed, clause).reads.empty()) << Info(clause).number;
+    EXPECT_EQ(Of(mixed, clause).readCount(), 0u) << Info(clause).number;
 }
 
 TEST(Explanation, RouteFactsCountsAndTheChoiceOfUniformOrMixed) {
   const Explained mixed = Explain(MixedRoute());
   const ClauseExplanation& response = Of(mixed, Clause::k2_4);
-  EXPECT_TRUE(Has(response.facts,
+  EXPECT_TRUE(Has(response.FactLines(),
                   "простой участок 2: станция 3 (21155) → станция 5 (21157), передача САЦО, "
                   "приём САЦО, аппаратура участка САЦО, 400 км"));
-  EXPECT_TRUE(Has(response.facts,
+  EXPECT_TRUE(Has(response.FactLines(),
                   "простых участков по аппаратуре участка: СИП-60 — 2; СИП-300, VKM-300/600, "
                   "СМК и АКП — 0; САЦО — 1; САЦК-1, САЦК-2 — 0"));
   ASSERT_EQ(response.choices.size(), 1u);
   EXPECT_TRUE(response.choices[0].starts_with(
       "трасса смешанная: первая станция передаёт на СИП-60, а станция 3 (21155) принимает на "
       "СИП-300, VKM-300/600, СМК и АКП"));
-  EXPECT_TRUE(Has(Of(mixed, Clause::k2_5).facts,
+  EXPECT_TRUE(Has(Of(mixed, Clause::k2_5).FactLines(),
                   "участок 4–5: станция 4 (21156), транзит ПЦТ → станция 5 (21157), Цыфровые, "
                   "100 км"));
   // 3.6: the groups met and the length against 1500 km.
@@ -228,15 +228,15 @@ TEST(Explanation, PsophometricContributionsByStationAndSection) {
   EXPECT_EQ(value["станция 1 (21153)"], 300);
   EXPECT_EQ(noise.ContributionTotal(), 3830);
   EXPECT_EQ(byPlace.front().place, "участок 1–2");
-  EXPECT_EQ(noise.contributions[1].what, "К-60, 200 км × 2,00 пВтОп/км");
+  EXPECT_EQ(noise.contribution(1).what, "К-60, 200 км × 2,00 пВтОп/км");
   // 3.2 from 2.5 on this route of two line groups: every contribution × 1,79.
   const ClauseExplanation& unweighted = Of(mixed, Clause::k3_2);
-  ASSERT_EQ(unweighted.contributions.size(), noise.contributions.size());
+  ASSERT_EQ(unweighted.contributionCount(), noise.contributionCount());
   EXPECT_NEAR(unweighted.ContributionTotal(), 3830 * 1.79, 1e-9);
   EXPECT_EQ(unweighted.contributionUnit, "пВтО");
 }
 
-TEST(Explanation, TextAndJsonRenderings) {
+TEST(Explanation, TextRendering) {
   const Explained digital = Explain(Routes().at("digital"));
   const ClauseExplanation& noise = Of(digital, Clause::k2_5);
   EXPECT_EQ(ExplanationLines(noise),
@@ -252,19 +252,6 @@ TEST(Explanation, TextAndJsonRenderings) {
                 "Вклад станций и участков, пВтОп (доля суммы):",
                 "  участок 1–2: 480,00 (100,0 %)",
             }));
-  const nlohmann::ordered_json json = ExplanationsJson(digital.trace);
-  std::vector<std::string> keys;
-  for (const auto& item : json.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"2.4", "3.8", "2.5", "2.6", "2.7", "2.9", "3.2", "3.3",
-                                            "3.4", "3.5", "3.6", "3.7", "3.10", "3.14"}));
-  EXPECT_EQ(json["2.6"]["cells"],
-            nlohmann::ordered_json::parse(R"(["StaticText61","StaticText65"])"));
-  EXPECT_EQ(
-      json["2.4"]["tables"][0],
-      nlohmann::ordered_json::parse(
-          R"({"path":"DATA\\A_CH_H\\P1T4.TXT","line":0,"field":1,"text":"0,7","value":null})"));
-  EXPECT_EQ(json["2.5"]["by_place"][0]["share"], 1.0);
-  EXPECT_EQ(json["2.5"]["formulas"][0]["value"], 480.0);
 }
 
 // A clause explained again (the route computed anew) has the new
@@ -298,19 +285,6 @@ TEST(Explanation, AFormulaIsLabelledByItsRowAndOneForAllExplainsEveryCell) {
   shared.Choice("a choice");
   EXPECT_EQ(CellExplanation(shared, Cell::kDelayExcess600), "for every cell");
   EXPECT_EQ(CellExplanation(shared, Cell::kDelayDecrease3400), "for every cell");
-}
-
-// The cells of an explanation in JSON are those computed: never the
-// reference cells, always 0.
-TEST(Explanation, JsonListsNoFixedCell) {
-  ClauseExplanation explanation;
-  explanation.clauses = {Clause::k2_4, Clause::k3_8};
-  const nlohmann::ordered_json cells = ExplanationJson(explanation)["cells"];
-  for (Cell fixed : {Cell::kResponseExcess1020, Cell::kDelayExcess1900, Cell::kDelayDecrease1900})
-    EXPECT_EQ(std::find(cells.begin(), cells.end(), std::string(ControlName(fixed))), cells.end())
-        << ControlName(fixed);
-  EXPECT_NE(std::find(cells.begin(), cells.end(), std::string(ControlName(Cell::kDelayExcess300))),
-            cells.end());
 }
 
 // Dialog-valid routes: the first station a ТЧ point with transmit
@@ -370,7 +344,7 @@ TEST(Explanation, ATraceChangesNoFigureAndTheContributionsAddUpToTheTotal) {
     ASSERT_EQ(noise->formulas.size(), 1u);
     const double total = *noise->formulas[0].value;
     // Each addition rounds the running sum to single precision once.
-    const double rounding = static_cast<double>(noise->contributions.size() + 1) * total * 0x1p-24;
+    const double rounding = static_cast<double>(noise->contributionCount() + 1) * total * 0x1p-24;
     EXPECT_NEAR(noise->ContributionTotal(), total, rounding) << "round " << round;
     double byPlace = 0;
     for (const Contribution& c : noise->ContributionsByPlace()) byPlace += c.value;

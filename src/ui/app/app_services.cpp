@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTextEdit>
@@ -154,6 +155,14 @@ QFont SansSerifFont(int pixelHeight, bool bold) {
                     QStringLiteral("Arial"), QStringLiteral("sans-serif")});
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
+  return font;
+}
+
+QFont FixedPitchFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setFamilies({QStringLiteral("Liberation Mono"), font.family(), QStringLiteral("monospace")});
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
   return font;
 }
 

@@ -65,5 +65,9 @@ auto Guarded(Handler handler) {
 // to the metric-compatible free families.
 QFont SansSerifFont(int pixelHeight, bool bold = false);   // "MS Sans Serif"
 QFont TimesFont(int pixelHeight, bool bold, bool italic);  // "Times New Roman"
+// The fixed-pitch font of a report shown as text, at the size of the
+// desktop's own: Liberation Mono, which comes with the program's fonts, so
+// that the columns line up whatever the desktop calls "monospace".
+QFont FixedPitchFont();
 
 }  // namespace tch::ui

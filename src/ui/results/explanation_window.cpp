@@ -87,7 +87,7 @@ ExplanationWindow::ExplanationWindow(const ClauseExplanation& explanation, Claus
   for (const std::string& line : ExplanationLines(explanation)) lines += Text(line) + '\n';
   text->setPlainText(lines);
 
-  if (!explanation.contributions.empty()) {
+  if (explanation.hasContributions()) {
     const std::vector<Contribution> byPlace = explanation.ContributionsByPlace();
     const double total = explanation.ContributionTotal();
     const QString unit = Text(explanation.contributionUnit);
@@ -113,7 +113,7 @@ ExplanationWindow::ExplanationWindow(const ClauseExplanation& explanation, Claus
     new ContributionChart(byPlace, unit, splitter);
   }
   layout->addWidget(splitter, 1);
-  resize(820, explanation.contributions.empty() ? 480 : 860);
+  resize(820, explanation.hasContributions() ? 860 : 480);
 }
 
 }  // namespace tch::ui

@@ -1,7 +1,6 @@
 #include "ui/results/table_check_window.h"
 
 #include <QAction>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -37,7 +36,7 @@ TableCheckWindow::TableCheckWindow(DataRoot dataRoot, QWidget* parent)
   report_->setObjectName(QStringLiteral("TableCheckReport"));
   report_->setReadOnly(true);
   report_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  report_->setFont(FixedPitchFont());
 
   recheckButton_ = new QPushButton(QStringLiteral("Проверить снова"), this);
   recheckButton_->setObjectName(QStringLiteral("RecheckButton"));

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -153,7 +152,7 @@ TableSetDialog::TableSetDialog(TableSetInUse& sets, QWidget* parent)
   details_->setObjectName(QStringLiteral("TableSetDetails"));
   details_->setReadOnly(true);
   details_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  details_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  details_->setFont(FixedPitchFont());
   tableBox_ = new QComboBox(this);
   tableBox_->setObjectName(QStringLiteral("TableFileBox"));
   for (const TableLayout* layout : TableFiles())

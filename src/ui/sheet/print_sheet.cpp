@@ -18,23 +18,47 @@ namespace {
 
 using namespace print;
 
-QString RouteSection(const report::RouteTable& route) {
-  QString html = Heading2(QStringLiteral("Трасса"));
-  html += QStringLiteral("<table width='100%' %1>").arg(kTable);
-  html += HeaderCells({QStringLiteral("№"), QStringLiteral("Номер станции"),
-                       QStringLiteral("Тип станции"), QStringLiteral("Транзит"),
-                       QStringLiteral("Приём"), QStringLiteral("Передача"), QStringLiteral("Линия"),
-                       QStringLiteral("Длина, км")});
+const QStringList kRouteHeader = {QStringLiteral("№"),           QStringLiteral("Номер станции"),
+                                  QStringLiteral("Тип станции"), QStringLiteral("Транзит"),
+                                  QStringLiteral("Приём"),       QStringLiteral("Передача"),
+                                  QStringLiteral("Линия"),       QStringLiteral("Длина, км")};
+
+QString RouteTableHtml(const report::RouteTable& route) {
+  QString html = QStringLiteral("<table width='100%' %1>").arg(kTable);
+  html += HeaderCells(kRouteHeader);
   int index = 0;
   for (std::size_t i = 0; i < route.size(); ++i) {
     const report::RouteRow row = route.Row(i);
     html += Row({QString::number(++index), Html(row.number), Html(row.kind), Html(row.transit),
                  Html(row.receive), Html(row.transmit), Html(row.line), Html(row.length)});
   }
-  html += QStringLiteral("</table>");
-  html += QStringLiteral("<p style='font-size:13px; margin:4px 0 0 0;'>%1</p>")
-              .arg(Html(report::RouteSummary(route)));
-  return html;
+  return html + QStringLiteral("</table>");
+}
+
+// The route's stations as a table of plain texts, painted row by row when it
+// runs over pages (sheet_pages.h); as HTML when it fits on one.
+RowTable RouteRows(const report::RouteTable& route) {
+  RowTable table;
+  table.header = kRouteHeader;
+  table.rows.reserve(route.size());
+  const auto text = [](std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+  };
+  for (std::size_t i = 0; i < route.size(); ++i) {
+    const report::RouteRow row = route.Row(i);
+    table.rows.push_back({QString::number(i + 1), text(row.number), text(row.kind),
+                          text(row.transit), text(row.receive), text(row.transmit), text(row.line),
+                          text(row.length)});
+  }
+  table.html = [&route] { return RouteTableHtml(route); };
+  return table;
+}
+
+// The section of the route, its table at kRowTablePlace.
+QString RouteSection(const report::RouteTable& route) {
+  return Heading2(QStringLiteral("Трасса")) + kRowTablePlace +
+         QStringLiteral("<p style='font-size:13px; margin:4px 0 0 0;'>%1</p>")
+             .arg(Html(report::RouteSummary(route)));
 }
 
 QString ErrorSection(const report::NormSheet& sheet) {
@@ -178,6 +202,7 @@ QString SheetBodyHtml(const report::NormSheet& sheet, const SheetExtras& extras)
 PagedDocument SheetDocument(const report::NormSheet& sheet, const SheetExtras& extras) {
   PagedDocument document;
   document.bodyHtml = SheetBodyHtml(sheet, extras);
+  document.rowTable = RouteRows(sheet.route);
   document.header = QString::fromStdString(sheet.heading.title);
   if (sheet.heading.routeFile)
     document.header += QStringLiteral(" — ") + QString::fromStdString(*sheet.heading.routeFile);

@@ -29,12 +29,14 @@ struct SheetExtras {
 };
 
 // The body of the sheet as HTML for QTextDocument (tables with borders,
-// fonts by pixel size, no pictures); after the tables used, the appendix of
+// fonts by pixel size, no pictures), the route's table left to the pages at
+// kRowTablePlace (sheet_pages.h); after the tables used, the appendix of
 // explanations and the measurement protocol, in the order of the HTML sheet.
 QString SheetBodyHtml(const report::NormSheet& sheet, const SheetExtras& extras = {});
 
-// The whole printed sheet: header, warning, footer, body, the plots page. The
-// plots page draws from `sheet`, which must outlive the document.
+// The whole printed sheet: header, warning, footer, body with the route's
+// table, the plots page. The route's table and the plots page draw from
+// `sheet`, which must outlive the document.
 PagedDocument SheetDocument(const report::NormSheet& sheet, const SheetExtras& extras = {});
 
 // Paints the sheet on `device` as it is set up (a printer from the print

@@ -15,22 +15,22 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tch::ui {
-namespace {
 
-// Fonts by pixel size (page units), never by points: a point size is turned
-// into pixels by the screen's resolution, which would make the pages differ
-// from one desktop to another.
-QFont PageFont(double pixelHeight, bool bold = false) {
+QFont PageFont(double pixelHeight, bool bold) {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(static_cast<int>(std::lround(pixelHeight)));
   font.setBold(bold);
   return font;
 }
+
+namespace {
 
 constexpr double kHeaderFont = 12;
 constexpr double kWarningFont = 12;
@@ -176,6 +176,116 @@ void KeepPartsWhole(QTextDocument& body, double pageHeight) {
   }
 }
 
+// The body's rich text from `html` on pages of `page` size, its first part
+// standing `top` below the top of its first page (under what the page holds
+// already), the parts a page would cut badly moved on.
+std::unique_ptr<QTextDocument> LaidOutText(const QString& html, const QSizeF& page, double top) {
+  auto body = std::make_unique<QTextDocument>();
+  body->setDocumentMargin(0);
+  // Unhinted glyph advances: the lines break alike on the screen and on paper.
+  body->setUseDesignMetrics(true);
+  body->setDefaultFont(PageFont(13));
+  body->setHtml(html);
+  if (top > 0) {
+    // An empty block as high as the space taken: QTextDocument sets no top
+    // margin above the first block of a document.
+    QTextCursor cursor(body.get());
+    cursor.insertBlock();
+    cursor.movePosition(QTextCursor::Start);
+    QTextBlockFormat space;
+    space.setLineHeight(top, QTextBlockFormat::FixedHeight);
+    cursor.setBlockFormat(space);
+  }
+  body->setPageSize(page);
+  KeepPartsWhole(*body, page.height());
+  return body;
+}
+
+// Where the text of a body ends: the page (from 0) and how far down it.
+std::pair<int, double> EndOfText(QTextDocument& body, double pageHeight) {
+  const std::vector<TopLevelPart> parts = TopLevelParts(body);
+  if (parts.empty()) return {0, 0};
+  const double bottom = PartRect(body, parts.back()).bottom();
+  const int page = PageAt(bottom - 0.5, pageHeight);
+  return {page, bottom - page * pageHeight};
+}
+
+// A body of rich text laid out on pages from `firstPage` on.
+struct TextOnPages {
+  std::unique_ptr<QTextDocument> document;
+  int firstPage = 0;
+  int pages = 0;
+};
+
+// The body as it stands on the pages: rich text, and where the document has
+// a long table that does not fit on one page, the text before it, the table
+// painted row by row from where that text ends, and the text after it from
+// where the table ends.
+struct BodyOnPages {
+  std::vector<TextOnPages> texts;
+  const RowTable* table = nullptr;
+  RowTableLayout tableLayout;
+  std::vector<TablePiece> pieces;
+  int pageCount = 0;
+};
+
+BodyOnPages LayOutBody(const PagedDocument& document, const QSizeF& page) {
+  BodyOnPages body;
+  if (document.bodyHtml.isEmpty()) return body;
+  const qsizetype place =
+      document.rowTable ? document.bodyHtml.indexOf(kRowTablePlace) : qsizetype(-1);
+  if (place >= 0) {
+    body.tableLayout = LayOutRowTable(*document.rowTable, page.width());
+    if (body.tableLayout.height() > page.height()) body.table = &*document.rowTable;
+  }
+  if (body.table == nullptr) {
+    // All of it rich text, the table (if any) in its place.
+    QString html = document.bodyHtml;
+    if (place >= 0) html.replace(place, kRowTablePlace.size(), document.rowTable->html());
+    TextOnPages text{LaidOutText(html, page, 0), 0, 0};
+    text.pages = text.document->pageCount();
+    body.pageCount = text.pages;
+    body.texts.push_back(std::move(text));
+    return body;
+  }
+  TextOnPages before{LaidOutText(document.bodyHtml.left(place), page, 0), 0, 0};
+  const auto [tablePage, tableTop] = EndOfText(*before.document, page.height());
+  before.pages = tablePage + 1;
+  body.pieces = PlaceRowTable(body.tableLayout, tablePage, tableTop, page.height());
+  const TablePiece& last = body.pieces.back();
+  TextOnPages after{LaidOutText(document.bodyHtml.mid(place + kRowTablePlace.size()), page,
+                                PieceBottom(body.tableLayout, last)),
+                    last.page, 0};
+  after.pages = after.document->pageCount();
+  body.pageCount = after.firstPage + after.pages;
+  body.texts.push_back(std::move(before));
+  body.texts.push_back(std::move(after));
+  return body;
+}
+
+// Paints what of `body` stands on page `page`, the painter's origin at the
+// body's top left corner.
+void PaintBodyPage(QPainter& painter, const BodyOnPages& body, int page, const QSizeF& size) {
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.palette.setColor(QPalette::Text, Qt::black);
+  for (const TextOnPages& text : body.texts) {
+    const int ofText = page - text.firstPage;
+    if (ofText < 0 || ofText >= text.pages) continue;
+    painter.save();
+    const QRectF pageOfText(0, ofText * size.height(), size.width(), size.height());
+    painter.translate(0, -pageOfText.top());
+    context.clip = pageOfText;
+    text.document->documentLayout()->draw(&painter, context);
+    painter.restore();
+  }
+  // The pieces lie in page order.
+  const auto first =
+      std::lower_bound(body.pieces.begin(), body.pieces.end(), page,
+                       [](const TablePiece& piece, int value) { return piece.page < value; });
+  for (auto piece = first; piece != body.pieces.end() && piece->page == page; ++piece)
+    PaintTablePiece(painter, *body.table, body.tableLayout, *piece);
+}
+
 }  // namespace
 
 void UseSheetPageLayout(QPagedPaintDevice& device) {
@@ -190,15 +300,8 @@ int PaintPagedDocument(QPagedPaintDevice& device, const PagedDocument& document)
   const QSizeF area(paintRect.width() * kPageUnitsPerInch, paintRect.height() * kPageUnitsPerInch);
   const PageFrame frame = FrameOf(area, document);
 
-  QTextDocument body;
-  body.setDocumentMargin(0);
-  // Unhinted glyph advances: the lines break alike on the screen and on paper.
-  body.setUseDesignMetrics(true);
-  body.setDefaultFont(PageFont(13));
-  body.setHtml(document.bodyHtml);
-  body.setPageSize(frame.body.size());
-  KeepPartsWhole(body, frame.body.height());
-  const int bodyPages = document.bodyHtml.isEmpty() ? 0 : body.pageCount();
+  const BodyOnPages body = LayOutBody(document, frame.body.size());
+  const int bodyPages = body.pageCount;
   const int pageCount = bodyPages + static_cast<int>(document.drawnPages.size());
   if (pageCount == 0) return 0;
 
@@ -210,8 +313,6 @@ int PaintPagedDocument(QPagedPaintDevice& device, const PagedDocument& document)
   const double scale = resolution / kPageUnitsPerInch;
   painter.scale(scale, scale);
 
-  QAbstractTextDocumentLayout::PaintContext context;
-  context.palette.setColor(QPalette::Text, Qt::black);
   for (int page = 0; page < pageCount; ++page) {
     if (page > 0 && !device.newPage()) {
       painter.end();
@@ -220,15 +321,10 @@ int PaintPagedDocument(QPagedPaintDevice& device, const PagedDocument& document)
     PaintFrame(painter, frame, document, page + 1, pageCount);
     painter.save();
     painter.translate(frame.body.topLeft());
+    painter.setClipRect(QRectF(QPointF(0, 0), frame.body.size()));
     if (page < bodyPages) {
-      const QRectF pageOfBody(0, page * frame.body.height(), frame.body.width(),
-                              frame.body.height());
-      painter.setClipRect(QRectF(QPointF(0, 0), frame.body.size()));
-      painter.translate(0, -pageOfBody.top());
-      context.clip = pageOfBody;
-      body.documentLayout()->draw(&painter, context);
+      PaintBodyPage(painter, body, page, frame.body.size());
     } else {
-      painter.setClipRect(QRectF(QPointF(0, 0), frame.body.size()));
       document.drawnPages[static_cast<std::size_t>(page - bodyPages)](
           painter, QRectF(QPointF(0, 0), frame.body.size()));
     }

@@ -1,14 +1,19 @@
 #pragma once
 
 // Pages of a printed document: a body of rich text (HTML that QTextDocument
-// reads) broken into pages, then pages drawn whole with a painter (the mask
-// plots), every page with the same header and a footer that numbers it.
+// reads) broken into pages, a long table in it painted row by row, then pages
+// drawn whole with a painter (the mask plots), every page with the same header
+// and a footer that numbers it.
 
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "ui/sheet/row_table.h"
+
+class QFont;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -19,15 +24,25 @@ namespace tch::ui {
 // in every PDF.
 inline constexpr double kPageUnitsPerInch = 96.0;
 
+// A font of the pages, by pixel size (page units), never by points: a point
+// size is turned into pixels by the screen's resolution, which would make the
+// pages differ from one desktop to another.
+QFont PageFont(double pixelHeight, bool bold = false);
+
+// Where `bodyHtml` holds the long table (an HTML comment, which QTextDocument
+// leaves out when there is none).
+inline const QString kRowTablePlace = QStringLiteral("<!--row-table-->");
+
 // A page drawn whole: `area` is the space between the header and the footer,
 // in page units (1/96 inch).
 using PageDrawing = std::function<void(QPainter& painter, const QRectF& area)>;
 
 struct PagedDocument {
-  QString bodyHtml;    // broken into pages by QTextDocument
-  QString header;      // the first line of every page's header (the title)
-  QString warning;     // empty: none; otherwise boxed under the header on every page
-  QString footerLeft;  // the program and the date, left in every footer
+  QString bodyHtml;                  // broken into pages by QTextDocument
+  std::optional<RowTable> rowTable;  // stands at kRowTablePlace in `bodyHtml`
+  QString header;                    // the first line of every page's header (the title)
+  QString warning;                   // empty: none; otherwise boxed under the header on every page
+  QString footerLeft;                // the program and the date, left in every footer
   std::vector<PageDrawing> drawnPages;  // after the body's pages
 };
 

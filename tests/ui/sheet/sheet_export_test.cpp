@@ -116,6 +116,7 @@ class SheetExportTest : public QObject {
   void tablesWithoutTheMarkerPrintNoWarning();
   void theHeadingHasEveryChannelFieldAndTheSheetEndsWithABlockToSign();
   void noTableThatFitsOnAPageIsSplit();
+  void aLongRouteRepeatsItsHeaderAndLeavesNoFewRowsAlone();
   void everyFormatIsWritten();
   void badCallsExitTwoAndWriteNothing();
   void anExportOntoItsRouteFileOrAProtectedFileIsRefused();
@@ -300,6 +301,69 @@ void SheetExportTest::noTableThatFitsOnAPageIsSplit() {
                               .arg(table.last)
                               .arg(lastPage)));
     }
+  }
+}
+
+// A route of `count` stations over analog line systems in turn, numbered
+// 10000 on, with group transits between its two terminal stations.
+void WriteAnalogRoute(const QString& path, int count) {
+  QFile route(path);
+  QVERIFY(route.open(QIODevice::WriteOnly));
+  QByteArray text = "# number;kind;transit;receive;transmit;line;length\n10000;1;0;-1;0;0;100\n";
+  for (int i = 1; i + 1 < count; ++i)
+    text += QByteArray::number(10000 + i) + ";0;2;-1;-1;" + QByteArray::number(i % 58) + ";" +
+            QByteArray::number(i * 37 % 1001) + "\n";
+  text += QByteArray::number(10000 + count - 1) + ";1;0;0;-1;-1;0\n";
+  route.write(text);
+}
+
+void SheetExportTest::aLongRouteRepeatsItsHeaderAndLeavesNoFewRowsAlone() {
+  // Routes whose table runs over two, three and many pages, their lengths
+  // such that a page would be left with a row or two of them (25 rows stand
+  // on the first page, 41 on a later one): every station stands once and in
+  // order, each page of the table starts with its header row, and its last
+  // page holds at least six of its rows.
+  QTemporaryDir dir;
+  const QRegularExpression stationRow(QStringLiteral("^\\s*(\\d+)\\s+(1\\d{4})\\s"));
+  for (const int count : {67, 68, 108, 600}) {
+    const QString route = dir.filePath(QStringLiteral("r%1.csv").arg(count));
+    WriteAnalogRoute(route, count);
+    const QString pdf = dir.filePath(QStringLiteral("r%1.pdf").arg(count));
+    QCOMPARE(
+        Desktop({QStringLiteral("--data-root"), kSourceDir, QStringLiteral("--export"), pdf, route})
+            .status,
+        0);
+    int next = 1;
+    std::vector<int> rowsOnPages;
+    const int pages = PageCount(pdf);
+    for (int page = 1; page <= pages; ++page) {
+      QStringList args = {QStringLiteral("-layout"), QStringLiteral("-f"),  QString::number(page),
+                          QStringLiteral("-l"),      QString::number(page), pdf,
+                          QStringLiteral("-")};
+      const QStringList lines = Poppler(QStringLiteral("pdftotext"), args).split(QLatin1Char('\n'));
+      int rows = 0;
+      bool header = false;
+      for (const QString& line : lines) {
+        if (Flat(line).startsWith(QStringLiteral("№ Номер станции Тип станции Транзит")))
+          header = true;
+        const QRegularExpressionMatch row = stationRow.match(line);
+        if (!row.hasMatch()) continue;
+        QVERIFY2(header, qPrintable(QStringLiteral("%1 stations, page %2: a row above the header")
+                                        .arg(count)
+                                        .arg(page)));
+        QCOMPARE(row.captured(1).toInt(), next);
+        QCOMPARE(row.captured(2).toInt(), 9999 + next);
+        ++next;
+        ++rows;
+      }
+      if (rows > 0) rowsOnPages.push_back(rows);
+    }
+    QCOMPARE(next, count + 1);
+    QVERIFY(rowsOnPages.size() >= 2);
+    QVERIFY2(rowsOnPages.back() >= 6,
+             qPrintable(QStringLiteral("%1 stations: %2 rows on the last page")
+                            .arg(count)
+                            .arg(rowsOnPages.back())));
   }
 }
 
