@@ -4,7 +4,7 @@
 # own seeded from fuzz/corpus/<target>/ (which stays untouched).
 #   fuzz/run.sh SECONDS [TARGET...]
 # TCH_FUZZ_BUILD names another build directory.
-# The readers of files (route files, norm tables, the CLI) are tried with
+# The readers of files (route files, norm tables, measurements, the CLI) are tried with
 # inputs up to 4 MiB, so that megabyte fields and lines are reached; each
 # input is still held to 10 s.
 # A crash, a leak, a sanitizer report or an input slower than 10 s fails the
@@ -38,7 +38,9 @@ for target in "${targets[@]}"; do
   [ -f "$root/fuzz/$target.dict" ] && dict=(-dict="$root/fuzz/$target.dict")
   max_len=()
   case $target in
-    fuzz_cli | fuzz_route_file | fuzz_norm_table) max_len=(-max_len=4194304) ;;
+    fuzz_cli | fuzz_route_file | fuzz_norm_table | fuzz_measurements) max_len=(-max_len=4194304) ;;
+    # A table file replaced whole by the input's bytes, up to 8 KiB.
+    fuzz_table_check) max_len=(-max_len=8198) ;;
   esac
   # Scratch files of the target (table files it writes) go under out/.
   TMPDIR=$out/tmp ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

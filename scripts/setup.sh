@@ -12,11 +12,15 @@ tch_install_missing() {
   # headers include SQLite's and libpq's); the register tests start a
   # PostgreSQL server of their own and check an SQLite file with sqlite3.
   wanted+=(libsoci-dev libsqlite3-dev libpq-dev postgresql sqlite3)
+  # The plots window saves a plot as SVG: Qt SVG's QSvgGenerator.
+  wanted+=(qt6-svg-dev)
   # The tests read the exported PDF back: pdfinfo, pdftotext, pdffonts.
   wanted+=(poppler-utils)
   # Clang's runtime holds FuzzedDataProvider.h, which the fuzz targets' replay
   # needs in every build.
   wanted+=(libclang-rt-14-dev)
+  # The fuzz targets of the documents parse the HTML sheets as XML with expat.
+  wanted+=(libexpat1-dev)
   # Packaging and its tests: dpkg-shlibdeps (dpkg-dev, file), the desktop
   # entry's validator, man -l.
   wanted+=(dpkg-dev file desktop-file-utils man-db)

@@ -245,6 +245,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     return BadCall(err, messages::TakesNoRouteFile(tableMode));
   if (tableModes == 1 && (options.format == Format::kCsv || options.format == Format::kHtml))
     return BadCall(err, messages::OnlyFormats(tableMode, "--format text или json"));
+  if (tableModes == 1 && options.measuredFile)
+    return BadCall(err, messages::NotWithTableMode("--measured", tableMode));
+  if (tableModes == 1 && options.explain)
+    return BadCall(err, messages::NotWithTableMode("--explain", tableMode));
   if (options.compareTables && options.dataRoot)
     return BadCall(err, std::string(messages::CompareTakesNoDataRoot()));
   if (options.routeFiles.empty() && tableModes == 0)
@@ -348,6 +352,68 @@ std::optional<int> FinishStandardOutput(std::ostream& out, std::ostream& err) {
   return kWriteFailed;
 }
 
+// Where a report goes: the --output file, checked and opened before anything
+// is computed (a target that must not be written is refused at once) and
+// written whole or not at all, or standard output.
+class ReportSink {
+ public:
+  ReportSink(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+  // Opens the --output file, if any; a refusal's exit status otherwise.
+  std::optional<int> Open(const Options& options) {
+    if (!options.output) return std::nullopt;
+    try {
+      io::RefuseWritingOverInput(*options.output, Inputs(options));
+      file_.emplace(*options.output);
+    } catch (const io::WriteError& failure) {
+      err_ << kProgram << ": " << failure.what() << '\n';
+      return kBadCall;
+    }
+    stream_.emplace(&buffer_.emplace(*file_));
+    return std::nullopt;
+  }
+
+  std::ostream& stream() { return stream_ ? *stream_ : out_; }
+
+  // Puts the --output file in its target's place; the exit status of a
+  // failure otherwise.
+  std::optional<int> Commit() {
+    if (!file_) return std::nullopt;
+    try {
+      if (buffer_->pubsync() != 0) throw *buffer_->failure();
+      file_->Commit();
+    } catch (const io::WriteError& failure) {
+      err_ << kProgram << ": " << failure.what() << '\n';
+      return kWriteFailed;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  std::optional<io::OutputFile> file_;
+  std::optional<io::WriteBuffer> buffer_;
+  std::optional<std::ostream> stream_;
+};
+
+// --check-tables, --list-table-sets or --compare-tables, into `sink`.
+int RunTableMode(const Options& options, const DataRoot& dataRoot, ReportSink& sink) {
+  const bool json = options.format == Format::kJson;
+  if (const std::optional<int> refused = sink.Open(options)) return *refused;
+  int status = kCompleted;
+  if (options.compareTables) {
+    status = RunCompareTables(options.compareTables->first, options.compareTables->second, json,
+                              sink.stream());
+  } else if (options.listTableSets) {
+    status = RunListTableSets(ProcessDataRootSearch(options.dataRoot), json, sink.stream());
+  } else {
+    status = RunTableCheck(dataRoot, json, sink.stream());
+  }
+  if (const std::optional<int> failed = sink.Commit()) return *failed;
+  return status;
+}
+
 int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, std::ostream& err,
         std::ostream& rawErr, RegisterCommands registerCommands) {
   // "register" first: the commands of the channel register (a route file of
@@ -365,12 +431,9 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
                                                  dataRoot.path.string()));
   }
 
-  const bool json = options.format == Format::kJson;
-  if (options.compareTables)
-    return RunCompareTables(options.compareTables->first, options.compareTables->second, json, out);
-  if (options.listTableSets)
-    return RunListTableSets(ProcessDataRootSearch(options.dataRoot), json, out);
-  if (options.checkTables) return RunTableCheck(dataRoot, json, out);
+  ReportSink sink(out, err);
+  if (options.compareTables || options.listTableSets || options.checkTables)
+    return RunTableMode(options, dataRoot, sink);
 
   if (options.routeFiles.size() > 1) {
     BatchCall batch{options.routeFiles, stdinFd, dataRoot, options.format == Format::kJson};
@@ -383,18 +446,7 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
     return RunBatch(batch, out, err);
   }
 
-  // The output file is checked and opened before anything is computed: a
-  // target that must not be written is refused at once.
-  std::optional<io::OutputFile> outputFile;
-  if (options.output) {
-    try {
-      io::RefuseWritingOverInput(*options.output, Inputs(options));
-      outputFile.emplace(*options.output);
-    } catch (const io::WriteError& failure) {
-      err << kProgram << ": " << failure.what() << '\n';
-      return kBadCall;
-    }
-  }
+  if (const std::optional<int> refused = sink.Open(options)) return *refused;
 
   Route route;
   ChannelDetails channel;
@@ -441,20 +493,8 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
        channel,
        route.head()});
 
-  std::optional<io::WriteBuffer> fileBuffer;
-  std::optional<std::ostream> fileStream;
-  if (outputFile) fileStream.emplace(&fileBuffer.emplace(*outputFile));
-  std::ostream& sink = fileStream ? *fileStream : out;
-  WriteReport(options.format, outcome, normSheet, sink);
-  if (outputFile) {
-    try {
-      if (fileBuffer->pubsync() != 0) throw *fileBuffer->failure();
-      outputFile->Commit();
-    } catch (const io::WriteError& failure) {
-      err << kProgram << ": " << failure.what() << '\n';
-      return kWriteFailed;
-    }
-  }
+  WriteReport(options.format, outcome, normSheet, sink.stream());
+  if (const std::optional<int> failed = sink.Commit()) return *failed;
   if (!outcome.error) {
     return judged && !judged->channelMeetsNorms() ? kNormsNotMet : kCompleted;
   }

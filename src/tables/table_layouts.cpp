@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/integer_text.h"
+#include "route/station_lists.h"
 
 namespace tch {
 namespace {
@@ -46,14 +46,14 @@ void AddUniformMixed(std::vector<TableLayout>& layouts, const UniformMixedTables
   const LineSpan decrease = {tables.decreaseLine, tables.decreaseLine};
   for (std::size_t e = 0; e < tables.uniform.size(); ++e) {
     TableLayout& layout = LayoutOf(layouts, tables.uniform[e]);
-    AddReader(layout, clause + ", равномерный случай, оборудование " + IntegerText(e));
+    AddReader(layout, clause + ", равномерный случай, оборудование " + kChannelEquipmentItems[e]);
     layout.runs.push_back(NormsBySections(tables.excess, tables, "норма превышения"));
     layout.runs.push_back(NormsBySections(decrease, tables, "норма снижения"));
   }
   for (std::size_t k = 0; k < tables.section.size(); ++k) {
     const SectionFigures& figures = tables.section[k];
     TableLayout& layout = LayoutOf(layouts, figures.path);
-    const std::string equipment = "оборудование " + IntegerText(k);
+    const std::string equipment = std::string("оборудование ") + kChannelEquipmentItems[k];
     if (k % 2 == 0) AddReader(layout, clause + ", смешанный случай");
     layout.runs.push_back(
         Numbers(tables.excess, figures.meanField, false, "среднее одного участка, " + equipment));
@@ -78,13 +78,14 @@ std::vector<TableLayout> CatalogueLayouts() {
   for (const NoisePerKmTable& table : kNoisePerKmTables) {
     TableLayout& layout = LayoutOf(layouts, table.path);
     AddReader(layout, "п. 2.5, шум аналоговых линейных участков");
-    for (const KeyedLines& run : table.runs) {
-      if (run.lastKey < run.firstKey) continue;
-      layout.runs.push_back(Numbers(run.lines(), kNoisePerKmField, true,
-                                    "шум на километр линейной аппаратуры " +
-                                        IntegerText(run.firstKey) + "–" +
-                                        IntegerText(run.lastKey)));
-    }
+    // One line a line system, each named by the system it holds.
+    for (const KeyedLines& run : table.runs)
+      for (std::int32_t key = run.firstKey; key <= run.lastKey; ++key) {
+        const long long line = run.firstLine + (key - run.firstKey);
+        layout.runs.push_back(Numbers(
+            {line, line}, kNoisePerKmField, true,
+            std::string("шум на километр линейной аппаратуры ") + kLineEquipmentItems[key]));
+      }
   }
   TableLayout& unweighted = LayoutOf(layouts, kUnweightedNoiseTable.path);
   AddReader(unweighted, "п. 3.2, чисто радиорелейная трасса");

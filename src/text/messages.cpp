@@ -197,6 +197,10 @@ std::string TakesNoRouteFile(std::string_view option) {
   return std::string(option) + " не принимает файла трассы";
 }
 
+std::string NotWithTableMode(std::string_view option, std::string_view mode) {
+  return std::string(option) + " не применяется с " + std::string(mode);
+}
+
 std::string TakesOneRouteFile(std::string_view option) {
   return std::string(option) + " принимает только один файл трассы";
 }

@@ -79,6 +79,8 @@ std::string_view StandardInputOnce();
 std::string_view NoRouteFileGiven();
 // `option` takes no route file (--check-tables), or one only (--output...).
 std::string TakesNoRouteFile(std::string_view option);
+// An option that has no sense in a table mode ("--measured", "--check-tables").
+std::string NotWithTableMode(std::string_view option, std::string_view mode);
 std::string TakesOneRouteFile(std::string_view option);
 std::string OnlyFormats(std::string_view option, std::string_view formats);
 // `options` go one at a time.

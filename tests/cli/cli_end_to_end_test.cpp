@@ -412,8 +412,9 @@ TEST(CliRun, FullMixedRouteInJsonSetsEveryCell) {
   EXPECT_EQ(run.err, "");
   const std::optional<Parsed> parsed = ReadJson(run.out);
   ASSERT_TRUE(parsed) << run.out;
-  const auto cells = test::MixedRouteCells();
-  ExpectCells(*parsed, std::map<std::string, std::string>(cells.begin(), cells.end()));
+  std::map<std::string, std::string> cells;
+  for (const auto& [cell, text] : test::MixedRouteCells()) cells.emplace(ControlName(cell), text);
+  ExpectCells(*parsed, cells);
   EXPECT_EQ(parsed->messages, std::vector<std::string>{});
   EXPECT_EQ(parsed->error, std::nullopt);
 }

@@ -174,15 +174,16 @@ void ExpectCountedNorms(const std::vector<RouteStation>& stations, const ResultS
     radioRelay = radioRelay || (stations[i].line >= 32 && stations[i].line <= 57);
   }
   // 3.7: the root of the sections that are not digital.
-  EXPECT_EQ(sheet.GetText("StaticText71"),
+  EXPECT_EQ(sheet.GetText(Cell::kFrequencyShift),
             FormatDisplay(static_cast<float>(std::sqrt(static_cast<double>(notDigital)))));
   // 3.10: 15 percent per 12 500 km in whole percent.
-  EXPECT_EQ(sheet.GetText("StaticText72"),
+  EXPECT_EQ(sheet.GetText(Cell::kTelegraphDistortionShare),
             FormatDisplay(static_cast<float>(15 * lengthKm / 12500)));
   // 2.6, 3.3 and 3.14.
-  EXPECT_EQ(sheet.GetText("StaticText61"), radioRelay ? "3 раза" : "ни разу");
-  EXPECT_EQ(sheet.GetText("StaticText65"), sheet.GetText("StaticText61"));
-  EXPECT_EQ(sheet.GetText("StaticText73"), "15,00");
+  EXPECT_EQ(sheet.GetText(Cell::kPsophometricExceedance), radioRelay ? "3 раза" : "ни разу");
+  EXPECT_EQ(sheet.GetText(Cell::kUnweightedExceedance),
+            sheet.GetText(Cell::kPsophometricExceedance));
+  EXPECT_EQ(sheet.GetText(Cell::kPhaseJitter), "15,00");
 }
 
 TEST(LongRoute, MixedEquipmentOverEveryLineSystem) {
@@ -193,7 +194,7 @@ TEST(LongRoute, MixedEquipmentOverEveryLineSystem) {
   const fs::path root = WidenedData(dir, {"A_CH_H/P1T2.TXT", "A_CH_H/P1T3.TXT"}, n);
   ResultSheet sheet;
   ComputeBothWays(RouteFile(stations), root, sheet);
-  EXPECT_EQ(sheet.GetText("StaticText10"), FieldN(n, 9));
+  EXPECT_EQ(sheet.GetText(Cell::kResponseDecrease), FieldN(n, 9));
   ExpectCountedNorms(stations, sheet);
   for (Cell cell : ResultCells()) EXPECT_FALSE(sheet.GetText(cell).empty()) << ControlName(cell);
 }
@@ -206,14 +207,16 @@ TEST(LongRoute, UniformEquipmentReadsFieldNOfWideTables) {
   const fs::path root = WidenedData(dir, {"A_CH_H/P1T3.TXT", "G_V_P/P1T9.TXT"}, n);
   ResultSheet sheet;
   ComputeBothWays(RouteFile(stations), root, sheet);
-  const CellName frequencyResponse[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4",
-                                        "StaticText5", "StaticText6", "StaticText7", "StaticText8",
-                                        "StaticText9", "StaticText10"};
+  const Cell frequencyResponse[] = {Cell::kResponseExcess300,  Cell::kResponseExcess400,
+                                    Cell::kResponseExcess600,  Cell::kResponseExcess1200,
+                                    Cell::kResponseExcess1600, Cell::kResponseExcess2000,
+                                    Cell::kResponseExcess2600, Cell::kResponseExcess3000,
+                                    Cell::kResponseExcess3400, Cell::kResponseDecrease};
   for (int line = 0; line < 10; ++line)
     EXPECT_EQ(sheet.GetText(frequencyResponse[line]), FieldN(n, line)) << line;
-  EXPECT_EQ(sheet.GetText("StaticText40"), FieldN(n, 0));
-  EXPECT_EQ(sheet.GetText("StaticText56"), FieldN(n, 14));
-  EXPECT_EQ(sheet.GetText("StaticText86"), FieldN(n, 15));
+  EXPECT_EQ(sheet.GetText(Cell::kDelayExcess300), FieldN(n, 0));
+  EXPECT_EQ(sheet.GetText(Cell::kDelayExcess3400), FieldN(n, 14));
+  EXPECT_EQ(sheet.GetText(Cell::kDelayDecrease3400), FieldN(n, 15));
   ExpectCountedNorms(stations, sheet);
 }
 

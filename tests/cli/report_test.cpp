@@ -36,8 +36,8 @@ TEST(JsonString, PassesValidUtf8AndReplacesEveryOtherByte) {
 
 TEST(JsonReport, ListsEveryResultCellInCatalogueOrder) {
   ResultSheet sheet;
-  sheet.SetText("StaticText1", "0,90");
-  sheet.SetText("StaticText87", "51");
+  sheet.SetText(Cell::kResponseExcess300, "0,90");
+  sheet.SetText(Cell::kParasiticModulationSecond, "51");
   RunOutcome outcome{sheet, {"Файл \"DATA\\A_CH_H\\P1T2.TXT\" не найден!"}, "Range check error"};
   const std::string json = JsonReport(outcome);
   std::size_t at = 0;
@@ -68,8 +68,8 @@ TEST(TextReport, FitsEightyColumnsAndAlignsTheFrequencyTables) {
     sheet.SetText(cell,
                   "1\xC2\xA0"
                   "000,00");
-  sheet.SetText("StaticText3", "-0,5");
-  sheet.SetText("StaticText10", "0,9");
+  sheet.SetText(Cell::kResponseExcess600, "-0,5");
+  sheet.SetText(Cell::kResponseDecrease, "0,9");
   RunOutcome outcome{sheet,
                      {"Файл \"data\\G_V_P\\p1t12.txt\" не найден!"},
                      "'1.5' is not a valid floating point value"};

@@ -2,11 +2,14 @@
 // damaged copy, its JSON form, and the calls it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli_program.h"
+#include "support/files.h"
+#include "support/fixtures.h"
 #include "support/table_damage.h"
 
 namespace tch {
@@ -24,6 +27,12 @@ TEST(CheckTablesCli, ShippedTablesPassWithFortySimpleSections) {
                          "таблицы позволяют рассчитать трассы до 40 простых участков\n"),
             std::string::npos)
       << run.out;
+  // Each table named by the channel equipment whose norms it holds.
+  for (const char* reader : {"DATA\\A_CH_H\\P1T2.TXT — п. 2.4, равномерный случай, оборудование "
+                             "СИП-60\n",
+                             "DATA\\G_V_P\\P1T11.TXT — п. 3.8, равномерный случай, оборудование "
+                             "САЦК-1, САЦК-2\n"})
+    EXPECT_NE(run.out.find(reader), std::string::npos) << reader << "\n" << run.out;
   EXPECT_NE(run.out.find("data\\a_ch_h\\p1t6.txt — п. 2.4, смешанный случай\n"
                          "  файл DATA/A_CH_H/p1t6.txt, строк: 9; проверено полей: 36\n"),
             std::string::npos)
@@ -42,7 +51,7 @@ TEST(CheckTablesCli, ADamagedCopyNamesEveryDamagedFieldAndExitsOne) {
        {"\nDATA\\A_CH_H\\P1T3.TXT:4:22: «abc» показывается без преобразования",
         "\ndata\\G_V_P\\p1t13.txt: файл не найден\n",
         "\nDATA\\Psof_M_Shum\\P1T14.TXT:13:1: отрицательное число «-1,5» там, где норма не может "
-        "быть отрицательной (шум на километр линейной аппаратуры 0–31)\n",
+        "быть отрицательной (шум на километр линейной аппаратуры К-60)\n",
         "\nИтого: таблиц 15, ошибок 3\n"
         "таблицы позволяют рассчитать трассы до 21 простого участка\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
@@ -78,6 +87,35 @@ TEST(CheckTablesCli, ShippedTablesInJsonHaveNoProblems) {
   EXPECT_TRUE(report["tables"][14]["simple_sections"].is_null());
 }
 
+// Each table mode writes its report to --output as a route's report goes
+// there: the file holds what standard output would, and standard output
+// stays empty.
+TEST(CheckTablesCli, TableModesWriteTheirReportToOutput) {
+  const test::TempDataDir dir;
+  const std::string data = TCH_SOURCE_DIR;
+  const std::vector<std::vector<std::string>> modes = {
+      {"--check-tables", "--data-root", data},
+      {"--list-table-sets", "--format=json", "--data-root", data},
+      {"--compare-tables", data, data},
+  };
+  for (const std::vector<std::string>& mode : modes) {
+    SCOPED_TRACE(mode.front());
+    const ProgramRun direct = RunCliProcess(TCH_SOURCE_DIR, mode);
+    const std::filesystem::path file = dir.root() / "report.txt";
+    std::vector<std::string> args = mode;
+    args.push_back("--output=" + file.string());
+    const ProgramRun run = RunCliProcess(TCH_SOURCE_DIR, args);
+    EXPECT_EQ(run.status, direct.status) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::string written = test::ReadBytes(file);
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written, direct.out);
+    std::filesystem::remove(file);
+  }
+}
+
 TEST(CheckTablesCli, BadCallsExitTwo) {
   const struct {
     std::vector<std::string> args;
@@ -89,6 +127,10 @@ TEST(CheckTablesCli, BadCallsExitTwo) {
       {{"--check-tables", "--format", "csv"}, "--check-tables пишет только --format text или json"},
       {{"--check-tables", "--format", "html"},
        "--check-tables пишет только --format text или json"},
+      {{"--check-tables", "--measured", "m.txt"}, "--measured не применяется с --check-tables"},
+      {{"--list-table-sets", "--explain"}, "--explain не применяется с --list-table-sets"},
+      {{"--compare-tables", "DATA", "DATA", "--measured=m.txt"},
+       "--measured не применяется с --compare-tables"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);

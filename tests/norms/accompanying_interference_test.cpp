@@ -43,11 +43,11 @@ TEST(AccompanyingInterference, NormByTheStartingEquipmentOfTheSimpleSections) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CalculatorRun run =
-        RunCalculator(CalculateAccompanyingInterference, c.route,
-                      [&](ResultSheet& sheet) { sheet.SetText("StaticText60", c.clause25); });
-    EXPECT_EQ(run.log, (CellLog{{"StaticText63", c.text}}));
-    EXPECT_EQ(run.sheet.GetText("StaticText60"), c.clause25);
+    const CalculatorRun run = RunCalculator(
+        CalculateAccompanyingInterference, c.route,
+        [&](ResultSheet& sheet) { sheet.SetText(Cell::kPsophometricNoise, c.clause25); });
+    EXPECT_EQ(run.log, (CellLog{{Cell::kAccompanyingInterference, c.text}}));
+    EXPECT_EQ(run.sheet.GetText(Cell::kPsophometricNoise), c.clause25);
   }
 }
 

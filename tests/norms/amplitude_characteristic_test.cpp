@@ -33,7 +33,7 @@ TEST(AmplitudeCharacteristic, NormByTheReceiveEquipmentWhereSectionsEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CalculatorRun run = RunCalculator(CalculateAmplitudeCharacteristic, c.route);
-    EXPECT_EQ(run.log, (CellLog{{"StaticText66", c.text}}));
+    EXPECT_EQ(run.log, (CellLog{{Cell::kAmplitudeCharacteristic, c.text}}));
   }
 }
 

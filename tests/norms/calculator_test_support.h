@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "norms/result_sheet.h"
+#include "support/fixtures.h"
 #include "text/error.h"
 
 namespace tch::test {
@@ -31,31 +32,19 @@ inline std::string ErrorOf(const std::function<void()>& run) {
   return "(no error)";
 }
 
-// The cell of a control name held in a test's table; a name that no cell of
-// the catalogue has ends the test program with the name.
-inline Cell CellOf(std::string_view controlName) {
-  const std::optional<Cell> cell = FindCell(controlName);
-  if (!cell) {
-    ADD_FAILURE() << "no cell is named " << controlName;
-    std::abort();
-  }
-  return *cell;
+inline void SetCells(ResultSheet& sheet, const std::vector<Cell>& cells, const std::string& text) {
+  for (Cell cell : cells) sheet.SetText(cell, text);
 }
 
-inline void SetCells(ResultSheet& sheet, const std::vector<std::string_view>& cells,
-                     const std::string& text) {
-  for (auto cell : cells) sheet.SetText(CellOf(cell), text);
-}
-
-inline void ExpectCells(const ResultSheet& sheet, const std::vector<std::string_view>& cells,
+inline void ExpectCells(const ResultSheet& sheet, const std::vector<Cell>& cells,
                         const std::string& text) {
-  for (auto cell : cells) EXPECT_EQ(sheet.GetText(CellOf(cell)), text) << cell;
+  for (Cell cell : cells) EXPECT_EQ(sheet.GetText(cell), text) << testing::PrintToString(cell);
 }
 
 inline std::vector<std::string> CellTexts(const ResultSheet& sheet,
-                                          const std::vector<std::string_view>& cells) {
+                                          const std::vector<Cell>& cells) {
   std::vector<std::string> texts;
-  for (auto cell : cells) texts.push_back(sheet.GetText(CellOf(cell)));
+  for (Cell cell : cells) texts.push_back(sheet.GetText(cell));
   return texts;
 }
 

@@ -52,7 +52,7 @@ TEST(CrosstalkProtection, NormByTheCountsOfSectionEquipment) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CalculatorRun run = RunCalculator(CalculateCrosstalkProtection, c.route);
-    EXPECT_EQ(run.log, (CellLog{{"StaticText62", c.text}}));
+    EXPECT_EQ(run.log, (CellLog{{Cell::kCrosstalkProtection, c.text}}));
   }
 }
 
@@ -61,7 +61,8 @@ TEST(CrosstalkProtection, TransitStationsWithoutTransitTypeAreNoTchPoints) {
   // between them gives 48 for one СИП-60 section.
   std::vector<S> stations = OneSip60Section(12);
   for (std::size_t k = 1; k + 1 < stations.size(); ++k) stations[k].transit = -1;
-  EXPECT_EQ(RunCalculator(CalculateCrosstalkProtection, stations).sheet.GetText("StaticText62"),
+  EXPECT_EQ(RunCalculator(CalculateCrosstalkProtection, stations)
+                .sheet.GetText(Cell::kCrosstalkProtection),
             "48,00");
 }
 

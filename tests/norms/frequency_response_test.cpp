@@ -12,9 +12,11 @@
 namespace tch::test {
 namespace {
 
-const std::vector<std::string_view> kCells = {
-    "StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5",
-    "StaticText6", "StaticText7", "StaticText8", "StaticText9", "StaticText10"};
+const std::vector<Cell> kCells = {Cell::kResponseExcess300,  Cell::kResponseExcess400,
+                                  Cell::kResponseExcess600,  Cell::kResponseExcess1200,
+                                  Cell::kResponseExcess1600, Cell::kResponseExcess2000,
+                                  Cell::kResponseExcess2600, Cell::kResponseExcess3000,
+                                  Cell::kResponseExcess3400, Cell::kResponseDecrease};
 
 // Ten lines whose field k reads "<tag>:<line>:<k>", three fields a line.
 std::string TaggedTable(const std::string& tag) {
@@ -92,7 +94,7 @@ TEST_F(FrequencyResponseTest, OneSectionIsUniformOnTheLowerEndEquipment) {
     CalculateFrequencyResponse(r.head(), bench.context);
     EXPECT_EQ(Texts(), TaggedTexts(c.table, 1)) << c.transmit << " " << c.receive;
   }
-  EXPECT_EQ(bench.sheet.GetText("StaticText18"), "0");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kResponseExcess1020), "0");
   EXPECT_TRUE(bench.messages.empty());
 }
 
@@ -127,10 +129,10 @@ TEST_F(FrequencyResponseTest, UniformTextsAreShownAsTheTableHoldsThem) {
 
 TEST_F(FrequencyResponseTest, SetsItsTenCellsInOrder) {
   WriteUniformTables();
-  std::vector<std::string_view> order;
-  bench.sheet.setObserver([&](std::string_view cell, const std::string&) {
-    for (auto name : kCells)
-      if (name == cell) order.push_back(name);
+  std::vector<Cell> order;
+  bench.sheet.setObserver([&](std::string_view name, const std::string&) {
+    for (Cell cell : kCells)
+      if (ControlName(cell) == name) order.push_back(cell);
   });
   Run({{.transmit = 0}, {.receive = 0}});
   EXPECT_EQ(order, kCells);
@@ -180,7 +182,7 @@ TEST_F(FrequencyResponseTest, MixedCaseSumsMeansAndThreeRootsOfTheDeviations) {
     CalculateFrequencyResponse(r.head(), bench.context);
     EXPECT_EQ(Texts(), c.texts) << c.name;
   }
-  EXPECT_EQ(bench.sheet.GetText("StaticText18"), "0");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kResponseExcess1020), "0");
   EXPECT_TRUE(bench.messages.empty());
 }
 

@@ -28,7 +28,7 @@ TEST(FrequencyShift, RootOfTheNumberOfLineSectionsThatAreNotDigital) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CalculatorRun run = RunCalculator(CalculateFrequencyShift, c.route);
-    EXPECT_EQ(run.log, (CellLog{{"StaticText71", c.text}}));
+    EXPECT_EQ(run.log, (CellLog{{Cell::kFrequencyShift, c.text}}));
   }
 }
 

@@ -12,17 +12,20 @@
 namespace tch::test {
 namespace {
 
-const std::vector<std::string_view> kExcess = {
-    "StaticText40", "StaticText41", "StaticText42", "StaticText43", "StaticText44",
-    "StaticText45", "StaticText47", "StaticText48", "StaticText50", "StaticText51",
-    "StaticText52", "StaticText53", "StaticText54", "StaticText55", "StaticText56"};
-const std::vector<std::string_view> kDecrease = {
-    "StaticText46", "StaticText58", "StaticText59", "StaticText74", "StaticText75",
-    "StaticText76", "StaticText77", "StaticText78", "StaticText80", "StaticText81",
-    "StaticText82", "StaticText83", "StaticText84", "StaticText85", "StaticText86"};
+const std::vector<Cell> kExcess = {
+    Cell::kDelayExcess300,  Cell::kDelayExcess400,  Cell::kDelayExcess500,  Cell::kDelayExcess600,
+    Cell::kDelayExcess800,  Cell::kDelayExcess1000, Cell::kDelayExcess1400, Cell::kDelayExcess1600,
+    Cell::kDelayExcess2200, Cell::kDelayExcess2400, Cell::kDelayExcess2800, Cell::kDelayExcess3000,
+    Cell::kDelayExcess3200, Cell::kDelayExcess3300, Cell::kDelayExcess3400};
+const std::vector<Cell> kDecrease = {
+    Cell::kDelayDecrease300,  Cell::kDelayDecrease400,  Cell::kDelayDecrease500,
+    Cell::kDelayDecrease600,  Cell::kDelayDecrease800,  Cell::kDelayDecrease1000,
+    Cell::kDelayDecrease1400, Cell::kDelayDecrease1600, Cell::kDelayDecrease2200,
+    Cell::kDelayDecrease2400, Cell::kDelayDecrease2800, Cell::kDelayDecrease3000,
+    Cell::kDelayDecrease3200, Cell::kDelayDecrease3300, Cell::kDelayDecrease3400};
 
-std::vector<std::string_view> AllCells() {
-  std::vector<std::string_view> cells = kExcess;
+std::vector<Cell> AllCells() {
+  std::vector<Cell> cells = kExcess;
   cells.insert(cells.end(), kDecrease.begin(), kDecrease.end());
   return cells;
 }
@@ -114,8 +117,8 @@ TEST_F(GroupDelayTest, UniformRowsAreTheTableTexts) {
     EXPECT_EQ(Excess(), excess) << c.name;
     EXPECT_EQ(Decrease(), std::vector<std::string>(15, Tag(c.table, 15, c.field))) << c.name;
   }
-  EXPECT_EQ(bench.sheet.GetText("StaticText49"), "0");
-  EXPECT_EQ(bench.sheet.GetText("StaticText79"), "0");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kDelayExcess1900), "0");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kDelayDecrease1900), "0");
   EXPECT_TRUE(bench.messages.empty());
 }
 
@@ -166,10 +169,10 @@ TEST_F(GroupDelayTest, MixedReadsOnlyTheTablesOfTheEquipmentPresent) {
 }
 
 TEST_F(GroupDelayTest, SetsTheExcessRowThenTheDecreaseRow) {
-  std::vector<std::string_view> order;
-  bench.sheet.setObserver([&](std::string_view cell, const std::string&) {
-    for (auto name : AllCells())
-      if (name == cell) order.push_back(name);
+  std::vector<Cell> order;
+  bench.sheet.setObserver([&](std::string_view name, const std::string&) {
+    for (Cell cell : AllCells())
+      if (ControlName(cell) == name) order.push_back(cell);
   });
   Run({{.transmit = 2}, {.receive = 2}});
   EXPECT_EQ(order, AllCells());

@@ -31,8 +31,8 @@ TEST(LongNoiseSum, EachSectionProductEntersTheSumUnrounded) {
   FillRoute(route, LineChain(75, 25, 997));
   CalculatePsophometricNoise(route.head(), bench.context);
   CalculateUnweightedNoise(route.head(), bench.context);
-  EXPECT_EQ(bench.sheet.GetText("StaticText60"), "102" + kSep + "509,23");
-  EXPECT_EQ(bench.sheet.GetText("StaticText64"), "183" + kSep + "491,52");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kPsophometricNoise), "102" + kSep + "509,23");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kUnweightedNoise), "183" + kSep + "491,52");
   EXPECT_TRUE(bench.messages.empty());
 }
 

@@ -29,7 +29,8 @@ TEST(NoiseExceedance, ThreeTimesOnlyWithARadioRelaySectionAnywhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CalculatorRun run = RunCalculator(CalculateNoiseExceedance, c.route);
-    EXPECT_EQ(run.log, (CellLog{{"StaticText61", c.text}, {"StaticText65", c.text}}));
+    EXPECT_EQ(run.log, (CellLog{{Cell::kPsophometricExceedance, c.text},
+                                {Cell::kUnweightedExceedance, c.text}}));
   }
 }
 

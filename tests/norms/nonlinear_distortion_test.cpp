@@ -13,8 +13,10 @@ TEST(NonlinearDistortion, FixedPercentagesAndTheDigitalProduct) {
     std::vector<S> route;
     CellLog cells;
   };
-  const CellLog analog{{"StaticText67", "1,5%"}, {"StaticText68", "1%"}};
-  const CellLog all{{"StaticText67", "1,5%"}, {"StaticText68", "1%"}, {"StaticText69", "3,5%"}};
+  const CellLog analog{{Cell::kDistortionTotal, "1,5%"}, {Cell::kDistortionThirdHarmonic, "1%"}};
+  const CellLog all{{Cell::kDistortionTotal, "1,5%"},
+                    {Cell::kDistortionThirdHarmonic, "1%"},
+                    {Cell::kDistortionProduct, "3,5%"}};
   const Case cases[] = {
       {"no digital line", {{.line = 0, .length = 100}, {.line = 57, .length = 100}, {}}, analog},
       {"digital line only", LineChain(1, 58, 100), all},
@@ -27,7 +29,7 @@ TEST(NonlinearDistortion, FixedPercentagesAndTheDigitalProduct) {
       // station included.
       {"digital everywhere, the last station too",
        {{.line = 58, .length = 100}, {.line = 58}},
-       {{"StaticText69", "3,5%"}}},
+       {{Cell::kDistortionProduct, "3,5%"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -39,9 +41,9 @@ TEST(NonlinearDistortion, FixedPercentagesAndTheDigitalProduct) {
 TEST(NonlinearDistortion, WithoutADigitalLineTheProductCellKeepsItsText) {
   const CalculatorRun run =
       RunCalculator(CalculateNonlinearDistortion, LineChain(2, 3, 100),
-                    [](ResultSheet& sheet) { sheet.SetText("StaticText69", "3,5%"); });
-  EXPECT_EQ(run.sheet.GetText("StaticText69"), "3,5%");
-  EXPECT_EQ(run.sheet.GetText("StaticText67"), "1,5%");
+                    [](ResultSheet& sheet) { sheet.SetText(Cell::kDistortionProduct, "3,5%"); });
+  EXPECT_EQ(run.sheet.GetText(Cell::kDistortionProduct), "3,5%");
+  EXPECT_EQ(run.sheet.GetText(Cell::kDistortionTotal), "1,5%");
 }
 
 }  // namespace

@@ -48,15 +48,15 @@ TEST(NormSequence, CellsSetBeforeTheErrorKeepTheirTextsAndLaterCalculatorsDoNotR
   WriteMixedRouteTables(data);
   std::filesystem::remove(data.root() / "DATA/Psof_M_Shum/P1T15a.TXT");
   Bench bench(data.root());
-  bench.sheet.SetText("StaticText64", "earlier");
+  bench.sheet.SetText(Cell::kUnweightedNoise, "earlier");
   EXPECT_EQ(RunUntilError(bench, kMixedRoute), "List index out of bounds (14)");
   EXPECT_EQ(bench.messages,
             std::vector<std::string>{"Файл \"DATA\\Psof_M_Shum\\P1T15a.TXT\" не найден!"});
-  EXPECT_EQ(bench.sheet.GetText("StaticText1"), "4,82");
-  EXPECT_EQ(bench.sheet.GetText("StaticText86"), "7,20");
-  EXPECT_EQ(bench.sheet.GetText("StaticText60"), "");
-  EXPECT_EQ(bench.sheet.GetText("StaticText73"), "");
-  EXPECT_EQ(bench.sheet.GetText("StaticText64"), "earlier");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kResponseExcess300), "4,82");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kDelayDecrease3400), "7,20");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kPsophometricNoise), "");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kPhaseJitter), "");
+  EXPECT_EQ(bench.sheet.GetText(Cell::kUnweightedNoise), "earlier");
 }
 
 }  // namespace

@@ -35,47 +35,46 @@ TEST(Overflow, NormValuesBeyondSinglePrecisionAreAnErrorAndLeaveTheCell) {
     std::vector<std::pair<std::string, std::string>> tables;
     std::vector<S> route;
     std::string clause25;
-    const char* cell;
+    Cell cell;
   } cases[] = {
       {"2.5: 3e38 pWOp/km over 1000 km",
        &CalculatePsophometricNoise,
        {{"DATA/Psof_M_Shum/P1T14.TXT", Lines(32, "3e38;")}},
        {{.transmit = 0, .line = 0, .length = 1000}, {.receive = 0}},
        "",
-       "StaticText60"},
+       Cell::kPsophometricNoise},
       {"2.4: two sections of mean 3e38",
        &CalculateFrequencyResponse,
        {{"DATA/A_CH_H/p1t6.txt", Lines(9, "3e38;1;3e38;1;")}},
        kMixedTwoSections,
        "",
-       "StaticText1"},
+       Cell::kResponseExcess300},
       {"3.8: a deviation whose square overflows",
        &CalculateGroupDelay,
        {{"DATA/G_V_P/p1t12.txt", Lines(15, "1;1e20;1;1e20;")}},
        kMixedTwoSections,
        "",
-       "StaticText40"},
+       Cell::kDelayExcess300},
       {"3.2: 1,79 times a clause 2.5 text of 3e38",
        &CalculateUnweightedNoise,
        {},
        {{.line = 25, .length = 10}, {}},
        "300 000 000 000 000 000 000 000 000 000 000 000 000,00",
-       "StaticText64"},
+       Cell::kUnweightedNoise},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDataDir data;
     for (const auto& [path, text] : c.tables) data.Write(path, text);
     Bench bench(data.root());
-    if (!c.clause25.empty()) bench.sheet.SetText("StaticText60", c.clause25);
-    if (std::string(c.cell) != "StaticText60") bench.sheet.SetText(CellOf(c.cell), "before");
+    if (!c.clause25.empty()) bench.sheet.SetText(Cell::kPsophometricNoise, c.clause25);
+    if (c.cell != Cell::kPsophometricNoise) bench.sheet.SetText(c.cell, "before");
     Route route;
     FillRoute(route, c.route);
     EXPECT_EQ(ErrorOf([&] { c.calculator(route.head(), bench.context); }),
               "Floating point overflow");
     EXPECT_TRUE(bench.messages.empty());
-    EXPECT_EQ(bench.sheet.GetText(CellOf(c.cell)),
-              std::string(c.cell) == "StaticText60" ? "" : "before");
+    EXPECT_EQ(bench.sheet.GetText(c.cell), c.cell == Cell::kPsophometricNoise ? "" : "before");
   }
 }
 

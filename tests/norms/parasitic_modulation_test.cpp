@@ -68,7 +68,8 @@ TEST(ParasiticModulation, NormByLineGroupsLengthAndDigitalSections) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CalculatorRun run = RunCalculator(CalculateParasiticModulation, c.route);
-    EXPECT_EQ(run.log, (CellLog{{"StaticText70", c.first}, {"StaticText87", c.second}}));
+    EXPECT_EQ(run.log, (CellLog{{Cell::kParasiticModulationFirst, c.first},
+                                {Cell::kParasiticModulationSecond, c.second}}));
   }
 }
 

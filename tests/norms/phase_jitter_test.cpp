@@ -19,7 +19,7 @@ TEST(PhaseJitter, GrowsWithTheRootOfTheLineSectionsUpToFifteen) {
     SCOPED_TRACE(c.sections);
     const CalculatorRun run =
         RunCalculator(CalculatePhaseJitter, LineChain(c.sections, c.line, 100));
-    EXPECT_EQ(run.log, (CellLog{{"StaticText73", c.text}}));
+    EXPECT_EQ(run.log, (CellLog{{Cell::kPhaseJitter, c.text}}));
   }
 }
 

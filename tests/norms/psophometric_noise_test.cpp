@@ -13,7 +13,7 @@
 namespace tch::test {
 namespace {
 
-constexpr std::string_view kCell = "StaticText60";
+constexpr Cell kCell = Cell::kPsophometricNoise;
 const std::string kSep = "\xC2\xA0";  // between groups of thousands
 
 // P1T14: line i holds i + 0,5 per km. P1T15a: line r holds 100 + r + 0,25

@@ -28,7 +28,7 @@ TEST(TelegraphDistortionShare, FifteenPercentPer12500KmInWholePercent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CalculatorRun run = RunCalculator(CalculateTelegraphDistortionShare, c.route);
-    EXPECT_EQ(run.log, (CellLog{{"StaticText72", c.text}}));
+    EXPECT_EQ(run.log, (CellLog{{Cell::kTelegraphDistortionShare, c.text}}));
   }
 }
 

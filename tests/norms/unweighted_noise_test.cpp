@@ -12,8 +12,8 @@
 namespace tch::test {
 namespace {
 
-constexpr std::string_view kCell = "StaticText64";
-constexpr std::string_view kPsophometricCell = "StaticText60";
+constexpr Cell kCell = Cell::kUnweightedNoise;
+constexpr Cell kPsophometricCell = Cell::kPsophometricNoise;
 const std::string kSep = "\xC2\xA0";  // between groups of thousands
 
 // Line j (1..7) of the radio-relay table holds j·100 + 0,5; line 0 is never

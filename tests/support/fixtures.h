@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,14 +43,14 @@ void FillRoute(Route& route, std::initializer_list<S> stations);
 void FillRoute(Route& route, const std::vector<S>& stations);
 
 // The cells set during one run, in order, with their texts.
-using CellLog = std::vector<std::pair<std::string, std::string>>;
+using CellLog = std::vector<std::pair<Cell, std::string>>;
 
 // Records in `log` every cell set on the sheet, for its lifetime.
 class CellRecorder {
  public:
   explicit CellRecorder(ResultSheet& sheet) : sheet_(sheet) {
     sheet_.setObserver([this](std::string_view cell, const std::string& text) {
-      log.emplace_back(std::string(cell), text);
+      log.emplace_back(FindCell(cell).value(), text);
     });
   }
   ~CellRecorder() { sheet_.setObserver({}); }
@@ -72,3 +73,13 @@ struct Bench {
 };
 
 }  // namespace tch::test
+
+namespace tch {
+
+// How a failed check names a cell: its control name and clause,
+// "StaticText64 (3.2)".
+inline void PrintTo(Cell cell, std::ostream* out) {
+  *out << ControlName(cell) << " (" << Info(Info(cell).clause).number << ")";
+}
+
+}  // namespace tch

@@ -46,36 +46,45 @@ void WriteMixedRouteTables(const TempDataDir& data) {
   data.Write("DATA/Psof_M_Shum/P1T15a.TXT", TableLines(14, "1;") + "3;\r\n" + TableLines(17, "1;"));
 }
 
-std::vector<std::pair<std::string, std::string>> MixedRouteCells() {
-  std::vector<std::pair<std::string, std::string>> cells;
+CellLog MixedRouteCells() {
+  using enum Cell;
+  CellLog cells;
   // 2.4: 2·1,2 + 0,5 + 3·√(2·0,4² + 0,3²) = 4,82; decrease field 3 of P1T2.
-  for (int i = 1; i <= 9; ++i) cells.emplace_back("StaticText" + std::to_string(i), "4,82");
-  cells.emplace_back("StaticText10", "1,6");
+  for (Cell cell : {kResponseExcess300, kResponseExcess400, kResponseExcess600, kResponseExcess1200,
+                    kResponseExcess1600, kResponseExcess2000, kResponseExcess2600,
+                    kResponseExcess3000, kResponseExcess3400})
+    cells.emplace_back(cell, "4,82");
+  cells.emplace_back(kResponseDecrease, "1,6");
   // 3.8: 2·2 + 1 + 3·√(2·0,5² + 0,2²) = 7,20 in both rows.
-  for (const char* cell :
-       {"40", "41", "42", "43", "44", "45", "47", "48", "50", "51", "52", "53", "54", "55", "56",
-        "46", "58", "59", "74", "75", "76", "77", "78", "80", "81", "82", "83", "84", "85", "86"})
-    cells.emplace_back(std::string("StaticText") + cell, "7,20");
+  for (Cell cell : {kDelayExcess300,    kDelayExcess400,    kDelayExcess500,    kDelayExcess600,
+                    kDelayExcess800,    kDelayExcess1000,   kDelayExcess1400,   kDelayExcess1600,
+                    kDelayExcess2200,   kDelayExcess2400,   kDelayExcess2800,   kDelayExcess3000,
+                    kDelayExcess3200,   kDelayExcess3300,   kDelayExcess3400,   kDelayDecrease300,
+                    kDelayDecrease400,  kDelayDecrease500,  kDelayDecrease600,  kDelayDecrease800,
+                    kDelayDecrease1000, kDelayDecrease1400, kDelayDecrease1600, kDelayDecrease2200,
+                    kDelayDecrease2400, kDelayDecrease2800, kDelayDecrease3000, kDelayDecrease3200,
+                    kDelayDecrease3300, kDelayDecrease3400})
+    cells.emplace_back(cell, "7,20");
   cells.insert(cells.end(),
                {
                    // 2.5: 100·2 + 200·2 + 320 + 160 + 400·3 per kilometre and
                    // digital stretch, 150 + 100 + 150 + 150 equipment,
                    // 150 + 165 + 165 + 150 + 310 + 60 line ends.
-                   {"StaticText60", "3" + kNbsp + "830,00"},
-                   {"StaticText61", "3 раза"},
-                   {"StaticText65", "3 раза"},
-                   {"StaticText73", "3,13"},   // 1,4·√5
-                   {"StaticText72", "1,00"},   // 15·1100 div 12500
-                   {"StaticText62", "50,23"},  // 55 − 10·lg 3
-                   {"StaticText63", "23,00"},  // one digital, two analog sections
-                   {"StaticText71", "1,73"},   // √3 analog line sections
-                   {"StaticText66", "0,71"},   // 0,5·√2
-                   {"StaticText67", "1,5%"},
-                   {"StaticText68", "1%"},
-                   {"StaticText69", "3,5%"},
-                   {"StaticText70", "51; 51,00"},  // 700 km, one digital simple section
-                   {"StaticText87", "45; 51,00"},
-                   {"StaticText64", "6" + kNbsp + "855,70"},  // 1,79 × 3830: two groups
+                   {kPsophometricNoise, "3" + kNbsp + "830,00"},
+                   {kPsophometricExceedance, "3 раза"},
+                   {kUnweightedExceedance, "3 раза"},
+                   {kPhaseJitter, "3,13"},                // 1,4·√5
+                   {kTelegraphDistortionShare, "1,00"},   // 15·1100 div 12500
+                   {kCrosstalkProtection, "50,23"},       // 55 − 10·lg 3
+                   {kAccompanyingInterference, "23,00"},  // one digital, two analog sections
+                   {kFrequencyShift, "1,73"},             // √3 analog line sections
+                   {kAmplitudeCharacteristic, "0,71"},    // 0,5·√2
+                   {kDistortionTotal, "1,5%"},
+                   {kDistortionThirdHarmonic, "1%"},
+                   {kDistortionProduct, "3,5%"},
+                   {kParasiticModulationFirst, "51; 51,00"},  // 700 km, one digital simple section
+                   {kParasiticModulationSecond, "45; 51,00"},
+                   {kUnweightedNoise, "6" + kNbsp + "855,70"},  // 1,79 × 3830: two groups
                });
   return cells;
 }

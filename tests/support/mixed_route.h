@@ -25,6 +25,6 @@ std::string MixedRouteFile();
 // Writes the norm tables the route reads under data/DATA.
 void WriteMixedRouteTables(const TempDataDir& data);
 // Every result cell the full run sets, in the order it sets them.
-std::vector<std::pair<std::string, std::string>> MixedRouteCells();
+CellLog MixedRouteCells();
 
 }  // namespace tch::test

@@ -158,13 +158,13 @@ TEST(TableCache, ATableEditedBetweenTwoRunsOfOneContextTakesEffect) {
   Route route;
   FillRoute(route, MixedRoute());
   RunNormCalculators(route.head(), bench.context);
-  const std::string before = bench.sheet.GetText("StaticText60");
+  const std::string before = bench.sheet.GetText(Cell::kPsophometricNoise);
   // Every cable kilometre now counts 11 pWOp.
   std::string cable;
   for (int line = 0; line < 32; ++line) cable += "11;\r\n";
   data.Write("DATA/Psof_M_Shum/P1T14.TXT", cable);
   RunNormCalculators(route.head(), bench.context);
-  EXPECT_NE(bench.sheet.GetText("StaticText60"), before);
+  EXPECT_NE(bench.sheet.GetText(Cell::kPsophometricNoise), before);
   EXPECT_TRUE(bench.messages.empty());
 }
 
@@ -188,7 +188,7 @@ Outcome RunLogged(const fs::path& root, const std::vector<S>& stations, bool cac
   Bench bench(root);
   Outcome outcome;
   bench.sheet.setObserver([&](std::string_view cell, const std::string& text) {
-    outcome.cells.emplace_back(std::string(cell), text);
+    outcome.cells.emplace_back(FindCell(cell).value(), text);
   });
   Route route;
   FillRoute(route, stations);

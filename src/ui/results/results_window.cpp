@@ -192,6 +192,8 @@ ResultsWindow::ResultsWindow(ResultSheet& sheet, QWidget* parent) : QWidget(pare
 
 ResultsWindow::~ResultsWindow() { sheet_.setObserver({}); }
 
+QLabel* ResultsWindow::CellLabel(Cell cell) const { return CellLabel(FromUtf8(ControlName(cell))); }
+
 void ResultsWindow::BuildMenuBar() {
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("MenuBar"));

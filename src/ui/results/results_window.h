@@ -70,6 +70,7 @@ class ResultsWindow : public QWidget {
 
   // A cell of the window (header, fixed or result cell) by its control name.
   QLabel* CellLabel(const QString& name) const { return cells_.value(name); }
+  QLabel* CellLabel(Cell cell) const;
 
   void setVisible(bool visible) override;
 

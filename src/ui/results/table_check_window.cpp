@@ -35,7 +35,10 @@ TableCheckWindow::TableCheckWindow(DataRoot dataRoot, QWidget* parent)
   report_ = new QPlainTextEdit(this);
   report_->setObjectName(QStringLiteral("TableCheckReport"));
   report_->setReadOnly(true);
-  report_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A long problem line (a path, a quoted field, what the field holds) is
+  // broken at the view's edge, at a blank or, for a long path, anywhere.
+  report_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  report_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   report_->setFont(FixedPitchFont());
 
   recheckButton_ = new QPushButton(QStringLiteral("Проверить снова"), this);

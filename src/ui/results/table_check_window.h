@@ -15,9 +15,10 @@ namespace tch::ui {
 class ResultsWindow;
 
 // "Проверка таблиц": the report of the norm table check, as tch-norms-cli
-// --check-tables prints it, in read-only monospace text with the problem
-// lines highlighted; the summary above it. "Проверить снова" checks the
-// tables afresh (they may have been edited meanwhile).
+// --check-tables prints it, in read-only monospace text broken at the
+// window's edge, with the problem lines highlighted; the summary above it.
+// "Проверить снова" checks the tables afresh (they may have been edited
+// meanwhile).
 class TableCheckWindow : public QDialog {
   Q_OBJECT
 

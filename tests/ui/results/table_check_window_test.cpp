@@ -9,8 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <cstdlib>
 
 #include "protocol/table_examples.h"
@@ -126,6 +128,27 @@ class TableCheckWindowTest : public QObject {
       window.menu(ResultsMenu::kNorms)->hide();
     }
     check->close();
+  }
+
+  void longProblemLinesWrapAtTheWindowsEdge() {
+    // A negative noise figure: its line names the line system and runs
+    // beyond the window's width; it is broken into lines within the view,
+    // which has nothing to scroll sideways.
+    const tch::test::ShippedTablesCopy tables;
+    tables.SetField("DATA\\Psof_M_Shum\\P1T14.TXT", 13, 1, "-1,5");
+    TableCheckWindow check({tables.root(), tch::DataRootSource::Option});
+    check.resize(560, 480);
+    check.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&check));
+    QPlainTextEdit* view = check.reportView();
+    const QStringList marked = MarkedLines(view);
+    QCOMPARE(marked.size(), 1);
+    QVERIFY2(marked.front().endsWith(QStringLiteral("(шум на километр линейной аппаратуры К-60)")),
+             qPrintable(marked.front()));
+    QVERIFY(view->fontMetrics().horizontalAdvance(marked.front()) > view->viewport()->width());
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+      if (block.text() == marked.front()) QVERIFY(block.layout()->lineCount() > 1);
   }
 };
 

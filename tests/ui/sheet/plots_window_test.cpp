@@ -5,9 +5,14 @@
 #include "ui/sheet/plots_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +101,9 @@ class PlotsWindowTest : public QObject {
   void axisNumbersHaveADecimalComma();
   void aPrinterGetsTheSamePagesAsThePdf();
   void aRouteFileOpenedAtStartUpIsTheSheetsRoute();
+  void escapeAndCtrlWCloseTheWindow();
+  void aPlotIsCopiedAndSavedAsPngOrSvg();
+  void theLineUnderThePlotsTellsWhatLiesUnderThePointer();
 };
 
 void PlotsWindowTest::masksFallWhereTheFiguresSay() {
@@ -264,6 +272,106 @@ void PlotsWindowTest::aRouteFileOpenedAtStartUpIsTheSheetsRoute() {
   QVERIFY(sheet->complete());
   QCOMPARE(sheet->tables.files.size(), ExampleSheet().tables.files.size());
   QCOMPARE(sheet->cells.GetText(tch::Cell::kResponseExcess300), std::string("2,81"));
+}
+
+void PlotsWindowTest::escapeAndCtrlWCloseTheWindow() {
+  const tch::report::NormSheet sheet = ExampleSheet();
+  tch::ui::PlotsWindow window([&sheet] { return sheet; });
+  window.refresh();
+  for (const QKeyCombination key :
+       {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QTest::keyClick(window.frequencyResponsePlot(), key.key(), key.keyboardModifiers());
+    QVERIFY2(!window.isVisible(), qPrintable(QKeySequence(key).toString()));
+  }
+}
+
+void PlotsWindowTest::aPlotIsCopiedAndSavedAsPngOrSvg() {
+  const tch::report::NormSheet sheet = ExampleSheet();
+  tch::ui::PlotsWindow window([&sheet] { return sheet; });
+  window.refresh();
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  tch::ui::MaskPlotWidget* plot = window.groupDelayPlot();
+  // The context menu holds the two commands.
+  QCOMPARE(plot->contextMenuPolicy(), Qt::ActionsContextMenu);
+  QStringList texts;
+  for (QAction* action : plot->actions()) texts << action->text();
+  QCOMPARE(texts,
+           QStringList({QStringLiteral("Копировать график"), QStringLiteral("Сохранить график…")}));
+
+  // Copied: the plot at twice its size, drawn as on the screen.
+  QGuiApplication::clipboard()->clear();
+  plot->copyAction()->trigger();
+  const QImage copied = QGuiApplication::clipboard()->image();
+  QCOMPARE(copied.size(), plot->size() * 2);
+  const QImage shown = plot->grab().toImage();
+  int dark = 0, darkShown = 0;
+  for (int y = 0; y < copied.height(); y += 2)
+    for (int x = 0; x < copied.width(); x += 2) dark += Dark(copied.pixel(x, y));
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) darkShown += Dark(shown.pixel(x, y));
+  QVERIFY2(dark > darkShown / 2 && dark < darkShown * 2,
+           qPrintable(QStringLiteral("%1 against %2").arg(dark).arg(darkShown)));
+
+  // Saved by the extension of the name: a PNG that reads back as the picture,
+  // an SVG drawing titled by the clause; a folder that is not there is said.
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("график.png"));
+  QCOMPARE(tch::ui::WritePlotPicture(*plot, png), std::nullopt);
+  QImage read(png);
+  QCOMPARE(read.size(), plot->size() * 2);
+  const QString svg = dir.filePath(QStringLiteral("график.svg"));
+  QCOMPARE(tch::ui::WritePlotPicture(*plot, svg), std::nullopt);
+  QFile file(svg);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QString drawing = QString::fromUtf8(file.readAll());
+  QVERIFY(drawing.contains(QStringLiteral("<svg")));
+  QVERIFY(plot->mask().title.starts_with("3.8"));
+  QVERIFY(drawing.contains(
+      QStringLiteral("<title>%1</title>").arg(QString::fromStdString(plot->mask().title))));
+  QVERIFY(drawing.contains(QStringLiteral("1900 Гц, мс")));
+  const std::optional<QString> refused =
+      tch::ui::WritePlotPicture(*plot, dir.filePath(QStringLiteral("нет/график.png")));
+  QVERIFY(refused.has_value());
+  QVERIFY2(refused->contains(QStringLiteral("нет/график.png")), qPrintable(*refused));
+}
+
+void PlotsWindowTest::theLineUnderThePlotsTellsWhatLiesUnderThePointer() {
+  const tch::report::NormSheet sheet = ExampleSheet();
+  tch::ui::PlotsWindow window([&sheet] { return sheet; });
+  window.refresh();
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  tch::ui::MaskPlotWidget* plot = window.frequencyResponsePlot();
+  const tch::ui::MaskFrame frame = plot->frame();
+  // Over the axes: the frequency and the value there, a decimal comma, within
+  // a pixel of where the pointer stands.
+  QTest::mouseMove(plot, frame.At(1000, 1.0).toPoint());
+  const QRegularExpressionMatch at =
+      QRegularExpression(QStringLiteral("^(\\d+) Гц; (-?\\d+),(\\d\\d) дБ$"))
+          .match(window.pointerLine()->text());
+  QVERIFY2(at.hasMatch(), qPrintable(window.pointerLine()->text()));
+  const double hzPerPixel = (frame.geometry.hzMax - frame.geometry.hzMin) / frame.plot.width();
+  const double valuePerPixel =
+      (frame.geometry.valueMax - frame.geometry.valueMin) / frame.plot.height();
+  QVERIFY(std::abs(at.captured(1).toDouble() - 1000) <= hzPerPixel + 1);
+  const double value = (at.captured(2) + QLatin1Char('.') + at.captured(3)).toDouble();
+  QVERIFY(std::abs(value - 1.0) <= valuePerPixel + 0.01);
+  // On a marked figure: the figure, as the sheet writes it.
+  const tch::report::MaskFigure& top = Extreme(plot->mask(), true);
+  QTest::mouseMove(plot, frame.At(top.hz, top.value).toPoint());
+  QCOMPARE(window.pointerLine()->text(), QStringLiteral("300 Гц: норма 2,81 дБ, превышение"));
+  // Off the axes: nothing.
+  QTest::mouseMove(plot, QPoint(2, 2));
+  QCOMPARE(window.pointerLine()->text(), QString());
+  // The group delay plot in its unit.
+  tch::ui::MaskPlotWidget* delay = window.groupDelayPlot();
+  QTest::mouseMove(delay, delay->frame().At(2000, 0.5).toPoint());
+  QVERIFY2(window.pointerLine()->text().endsWith(QStringLiteral(" мс")),
+           qPrintable(window.pointerLine()->text()));
 }
 
 QTEST_MAIN(PlotsWindowTest)
