@@ -348,6 +348,20 @@ std::optional<int> FinishStandardOutput(std::ostream& out, std::ostream& err) {
   return kWriteFailed;
 }
 
+BatchFormat BatchFormatOf(Format format) {
+  switch (format) {
+    case Format::kJson:
+      return BatchFormat::kJsonLines;
+    case Format::kCsv:
+      return BatchFormat::kCsv;
+    case Format::kHtml:
+      return BatchFormat::kHtml;
+    case Format::kText:
+      break;
+  }
+  return BatchFormat::kReports;
+}
+
 // Where a report goes: the --output file, checked and opened before anything
 // is computed (a target that must not be written is refused at once) and
 // written whole or not at all, or standard output.
@@ -432,7 +446,7 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
     return RunTableMode(options, dataRoot, sink);
 
   if (options.routeFiles.size() > 1) {
-    BatchCall batch{options.routeFiles, stdinFd, dataRoot, options.format == Format::kJson};
+    BatchCall batch{options.routeFiles, stdinFd, dataRoot, BatchFormatOf(options.format)};
     batch.report = [format = options.format](const RunOutcome& outcome,
                                              const report::NormSheet& sheet) {
       return Report(format, outcome, sheet);
