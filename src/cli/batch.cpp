@@ -137,8 +137,8 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
       ResultSheet sheet;
       const report::RunRecord record =
           report::RunAndRecord(route.head(), call.dataRoot.path, sheet, &store);
-      const RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail,
-                               call.dataRoot};
+      const report::RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail,
+                                       call.dataRoot};
       report::SheetSources sources{sheet,
                                    record,
                                    report::StationEntries(route.head()),

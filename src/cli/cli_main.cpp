@@ -14,18 +14,18 @@
 #include <string_view>
 
 #include "batch.h"
-#include "explain_report.h"
 #include "io/output_file.h"
 #include "io/write_buffer.h"
 #include "protocol/measurements_file.h"
 #include "protocol/verdict.h"
-#include "protocol_report.h"
-#include "report.h"
+#include "report/explain_report.h"
 #include "report/json_indented_writer.h"
 #include "report/norm_sheet.h"
+#include "report/protocol_report.h"
 #include "report/protocol_sheet.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
+#include "report/text_report.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "table_check_output.h"
@@ -37,6 +37,12 @@
 
 namespace tch::cli {
 namespace {
+
+using report::AddExplanations;
+using report::AddVerdicts;
+using report::RunOutcome;
+using report::TextReport;
+using report::WriteTextReport;
 
 constexpr std::string_view kProgram = "tch-norms-cli";
 
