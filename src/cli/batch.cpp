@@ -155,8 +155,8 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
         } else if (call.format == BatchFormat::kHtml) {
           report::AppendHtmlBatchSection(report, shownName, normSheet);
         } else {
-          const RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail,
-                                   call.dataRoot};
+          const report::RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail,
+                                           call.dataRoot};
           report = BatchHeading(shownName) + call.report(outcome, normSheet);
         }
       }

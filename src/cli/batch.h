@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
 #include "report/norm_sheet.h"
+#include "report/text_report.h"
 #include "tables/data_root.h"
 
 namespace tch::cli {
@@ -34,8 +34,10 @@ struct BatchCall {
   int stdinFd = 0;
   DataRoot dataRoot;
   BatchFormat format = BatchFormat::kReports;
-  std::function<std::string(const RunOutcome&, const report::NormSheet&)> report =
-      [](const RunOutcome& outcome, const report::NormSheet&) { return TextReport(outcome); };
+  std::function<std::string(const report::RunOutcome&, const report::NormSheet&)> report =
+      [](const report::RunOutcome& outcome, const report::NormSheet&) {
+        return report::TextReport(outcome);
+      };
   // Whether standard error is a terminal: a progress line when there are
   // more than kProgressFrom routes.
   bool progress = false;

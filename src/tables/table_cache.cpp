@@ -28,7 +28,9 @@ const TableCache::SharedFile& TableCache::ReadFile(const fs::path& path) {
   auto it = byFile_.find(path.native());
   if (it == byFile_.end()) {
     SharedFile file;
-    if (store_ != nullptr) {
+    if (const auto replayed = replay_.find(path); replayed != replay_.end() && replayed->second) {
+      file = std::make_shared<const TableFile>(TableFileOf(*replayed->second));
+    } else if (store_ != nullptr) {
       file = store_->Read(path, stamps_);
     } else if (std::optional<TableFile> read = ReadNormTableFile(path)) {
       file = std::make_shared<const TableFile>(std::move(*read));

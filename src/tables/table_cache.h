@@ -59,6 +59,11 @@ class TableCache {
   using FileBytes = std::map<std::string, std::shared_ptr<const std::string>>;
   FileBytes bytesRead() const;
 
+  // The files an earlier run read (its bytesRead): from now on a file among
+  // them is taken from those bytes instead of the disk, so that a run made
+  // again sees the tables as that run did, whatever changed since.
+  void Replay(FileBytes bytes) { replay_ = std::move(bytes); }
+
  private:
   struct Loaded {
     std::shared_ptr<const NormTable> table;
@@ -79,6 +84,7 @@ class TableCache {
   std::map<std::string, SharedFile, std::less<>> byFile_;  // by the path's native text
   DirectoryLookups lookups_;
   TableStore::RunStamps stamps_;
+  FileBytes replay_;
 };
 
 }  // namespace tch

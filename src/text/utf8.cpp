@@ -143,4 +143,10 @@ std::string ValidUtf8(std::string_view bytes) {
   return out;
 }
 
+std::size_t DisplayWidth(std::string_view text) {
+  std::size_t columns = 0;
+  for (unsigned char c : text) columns += (c & 0xC0) != 0x80;
+  return columns;
+}
+
 }  // namespace tch

@@ -20,7 +20,8 @@
 
 #include "cli_program.h"
 #include "norms/calculators.h"
-#include "report.h"
+#include "report/norm_sheet.h"
+#include "report/sheet_writers.h"
 #include "route/route_file.h"
 #include "support/fixtures.h"
 #include "tables/data_root.h"
@@ -145,23 +146,25 @@ void ComputeBothWays(const std::string& routeText, const fs::path& dataRoot, Res
   Route route;
   ReadRouteFile(routeText, "long.csv", route);
   ASSERT_EQ(route.size(), static_cast<std::size_t>(kStations));
-  // The program names the folder it was given.
-  cli::RunOutcome outcome{
-      sheet,
-      {},
-      std::nullopt,
-      std::nullopt,
-      DataRoot{fs::absolute(dataRoot).lexically_normal(), DataRootSource::Option}};
-  const NormTables tables(dataRoot, [&](const std::string& m) { outcome.messages.push_back(m); });
+  report::RunRecord record;
+  const NormTables tables(dataRoot, [&](const std::string& m) { record.messages.push_back(m); });
   CalculationContext context{sheet, tables};
   RunNormCalculators(route.head(), context);
-  EXPECT_TRUE(outcome.messages.empty());
-  // The report's own members as the in-process report has them; the norm
-  // sheet's members follow them.
+  EXPECT_TRUE(record.messages.empty());
+  // The program names the folder it was given.
+  const report::NormSheet inProcess = report::BuildNormSheet(
+      {sheet,
+       record,
+       {},
+       std::nullopt,
+       DataRoot{fs::absolute(dataRoot).lexically_normal(), DataRootSource::Option},
+       "",
+       ""});
+  // The run's own members as the in-process report has them.
   const auto printed = nlohmann::ordered_json::parse(run.program.out);
-  const auto expected = nlohmann::ordered_json::parse(cli::JsonReport(outcome));
-  for (const auto& [key, value] : expected.items())
-    EXPECT_TRUE(printed.at(key) == value) << "the program printed another " << key;
+  const auto expected = report::JsonReportObject(inProcess);
+  for (const char* key : {"cells", "messages", "error", "error_detail", "data_root"})
+    EXPECT_TRUE(printed.at(key) == expected.at(key)) << "the program printed another " << key;
 }
 
 // The norms that follow from counts and lengths alone.
