@@ -328,6 +328,12 @@ void WriteReport(Format format, const RunOutcome& outcome, const report::NormShe
     WriteTextReport(out, outcome);
     out << '\n';
     report::WriteTextSections(out, sheet);
+  } else if (format == Format::kHtml) {
+    if (outcome.protocol != nullptr) {
+      report::WriteHtmlReportWithVerdicts(out, sheet, *outcome.protocol, outcome.explanations);
+    } else {
+      report::WriteHtmlReport(out, sheet, outcome.explanations);
+    }
   } else {
     out << Report(format, outcome, sheet);
   }

@@ -1,6 +1,9 @@
 // The HTML sheet: one file that opens anywhere and prints on A4, with no
 // outside resources; XHTML-style markup (every element closed) so that any
 // XML or HTML parser reads it.
+#include <functional>
+#include <ostream>
+
 #include "protocol/protocol_export.h"
 #include "report/mask_plot.h"
 #include "report/sheet_writers.h"
@@ -206,22 +209,23 @@ void OutcomeSection(std::string& out, const NormSheet& sheet) {
 namespace {
 
 // The appendix of explanations: each clause's label and its explanation as
-// preformatted lines.
-void ExplanationsAppendix(std::string& out, const ExplanationTrace& trace) {
+// preformatted lines, `pass` called after each line.
+void ExplanationsAppendix(std::string& out, const ExplanationTrace& trace,
+                          const std::function<void()>& pass) {
   Element(out, "h2", "Приложение. Как получены нормы");
   out += "\n";
   for (const ClauseInfo& clause : Clauses()) {
     const ClauseExplanation* explanation = trace.Find(clause.id);
     if (explanation == nullptr) continue;
     Element(out, "h3", clause.label.text);
-    std::string lines;
+    // The lines escaped one by one: the escaping knows no line but its own.
+    out += "\n<pre class=\"explanation\">";
     ForEachExplanationLine(*explanation, [&](const std::string& line) {
-      lines += line;
-      lines += '\n';
+      out += EscapeMarkup(line);
+      out += '\n';
+      if (pass) pass();
     });
-    out += "\n";
-    Element(out, "pre", lines, " class=\"explanation\"");
-    out += "\n";
+    out += "</pre>\n";
   }
 }
 
@@ -284,7 +288,8 @@ constexpr std::string_view kDocumentEnd = "</body>\n</html>\n";
 
 // What the body shows of one sheet, its heading under `title`.
 void SheetBody(std::string& out, const NormSheet& sheet, std::string_view title,
-               const ExplanationTrace* explanations, std::string_view closingSections) {
+               const ExplanationTrace* explanations, std::string_view closingSections,
+               const std::function<void()>& pass = {}) {
   Heading(out, sheet, title);
   RouteSection(out, sheet);
   for (const TabInfo& tab : Tabs()) {
@@ -295,7 +300,8 @@ void SheetBody(std::string& out, const NormSheet& sheet, std::string_view title,
   }
   OutcomeSection(out, sheet);
   TablesSection(out, sheet);
-  if (explanations != nullptr) ExplanationsAppendix(out, *explanations);
+  if (pass) pass();
+  if (explanations != nullptr) ExplanationsAppendix(out, *explanations, pass);
   out += closingSections;
   SignatureBlock(out, sheet.heading.channel);
   // Printed, the illustrative words stand at the foot of every page.
@@ -312,14 +318,37 @@ constexpr std::string_view kBatchStyle =
 
 }  // namespace
 
-std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations,
-                       std::string_view closingSections) {
+namespace {
+
+void AppendHtmlReport(std::string& out, const NormSheet& sheet,
+                      const ExplanationTrace* explanations, std::string_view closingSections,
+                      const std::function<void()>& pass) {
   std::string title = EscapeMarkup(sheet.heading.title);
   if (sheet.heading.routeFile) title += " — " + EscapeMarkup(*sheet.heading.routeFile);
-  std::string out = DocumentStart(title);
-  SheetBody(out, sheet, sheet.heading.title, explanations, closingSections);
+  out += DocumentStart(title);
+  SheetBody(out, sheet, sheet.heading.title, explanations, closingSections, pass);
   out += kDocumentEnd;
+}
+
+}  // namespace
+
+std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations,
+                       std::string_view closingSections) {
+  std::string out;
+  AppendHtmlReport(out, sheet, explanations, closingSections, {});
   return out;
+}
+
+void WriteHtmlReport(std::ostream& stream, const NormSheet& sheet,
+                     const ExplanationTrace* explanations, std::string_view closingSections) {
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  std::string out;
+  AppendHtmlReport(out, sheet, explanations, closingSections, [&] {
+    if (out.size() < kPiece) return;
+    stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+    out.clear();
+  });
+  stream.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 std::string HtmlBatchStart() { return DocumentStart(EscapeMarkup(kSheetTitle), kBatchStyle); }
