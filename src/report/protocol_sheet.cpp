@@ -31,6 +31,7 @@ std::string CsvReportWithVerdicts(const NormSheet& sheet, const protocol::Protoc
 
 namespace {
 
+// The protocol's section after the clauses.
 std::string ProtocolSection(const protocol::Protocol& protocol) {
   return "<div class=\"protocol\">\n" + protocol::ProtocolHtmlSection(protocol) + "</div>\n";
 }

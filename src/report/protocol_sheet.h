@@ -21,7 +21,7 @@ std::string CsvReportWithVerdicts(const NormSheet& sheet, const protocol::Protoc
 // The HTML sheet with a "Протокол измерений" section after the clauses.
 std::string HtmlReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol,
                                    const ExplanationTrace* explanations = nullptr);
-// The same written to `out` in pieces as it is made.
+// The same written to `out` in pieces as they are made.
 void WriteHtmlReportWithVerdicts(std::ostream& out, const NormSheet& sheet,
                                  const protocol::Protocol& protocol,
                                  const ExplanationTrace* explanations = nullptr);

@@ -84,8 +84,8 @@ inline constexpr std::string_view kRouteRefusedWords = "Трасса не при
 // the measured values say) and the block to sign.
 std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations = nullptr,
                        std::string_view closingSections = {});
-// The same document written to `out` in pieces as it is made (a long
-// route's appendix is never held whole).
+// HtmlReport written to `out` in pieces as they are made: a long route's
+// rows are not held whole.
 void WriteHtmlReport(std::ostream& out, const NormSheet& sheet,
                      const ExplanationTrace* explanations = nullptr,
                      std::string_view closingSections = {});
