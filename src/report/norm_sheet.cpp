@@ -47,6 +47,20 @@ RouteTable BuildRouteTable(std::vector<StationEntry> stations) {
   return table;
 }
 
+// The same over the Stations of a Route, which stay where they are.
+RouteTable BuildRouteTable(const Station* head) {
+  RouteTable table;
+  std::size_t count = 0;
+  for (const Station* s = head; s != nullptr; s = s->next) ++count;
+  table.routeStations.reserve(count);
+  for (const Station* s = head; s != nullptr; s = s->next) {
+    table.totalLengthKm += s->lengthKm;
+    if (s != head && IsTchPoint(*s)) ++table.simpleSections;
+    table.routeStations.push_back(s);
+  }
+  return table;
+}
+
 namespace {
 
 const FrequencyTable* FrequencyTableOf(Clause clause) {
@@ -152,11 +166,20 @@ std::vector<SheetClause> SheetClauses(const ResultSheet& sheet, bool runStopped)
 
 SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run, SheetFileStore* files) {
   SheetTables tables;
-  tables.root = dataRoot.path;
-  tables.folder = DescribeDataRoot(dataRoot);
+  FillSheetTables(tables, dataRoot, run, files);
+  return tables;
+}
+
+void FillSheetTables(SheetTables& tables, const DataRoot& dataRoot, const RunRecord& run,
+                     SheetFileStore* files, const std::string* folder) {
+  if (tables.root.native() != dataRoot.path.native()) tables.root = dataRoot.path;
+  tables.folder = folder != nullptr ? *folder : DescribeDataRoot(dataRoot);
   const std::filesystem::path& root = dataRoot.path;
-  tables.files = files != nullptr ? files->DigestTables(root, run.tablesRead, run.tableBytes)
-                                  : DigestTables(root, run.tablesRead, run.tableBytes);
+  if (files != nullptr) {
+    files->DigestTables(root, run.tablesRead, run.tableBytes, tables.files);
+  } else {
+    tables.files = DigestTables(root, run.tablesRead, run.tableBytes);
+  }
   tables.illustrative = files != nullptr ? files->IllustrativeWords(root) : IllustrativeWords(root);
   if (files != nullptr) {
     tables.set = files->TableSet(root, tables.illustrative.has_value());
@@ -164,10 +187,19 @@ SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run, SheetF
     tables.set = ReadTableSet(root);
     tables.set.illustrative = tables.illustrative.has_value();
   }
-  return tables;
 }
 
 RouteRow RouteTable::Row(std::size_t index) const {
+  if (!routeStations.empty()) {
+    const Station& station = *routeStations.at(index);
+    return {IntegerText(station.number),
+            station.isTerminal ? "Оконечная" : "Транзитная",
+            ItemText(kTransitTypeItems, kTransitTypeCount, station.transitType),
+            ItemText(kChannelEquipmentItems, kChannelEquipmentCount, station.receiveEquipment),
+            ItemText(kChannelEquipmentItems, kChannelEquipmentCount, station.transmitEquipment),
+            ItemText(kLineEquipmentItems, kLineEquipmentCount, station.lineEquipment),
+            IntegerText(station.lengthKm)};
+  }
   const StationEntry& entry = stations.at(index);
   return {std::string(StationNumberText(entry.numberText)),
           entry.isTerminal ? kTerminalKindText : kTransitKindText,
@@ -218,7 +250,8 @@ NormSheet BuildSheet(const SheetSources& sources, std::vector<StationEntry> stat
   NormSheet sheet;
   sheet.heading = {std::string(kSheetTitle), sources.routeFileName, sources.dateTime,
                    sources.version, sources.channel};
-  sheet.route = BuildRouteTable(std::move(stations));
+  sheet.route = sources.routeHead != nullptr ? BuildRouteTable(sources.routeHead)
+                                             : BuildRouteTable(std::move(stations));
   sheet.clauses = SheetClauses(sources.sheet, sources.run.error.has_value());
   sheet.tables = SheetTablesOf(sources.dataRoot, sources.run, files);
   sheet.messages = sources.run.messages;
