@@ -72,7 +72,9 @@ std::string ReadShipped(const fs::path& path) {
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+  // No fwrite of nothing: an empty view's data may be null.
+  if (file == nullptr ||
+      (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ||
       std::fclose(file) != 0)
     Fail("cannot write " + path.string());
 }
