@@ -103,15 +103,16 @@ BENCHMARK(BM_ExampleRoutesInBatch)->Unit(benchmark::kMicrosecond);
 
 // The example routes through the CLI's batch, in process, as
 // `tch-norms-cli --format json ROUTE...` runs them: each route file read,
-// computed with the tables kept, its norm sheet built (table digests and the
-// illustrative words kept too) and written as one JSON line. Routes a second.
+// computed with the tables kept and written as one JSON line from what the
+// run left (table digests and the illustrative words kept too). Routes a
+// second.
 void BM_ExampleRoutesAsJsonLines(benchmark::State& state) {
   tch::cli::BatchCall call;
   for (int copy = 0; copy < 25; ++copy)
     for (const auto& entry : fs::directory_iterator(kSourceDir / "examples"))
       if (entry.path().extension() == ".csv") call.routeFiles.push_back(entry.path().string());
   call.dataRoot = {kSourceDir, tch::DataRootSource::Option};
-  call.jsonLines = true;
+  call.format = tch::cli::BatchFormat::kJsonLines;
   std::ostringstream out, err;
   for (auto _ : state) {
     out.str({});

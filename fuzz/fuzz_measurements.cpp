@@ -31,13 +31,13 @@
 #include "protocol/measurements_file.h"
 #include "protocol/protocol_export.h"
 #include "protocol/verdict.h"
-#include "protocol_report.h"
-#include "report.h"
 #include "report/json_indented_writer.h"
 #include "report/norm_sheet.h"
+#include "report/protocol_report.h"
 #include "report/protocol_sheet.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
+#include "report/text_report.h"
 #include "route/channel_details.h"
 #include "route/route.h"
 #include "route/route_file.h"
@@ -273,16 +273,16 @@ void CheckWriters(const JudgedRoute& route, const protocol::Protocol& judged,
   tch::fuzz::CheckWellFormedXml(report::ProtocolReportHtml(sheet, judged),
                                 name + "the protocol document");
 
-  tch::cli::RunOutcome outcome{route.cells,        route.record.messages,
-                               route.record.error, route.record.errorDetail,
-                               route.dataRoot,     &judged};
-  tch::fuzz::CheckTerminalText(tch::cli::ProtocolTextReport(judged), name + "the protocol text",
+  tch::report::RunOutcome outcome{route.cells,        route.record.messages,
+                                  route.record.error, route.record.errorDetail,
+                                  route.dataRoot,     &judged};
+  tch::fuzz::CheckTerminalText(tch::report::ProtocolTextReport(judged), name + "the protocol text",
                                true);
-  tch::fuzz::CheckTerminalText(tch::cli::TextReport(outcome) + report::TextSections(sheet),
+  tch::fuzz::CheckTerminalText(tch::report::TextReport(outcome) + report::TextSections(sheet),
                                name + "the text report", true);
 
   nlohmann::ordered_json tree = report::JsonReportObject(sheet, report::RouteMember::kFromSheet);
-  tch::cli::AddVerdicts(tree, judged);
+  tch::report::AddVerdicts(tree, judged);
   CheckJson(report::JsonReportText(tree, sheet), judged);
 }
 

@@ -13,6 +13,7 @@
 #include "cli_main.h"
 #include "report/json_line_writer.h"
 #include "report/run_record.h"
+#include "report/sheet_writers.h"
 #include "report/table_digest.h"
 #include "route/route.h"
 #include "route/route_file.h"
@@ -71,6 +72,23 @@ class Progress {
   bool onScreen_ = false;
 };
 
+// The sheets' date and time, made again only when the second has changed.
+class SheetTime {
+ public:
+  const std::string& Text() {
+    const std::time_t now = std::time(nullptr);
+    if (text_.empty() || now != when_) {
+      when_ = now;
+      text_ = report::SheetDateTime(now);
+    }
+    return text_;
+  }
+
+ private:
+  std::time_t when_ = 0;
+  std::string text_;
+};
+
 }  // namespace
 
 std::string BatchHeading(const std::string& routeFile) {
@@ -85,7 +103,11 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
   int worst = kCompleted;
   std::size_t done = 0;
   std::string report;  // one route's, its room kept for the next
-  report::JsonLineWriter lineWriter;
+  report::BatchLineWriter lineWriter;
+  SheetTime sheetTime;
+  // The one document's start and end around the routes.
+  if (call.format == BatchFormat::kCsv) out << report::CsvBatchHeader();
+  if (call.format == BatchFormat::kHtml) out << report::HtmlBatchStart();
   for (const std::string& file : call.routeFiles) {
     const std::string shownName = file == "-" ? "<stdin>" : file;
     report.clear();
@@ -96,27 +118,47 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
       status = kBadCall;
       progress.Clear();
       err << *refusal << '\n';
-      if (call.jsonLines) {
-        report::AppendRefusalLine(report, *refusal, shownName);
-      } else {
-        report =
-            BatchHeading(shownName) + "Трасса не принята: " + TerminalSafeText(*refusal) + "\n";
+      switch (call.format) {
+        case BatchFormat::kJsonLines:
+          report::AppendRefusalLine(report, *refusal, shownName);
+          break;
+        case BatchFormat::kCsv:
+          report::AppendCsvBatchRefusal(report, shownName, *refusal);
+          break;
+        case BatchFormat::kHtml:
+          report::AppendHtmlBatchRefusal(report, shownName, *refusal);
+          break;
+        case BatchFormat::kReports:
+          report = BatchHeading(shownName) + std::string(report::kRouteRefusedWords) + ": " +
+                   TerminalSafeText(*refusal) + "\n";
+          break;
       }
     } else {
       ResultSheet sheet;
       const report::RunRecord record =
           report::RunAndRecord(route.head(), call.dataRoot.path, sheet, &store);
-      const RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail,
-                               call.dataRoot};
-      const report::NormSheet normSheet = report::BuildNormSheet(
-          {sheet, record, report::StationEntries(route.head()),
-           file == "-" ? std::nullopt : std::optional<std::string>(file), call.dataRoot,
-           report::SheetDateTime(std::time(nullptr)), std::string(kVersion), std::move(channel)},
-          &sheetFiles);
-      if (call.jsonLines) {
-        lineWriter.Append(report, normSheet, shownName);
+      const report::RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail,
+                                       call.dataRoot};
+      report::SheetSources sources{sheet,
+                                   record,
+                                   report::StationEntries(route.head()),
+                                   file == "-" ? std::nullopt : std::optional<std::string>(file),
+                                   call.dataRoot,
+                                   sheetTime.Text(),
+                                   std::string(kVersion),
+                                   std::move(channel)};
+      if (call.format == BatchFormat::kJsonLines) {
+        // Written from the sources: a NormSheet a route cost more than the line.
+        lineWriter.Append(report, sources, shownName, &sheetFiles);
       } else {
-        report = BatchHeading(shownName) + call.report(outcome, normSheet);
+        const report::NormSheet normSheet = report::BuildNormSheet(std::move(sources), &sheetFiles);
+        if (call.format == BatchFormat::kCsv) {
+          report::AppendCsvBatchRows(report, shownName, normSheet);
+        } else if (call.format == BatchFormat::kHtml) {
+          report::AppendHtmlBatchSection(report, shownName, normSheet);
+        } else {
+          report = BatchHeading(shownName) + call.report(outcome, normSheet);
+        }
       }
       if (outcome.error) {
         status = kStoppedAtError;
@@ -131,12 +173,13 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
       }
     }
     // Reports one after another are parted by a blank line.
-    if (!call.jsonLines && done > 0) out << '\n';
+    if (call.format == BatchFormat::kReports && done > 0) out << '\n';
     out << report;
     worst = std::max(worst, status);
     if (!out) break;
     progress.Done(++done);
   }
+  if (call.format == BatchFormat::kHtml) out << report::HtmlBatchEnd();
   // A report that could not be written is reported by RunCli, on a line
   // of its own.
   out.flush();

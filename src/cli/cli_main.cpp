@@ -14,18 +14,18 @@
 #include <string_view>
 
 #include "batch.h"
-#include "explain_report.h"
 #include "io/output_file.h"
 #include "io/write_buffer.h"
 #include "protocol/measurements_file.h"
 #include "protocol/verdict.h"
-#include "protocol_report.h"
-#include "report.h"
+#include "report/explain_report.h"
 #include "report/json_indented_writer.h"
 #include "report/norm_sheet.h"
+#include "report/protocol_report.h"
 #include "report/protocol_sheet.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
+#include "report/text_report.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "table_check_output.h"
@@ -37,6 +37,12 @@
 
 namespace tch::cli {
 namespace {
+
+using report::AddExplanations;
+using report::AddVerdicts;
+using report::RunOutcome;
+using report::TextReport;
+using report::WriteTextReport;
 
 constexpr std::string_view kProgram = "tch-norms-cli";
 
@@ -348,6 +354,20 @@ std::optional<int> FinishStandardOutput(std::ostream& out, std::ostream& err) {
   return kWriteFailed;
 }
 
+BatchFormat BatchFormatOf(Format format) {
+  switch (format) {
+    case Format::kJson:
+      return BatchFormat::kJsonLines;
+    case Format::kCsv:
+      return BatchFormat::kCsv;
+    case Format::kHtml:
+      return BatchFormat::kHtml;
+    case Format::kText:
+      break;
+  }
+  return BatchFormat::kReports;
+}
+
 // Where a report goes: the --output file, checked and opened before anything
 // is computed (a target that must not be written is refused at once) and
 // written whole or not at all, or standard output.
@@ -432,7 +452,7 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
     return RunTableMode(options, dataRoot, sink);
 
   if (options.routeFiles.size() > 1) {
-    BatchCall batch{options.routeFiles, stdinFd, dataRoot, options.format == Format::kJson};
+    BatchCall batch{options.routeFiles, stdinFd, dataRoot, BatchFormatOf(options.format)};
     batch.report = [format = options.format](const RunOutcome& outcome,
                                              const report::NormSheet& sheet) {
       return Report(format, outcome, sheet);

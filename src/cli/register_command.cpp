@@ -16,7 +16,6 @@
 #include "io/write_error.h"
 #include "protocol/measurements_file.h"
 #include "protocol/verdict.h"
-#include "protocol_report.h"
 #include "register/channel_register.h"
 #include "register/register_error.h"
 #include "register/register_texts.h"
@@ -24,6 +23,7 @@
 #include "register/session_record.h"
 #include "register_output.h"
 #include "report/norm_sheet.h"
+#include "report/protocol_report.h"
 #include "report/run_record.h"
 #include "route/channel_details.h"
 #include "route/route.h"
@@ -331,7 +331,7 @@ int Measure(const Call& call, std::ostream& out, std::ostream& err) {
     tableSet.tables.push_back({table.path, table.sha256});
   opened.RecordSession(reg::SessionFromProtocol(designation, details, judged, std::move(tableSet),
                                                 std::string(kVersion)));
-  const std::string text = ProtocolTextReport(judged) + "Сеанс записан в реестр «" +
+  const std::string text = report::ProtocolTextReport(judged) + "Сеанс записан в реестр «" +
                            opened.location().shownName + "»: канал «" + designation + "», " +
                            reg::ShownDate(details.measuredOn) + ".\n";
   const int emitted = Emit(call, text, out, err);

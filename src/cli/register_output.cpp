@@ -6,10 +6,10 @@
 
 #include "protocol/verdict.h"
 #include "register/register_texts.h"
-#include "report.h"
 #include "text/csv.h"
 #include "text/integer_text.h"
 #include "text/markup.h"
+#include "text/utf8.h"
 
 namespace tch::cli {
 namespace {

@@ -226,8 +226,8 @@ ExampleResult CheckExample(const fs::path& dataRoot, const fs::path& routeFile) 
       if (const std::string detail = ErrorDetail(error); !detail.empty()) what += "; " + detail;
       result.error = what;
     }
-    for (const fs::path& file : context.loaded.filesRead())
-      result.tablesRead.insert(file.lexically_relative(dataRoot).generic_string());
+    for (const std::string& file : context.loaded.filesRead())
+      result.tablesRead.insert(fs::path(file).lexically_relative(dataRoot).generic_string());
   }
   for (const std::string& message : messages) result.problems.push_back(message);
   for (const Expected& entry : expected) {

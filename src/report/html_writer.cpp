@@ -267,15 +267,25 @@ std::string ProtocolReportHtml(const NormSheet& sheet, const protocol::Protocol&
   return out;
 }
 
-std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations,
-                       std::string_view closingSections) {
+namespace {
+
+// The start of a sheet's document up to its body, under `title`.
+std::string DocumentStart(std::string_view title, std::string_view extraStyle = {}) {
   std::string out =
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\">\n<head>\n"
       "<meta charset=\"utf-8\"/>\n<title>";
-  out += EscapeMarkup(sheet.heading.title);
-  if (sheet.heading.routeFile) out += " — " + EscapeMarkup(*sheet.heading.routeFile);
-  out += "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
-  Heading(out, sheet, sheet.heading.title);
+  out += title;
+  out.append("</title>\n<style>").append(kStyle).append(extraStyle);
+  out += "</style>\n</head>\n<body>\n";
+  return out;
+}
+
+constexpr std::string_view kDocumentEnd = "</body>\n</html>\n";
+
+// What the body shows of one sheet, its heading under `title`.
+void SheetBody(std::string& out, const NormSheet& sheet, std::string_view title,
+               const ExplanationTrace* explanations, std::string_view closingSections) {
+  Heading(out, sheet, title);
   RouteSection(out, sheet);
   for (const TabInfo& tab : Tabs()) {
     Element(out, "h2", tab.caption);
@@ -293,8 +303,43 @@ std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanati
     Element(out, "p", *sheet.tables.illustrative, " class=\"page-note\"");
     out += "\n";
   }
-  out += "</body>\n</html>\n";
+}
+
+// Each route of a batch on pages of its own when printed.
+constexpr std::string_view kBatchStyle =
+    R"(div.route-sheet + div.route-sheet { page-break-before: always; }
+)";
+
+}  // namespace
+
+std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations,
+                       std::string_view closingSections) {
+  std::string title = EscapeMarkup(sheet.heading.title);
+  if (sheet.heading.routeFile) title += " — " + EscapeMarkup(*sheet.heading.routeFile);
+  std::string out = DocumentStart(title);
+  SheetBody(out, sheet, sheet.heading.title, explanations, closingSections);
+  out += kDocumentEnd;
   return out;
 }
+
+std::string HtmlBatchStart() { return DocumentStart(EscapeMarkup(kSheetTitle), kBatchStyle); }
+
+void AppendHtmlBatchSection(std::string& out, std::string_view routeFile, const NormSheet& sheet) {
+  out += "<div class=\"route-sheet\">\n";
+  SheetBody(out, sheet, routeFile, nullptr, {});
+  out += "</div>\n";
+}
+
+void AppendHtmlBatchRefusal(std::string& out, std::string_view routeFile,
+                            std::string_view refusal) {
+  out += "<div class=\"route-sheet\">\n";
+  Element(out, "h1", routeFile);
+  out += "\n";
+  Element(out, "p", std::string(kRouteRefusedWords) + ": " + std::string(refusal),
+          " class=\"error\"");
+  out += "\n</div>\n";
+}
+
+std::string_view HtmlBatchEnd() { return kDocumentEnd; }
 
 }  // namespace tch::report

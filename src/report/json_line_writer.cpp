@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "report/sheet_writers.h"
+#include "route/station_lists.h"
 #include "text/utf8.h"
 
 namespace tch::report {
@@ -186,17 +188,19 @@ void AppendTexts(std::string& out, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) AppendJsonString(array.Next(), text);
 }
 
-void AppendCells(std::string& out, const NormSheet& sheet) {
+void AppendCells(std::string& out, const ResultSheet& sheet) {
   ObjectWriter cells(out);
-  for (Cell cell : ResultCells()) cells.Text(Key::Of(cell), sheet.cells.GetText(cell));
+  for (Cell cell : ResultCells()) cells.Text(Key::Of(cell), sheet.GetText(cell));
 }
 
-void AppendHeading(std::string& out, const NormSheet& sheet) {
+void AppendHeading(std::string& out, std::string_view title,
+                   const std::optional<std::string>& routeFile, std::string_view dateTime,
+                   std::string_view version) {
   ObjectWriter heading(out);
-  heading.Text("title", sheet.heading.title);
-  heading.Optional("route_file", sheet.heading.routeFile);
-  heading.Text("date_time", sheet.heading.dateTime);
-  heading.Text("version", sheet.heading.version);
+  heading.Text("title", title);
+  heading.Optional("route_file", routeFile);
+  heading.Text("date_time", dateTime);
+  heading.Text("version", version);
 }
 
 void AppendStation(std::string& out, const RouteRow& row) {
@@ -210,30 +214,30 @@ void AppendStation(std::string& out, const RouteRow& row) {
   station.Text("length", row.length);
 }
 
-void AppendRoute(std::string& out, const NormSheet& sheet) {
+void AppendRoute(std::string& out, const std::optional<std::string>& routeFile,
+                 const RouteTable& table) {
   ObjectWriter route(out);
-  route.Optional("file", sheet.heading.routeFile);
+  route.Optional("file", routeFile);
   {
     ArrayWriter stations(route.Name("stations"));
-    for (std::size_t i = 0; i < sheet.route.size(); ++i)
-      AppendStation(stations.Next(), sheet.route.Row(i));
+    for (std::size_t i = 0; i < table.size(); ++i) AppendStation(stations.Next(), table.Row(i));
   }
-  route.Number("simple_sections", sheet.route.simpleSections);
-  route.Number("length_km", sheet.route.totalLengthKm);
+  route.Number("simple_sections", table.simpleSections);
+  route.Number("length_km", table.totalLengthKm);
 }
 
-void AppendTables(std::string& out, const NormSheet& sheet) {
+void AppendTables(std::string& out, const SheetTables& sheetTables) {
   ObjectWriter tables(out);
-  tables.Text("folder", sheet.tables.folder);
+  tables.Text("folder", sheetTables.folder);
   {
     ArrayWriter files(tables.Name("files"));
-    for (const TableDigest& file : sheet.tables.files) {
+    for (const TableDigest& file : sheetTables.files) {
       ObjectWriter entry(files.Next());
       entry.Text("path", file.path);
       entry.Text("sha256", file.sha256);
     }
   }
-  tables.Optional("illustrative", sheet.tables.illustrative);
+  tables.Optional("illustrative", sheetTables.illustrative);
 }
 
 std::optional<std::string> Said(std::string value) {
@@ -304,9 +308,14 @@ std::string_view CellRowKind(CellRow row) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
   if (WrittenUnchanged(text)) {
-    out += '"';
-    out += text;
-    out += '"';
+    // The quotes and the text in one growth of `out`: a line holds hundreds
+    // of short texts.
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2);
+    char* const quoted = out.data() + at;
+    quoted[0] = '"';
+    if (!text.empty()) std::memcpy(quoted + 1, text.data(), text.size());
+    quoted[text.size() + 1] = '"';
   } else {
     out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
   }
@@ -352,16 +361,17 @@ void JsonLineWriter::Append(std::string& out, const NormSheet& sheet, std::strin
   {
     ObjectWriter line(out);
     line.Text("route_file", routeFile);
-    AppendCells(line.Name("cells"), sheet);
+    AppendCells(line.Name("cells"), sheet.cells);
     AppendTexts(line.Name("messages"), sheet.messages);
     line.Optional("error", sheet.error);
     line.Optional("error_detail", sheet.errorDetail);
     line.Text("data_root", sheet.tables.root.string());
-    AppendHeading(line.Name("heading"), sheet);
+    AppendHeading(line.Name("heading"), sheet.heading.title, sheet.heading.routeFile,
+                  sheet.heading.dateTime, sheet.heading.version);
     line.Name("channel") +=
         ChannelJson(sheet.heading.channel).dump(-1, ' ', false, Json::error_handler_t::replace);
-    AppendRoute(line.Name("route"), sheet);
-    AppendTables(line.Name("tables"), sheet);
+    AppendRoute(line.Name("route"), sheet.heading.routeFile, sheet.route);
+    AppendTables(line.Name("tables"), sheet.tables);
     AppendTableSet(line.Name("table_set"), sheet.tables.set);
     ArrayWriter clauses(line.Name("clauses"));
     for (const SheetClause& clause : sheet.clauses) {
@@ -374,6 +384,190 @@ void JsonLineWriter::Append(std::string& out, const NormSheet& sheet, std::strin
 
 void AppendJsonLine(std::string& out, const NormSheet& sheet, std::string_view routeFile) {
   JsonLineWriter().Append(out, sheet, routeFile);
+}
+
+namespace {
+
+// Each item's text as a JSON string, then "" for an index past the list.
+std::vector<std::string> WrittenItems(const char* const* items, std::size_t count) {
+  std::vector<std::string> written(count + 1);
+  for (std::size_t i = 0; i < count; ++i) AppendJsonString(written[i], items[i]);
+  AppendJsonString(written[count], "");
+  return written;
+}
+
+const std::string& WrittenItem(const std::vector<std::string>& items, std::int32_t index) {
+  const std::size_t past = items.size() - 1;
+  return index < 0 || static_cast<std::size_t>(index) >= past
+             ? items[past]
+             : items[static_cast<std::size_t>(index)];
+}
+
+// A whole number as a JSON string: its digits need no escaping.
+void AppendIntegerString(std::string& out, std::int64_t number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out += '"';
+  out.append(digits, end);
+  out += '"';
+}
+
+}  // namespace
+
+void BatchLineWriter::AppendKept(std::string& out, KeptText& kept, std::string_view text) {
+  if (!kept.set || kept.text != text) {
+    kept.set = true;
+    kept.text = text;
+    kept.written.clear();
+    AppendJsonString(kept.written, text);
+  }
+  out += kept.written;
+}
+
+void BatchLineWriter::AppendKeptOptional(std::string& out, KeptText& kept,
+                                         const std::optional<std::string>& text) {
+  if (text) {
+    AppendKept(out, kept, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void BatchLineWriter::WriteCellTexts(const ResultSheet& sheet) {
+  cellTexts_.clear();
+  for (std::size_t i = 0; i < kCellCount; ++i) {
+    cellTextStarts_[i] = cellTexts_.size();
+    AppendJsonString(cellTexts_, sheet.GetText(static_cast<Cell>(i)));
+  }
+  cellTextStarts_[kCellCount] = cellTexts_.size();
+}
+
+std::string_view BatchLineWriter::CellText(Cell cell) const {
+  const auto i = static_cast<std::size_t>(cell);
+  return std::string_view(cellTexts_)
+      .substr(cellTextStarts_[i], cellTextStarts_[i + 1] - cellTextStarts_[i]);
+}
+
+void BatchLineWriter::AppendRoute(std::string& out, const SheetSources& sources) const {
+  ObjectWriter route(out);
+  route.Optional("file", sources.routeFileName);
+  {
+    ArrayWriter stations(route.Name("stations"));
+    for (const StationEntry& entry : sources.stations) {
+      ObjectWriter station(stations.Next());
+      station.Text("number", StationNumberText(entry.numberText));
+      station.Name("kind") += entry.isTerminal ? kinds_[0] : kinds_[1];
+      station.Name("transit") += WrittenItem(transitTypes_, entry.transitType);
+      station.Name("receive") += WrittenItem(channelEquipment_, entry.receiveEquipment);
+      station.Name("transmit") += WrittenItem(channelEquipment_, entry.transmitEquipment);
+      station.Name("line") += WrittenItem(lineEquipment_, entry.lineEquipment);
+      AppendIntegerString(station.Name("length"), entry.lengthKm);
+    }
+  }
+  const RouteTotals totals = RouteTotalsOf(sources.stations);
+  route.Number("simple_sections", totals.simpleSections);
+  route.Number("length_km", totals.totalLengthKm);
+}
+
+void BatchLineWriter::AppendTables(std::string& out, const SheetTables& sheetTables) {
+  ObjectWriter tables(out);
+  AppendKept(tables.Name("folder"), folder_, sheetTables.folder);
+  {
+    ArrayWriter files(tables.Name("files"));
+    for (const TableDigest& file : sheetTables.files) {
+      ObjectWriter entry(files.Next());
+      entry.Text("path", file.path);
+      entry.Text("sha256", file.sha256);
+    }
+  }
+  AppendKeptOptional(tables.Name("illustrative"), illustrative_, sheetTables.illustrative);
+}
+
+void BatchLineWriter::AppendTableSet(std::string& out, const TableSetInfo& set) {
+  ObjectWriter members(out);
+  members.Bool("described", set.described());
+  AppendKept(members.Name("name"), setTexts_[0], set.Name());
+  AppendKeptOptional(members.Name("document"), setTexts_[1], Said(set.Document()));
+  AppendKeptOptional(members.Name("edition"), setTexts_[2], Said(set.Edition()));
+  AppendKeptOptional(members.Name("purpose"), setTexts_[3], Said(set.Purpose()));
+  AppendKeptOptional(members.Name("status"), setTexts_[4], Said(set.Status()));
+}
+
+BatchLineWriter::BatchLineWriter()
+    : transitTypes_(WrittenItems(kTransitTypeItems, kTransitTypeCount)),
+      channelEquipment_(WrittenItems(kChannelEquipmentItems, kChannelEquipmentCount)),
+      lineEquipment_(WrittenItems(kLineEquipmentItems, kLineEquipmentCount)) {
+  AppendJsonString(kinds_[0], kTerminalKindText);
+  AppendJsonString(kinds_[1], kTransitKindText);
+  // The catalogue's members of every clause and cell, whatever the texts.
+  for (const SheetClause& clause : SheetClauses(ResultSheet(), false)) {
+    KeptClause& kept = clauses_.emplace_back();
+    AppendClauseHead(kept.head, clause);
+    kept.head += Key("state").after();
+    kept.cells.reserve(clause.cells.size());
+    for (const SheetCell& cell : clause.cells) {
+      KeptCell& keptCell = kept.cells.emplace_back();
+      keptCell.cell = cell.cell;
+      AppendCellHead(keptCell.head, cell);
+      keptCell.head += Key("text").after();
+      keptCell.fixed = cell.fixed;
+    }
+  }
+}
+
+const std::string& BatchLineWriter::ChannelText(const ChannelDetails& channel) {
+  if (!channel_ || *channel_ != channel) {
+    channel_ = channel;
+    channelText_ = ChannelJson(channel).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  return channelText_;
+}
+
+void BatchLineWriter::Append(std::string& out, const SheetSources& sources,
+                             std::string_view routeFile, SheetFileStore* files) {
+  const RunRecord& run = sources.run;
+  {
+    ObjectWriter line(out);
+    line.Text("route_file", routeFile);
+    WriteCellTexts(sources.sheet);
+    {
+      ObjectWriter cells(line.Name("cells"));
+      for (Cell cell : ResultCells()) cells.Name(Key::Of(cell)) += CellText(cell);
+    }
+    AppendTexts(line.Name("messages"), run.messages);
+    line.Optional("error", run.error);
+    line.Optional("error_detail", run.errorDetail);
+    AppendKept(line.Name("data_root"), dataRoot_, sources.dataRoot.path.native());
+    AppendHeading(line.Name("heading"), kSheetTitle, sources.routeFileName, sources.dateTime,
+                  sources.version);
+    line.Name("channel") += ChannelText(sources.channel);
+    AppendRoute(line.Name("route"), sources);
+    const SheetTables tables = SheetTablesOf(sources.dataRoot, run, files);
+    AppendTables(line.Name("tables"), tables);
+    AppendTableSet(line.Name("table_set"), tables.set);
+    ArrayWriter clauses(line.Name("clauses"));
+    const bool runStopped = run.error.has_value();
+    const std::span<const ClauseInfo> catalogue = Clauses();
+    for (std::size_t i = 0; i < clauses_.size(); ++i) {
+      const KeptClause& clause = clauses_[i];
+      std::string& entry = clauses.Next();
+      entry += clause.head;
+      AppendJsonString(entry,
+                       ClauseStateName(ClauseStateOf(sources.sheet, catalogue[i], runStopped)));
+      entry += Key("cells").after();
+      {
+        ArrayWriter cells(entry);
+        for (const KeptCell& cell : clause.cells) {
+          std::string& text = cells.Next();
+          text += cell.head;
+          text += CellText(cell.cell);
+          text += cell.fixed ? ",\"fixed\":true}" : ",\"fixed\":false}";
+        }
+      }
+      entry += '}';
+    }
+  }
+  out += '\n';
 }
 
 void AppendRefusalLine(std::string& out, std::string_view refusal, std::string_view routeFile) {

@@ -10,6 +10,7 @@
 // by nlohmann itself.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,60 @@ class JsonLineWriter {
 
   std::vector<Written> clauses_;  // by Clause
   std::vector<Written> cells_;    // by Cell
+};
+
+// The lines of a batch written straight from each route's sources, with no
+// NormSheet built: the bytes AppendJsonLine writes of
+// BuildNormSheet(sources, files). The members of every clause and cell that
+// come from the catalogue (number, label, unit; name, row, row name,
+// frequency) are written once, when the writer is made, and kept over the
+// routes; so is the channel's member while the details stay the same.
+class BatchLineWriter {
+ public:
+  BatchLineWriter();
+  void Append(std::string& out, const SheetSources& sources, std::string_view routeFile,
+              SheetFileStore* files = nullptr);
+
+ private:
+  struct KeptCell {
+    Cell cell;
+    std::string head;  // {"name":...,"text":
+    bool fixed = false;
+  };
+  struct KeptClause {
+    std::string head;  // {"number":...,"state":
+    std::vector<KeptCell> cells;
+  };
+  // A text as written the last time, written again while it is the same:
+  // the data root, the folder, the illustrative words and the set's texts
+  // are the same over the routes, and long.
+  struct KeptText {
+    bool set = false;
+    std::string text;
+    std::string written;
+  };
+  const std::string& ChannelText(const ChannelDetails& channel);
+  void WriteCellTexts(const ResultSheet& sheet);
+  std::string_view CellText(Cell cell) const;
+  void AppendRoute(std::string& out, const SheetSources& sources) const;
+  void AppendTables(std::string& out, const SheetTables& tables);
+  void AppendTableSet(std::string& out, const TableSetInfo& set);
+  static void AppendKept(std::string& out, KeptText& kept, std::string_view text);
+  static void AppendKeptOptional(std::string& out, KeptText& kept,
+                                 const std::optional<std::string>& text);
+
+  std::vector<KeptClause> clauses_;  // in the order of Clauses()
+  // Every cell's text as written, by Cell, for the route being written:
+  // the "cells" member and the clauses write the same texts.
+  std::string cellTexts_;
+  std::array<std::size_t, kCellCount + 1> cellTextStarts_{};
+  std::optional<ChannelDetails> channel_;
+  std::string channelText_;
+  // The list items' texts as written, by index; past the last, "".
+  std::vector<std::string> transitTypes_, channelEquipment_, lineEquipment_;
+  std::array<std::string, 2> kinds_;  // terminal, transit
+  KeptText dataRoot_, folder_, illustrative_;
+  std::array<KeptText, 5> setTexts_;  // name, document, edition, purpose, status
 };
 
 // Appends {"route_file": ..., "refusal": ...} and a line end: the line of a

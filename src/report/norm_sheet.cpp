@@ -17,29 +17,37 @@ std::string_view ItemText(const char* const* items, std::size_t count, std::int3
   return items[index];
 }
 
-// The station number as entered, without the unfilled positions at its start.
-std::string NumberText(const std::string& field) {
+}  // namespace
+
+std::string_view StationNumberText(std::string_view field) {
   const std::size_t first = field.find_first_not_of(" _");
-  if (first == std::string::npos) return {};
-  std::string number = field.substr(first);
-  while (!number.empty() && number.back() == ' ') number.pop_back();
+  if (first == std::string_view::npos) return {};
+  std::string_view number = field.substr(first);
+  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
   return number;
 }
 
-// The route table of the stations; its simple sections counted as the core
-// counts them (CountSimpleSections): one for each ТЧ point after the first
-// station.
-RouteTable BuildRouteTable(std::vector<StationEntry> stations) {
-  RouteTable table;
+RouteTotals RouteTotalsOf(std::span<const StationEntry> stations) {
+  RouteTotals totals;
   for (std::size_t i = 0; i < stations.size(); ++i) {
-    table.totalLengthKm += stations[i].lengthKm;
+    totals.totalLengthKm += stations[i].lengthKm;
     Station station;
     station.transitType = stations[i].transitType;
-    if (i > 0 && IsTchPoint(station)) ++table.simpleSections;
+    if (i > 0 && IsTchPoint(station)) ++totals.simpleSections;
   }
+  return totals;
+}
+
+RouteTable BuildRouteTable(std::vector<StationEntry> stations) {
+  RouteTable table;
+  const RouteTotals totals = RouteTotalsOf(stations);
+  table.simpleSections = totals.simpleSections;
+  table.totalLengthKm = totals.totalLengthKm;
   table.stations = std::move(stations);
   return table;
 }
+
+namespace {
 
 const FrequencyTable* FrequencyTableOf(Clause clause) {
   for (const FrequencyTable* table :
@@ -102,18 +110,6 @@ FrequencyTableText BuildFrequencyTable(const std::vector<SheetCell>& cells,
   return text;
 }
 
-ClauseState StateOf(const SheetClause& clause, bool runStopped) {
-  if (!runStopped) return ClauseState::kComputed;
-  std::size_t results = 0, empty = 0;
-  for (const SheetCell& cell : clause.cells) {
-    if (cell.fixed) continue;
-    ++results;
-    empty += cell.text.empty();
-  }
-  if (empty == 0) return ClauseState::kComputed;
-  return empty == results ? ClauseState::kNotComputed : ClauseState::kPartlyComputed;
-}
-
 SheetClause BuildClause(const ResultSheet& sheet, const ClauseInfo& info, bool runStopped) {
   const FrequencyTable* table = FrequencyTableOf(info.id);
   SheetClause clause{info.id,
@@ -128,16 +124,53 @@ SheetClause BuildClause(const ResultSheet& sheet, const ClauseInfo& info, bool r
   clause.cells.reserve(info.cells.size());
   for (Cell cell : info.cells) clause.cells.push_back(BuildCell(sheet, cell, table));
   if (table != nullptr) clause.table = BuildFrequencyTable(clause.cells, *table);
-  clause.state = StateOf(clause, runStopped);
+  clause.state = ClauseStateOf(sheet, info, runStopped);
   return clause;
 }
 
 }  // namespace
 
+ClauseState ClauseStateOf(const ResultSheet& sheet, const ClauseInfo& clause, bool runStopped) {
+  if (!runStopped) return ClauseState::kComputed;
+  std::size_t results = 0, empty = 0;
+  for (Cell cell : clause.cells) {
+    if (IsFixedCell(cell)) continue;
+    ++results;
+    empty += sheet.GetText(cell).empty();
+  }
+  if (empty == 0) return ClauseState::kComputed;
+  return empty == results ? ClauseState::kNotComputed : ClauseState::kPartlyComputed;
+}
+
+std::vector<SheetClause> SheetClauses(const ResultSheet& sheet, bool runStopped) {
+  std::vector<SheetClause> clauses;
+  clauses.reserve(Clauses().size());
+  for (const ClauseInfo& clause : Clauses())
+    clauses.push_back(BuildClause(sheet, clause, runStopped));
+  return clauses;
+}
+
+SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run, SheetFileStore* files) {
+  SheetTables tables;
+  tables.root = dataRoot.path;
+  tables.folder = DescribeDataRoot(dataRoot);
+  const std::filesystem::path& root = dataRoot.path;
+  tables.files = files != nullptr ? files->DigestTables(root, run.tablesRead, run.tableBytes)
+                                  : DigestTables(root, run.tablesRead, run.tableBytes);
+  tables.illustrative = files != nullptr ? files->IllustrativeWords(root) : IllustrativeWords(root);
+  if (files != nullptr) {
+    tables.set = files->TableSet(root, tables.illustrative.has_value());
+  } else {
+    tables.set = ReadTableSet(root);
+    tables.set.illustrative = tables.illustrative.has_value();
+  }
+  return tables;
+}
+
 RouteRow RouteTable::Row(std::size_t index) const {
   const StationEntry& entry = stations.at(index);
-  return {NumberText(entry.numberText),
-          entry.isTerminal ? "Оконечная" : "Транзитная",
+  return {std::string(StationNumberText(entry.numberText)),
+          entry.isTerminal ? kTerminalKindText : kTransitKindText,
           ItemText(kTransitTypeItems, kTransitTypeCount, entry.transitType),
           ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.receiveEquipment),
           ItemText(kChannelEquipmentItems, kChannelEquipmentCount, entry.transmitEquipment),
@@ -186,20 +219,8 @@ NormSheet BuildSheet(const SheetSources& sources, std::vector<StationEntry> stat
   sheet.heading = {std::string(kSheetTitle), sources.routeFileName, sources.dateTime,
                    sources.version, sources.channel};
   sheet.route = BuildRouteTable(std::move(stations));
-  const bool runStopped = sources.run.error.has_value();
-  sheet.clauses.reserve(Clauses().size());
-  for (const ClauseInfo& clause : Clauses())
-    sheet.clauses.push_back(BuildClause(sources.sheet, clause, runStopped));
-  sheet.tables.root = sources.dataRoot.path;
-  sheet.tables.folder = DescribeDataRoot(sources.dataRoot);
-  const std::filesystem::path& root = sources.dataRoot.path;
-  const RunRecord& run = sources.run;
-  sheet.tables.files = files != nullptr ? files->DigestTables(root, run.tablesRead, run.tableBytes)
-                                        : DigestTables(root, run.tablesRead, run.tableBytes);
-  sheet.tables.illustrative =
-      files != nullptr ? files->IllustrativeWords(root) : IllustrativeWords(root);
-  sheet.tables.set = files != nullptr ? files->TableSet(root) : ReadTableSet(root);
-  sheet.tables.set.illustrative = sheet.tables.illustrative.has_value();
+  sheet.clauses = SheetClauses(sources.sheet, sources.run.error.has_value());
+  sheet.tables = SheetTablesOf(sources.dataRoot, sources.run, files);
   sheet.messages = sources.run.messages;
   sheet.error = sources.run.error;
   sheet.errorDetail = sources.run.errorDetail;

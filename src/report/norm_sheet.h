@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,8 @@ struct RunRecord {
   std::vector<std::string> messages;
   std::optional<std::string> error;
   std::optional<std::string> errorDetail;
-  std::vector<std::filesystem::path> tablesRead;
-  std::map<std::filesystem::path, std::shared_ptr<const std::string>> tableBytes;
+  std::vector<std::string> tablesRead;
+  std::map<std::string, std::shared_ptr<const std::string>> tableBytes;
 };
 
 // What the sheet is built from.
@@ -100,6 +101,8 @@ inline constexpr std::string_view kSignatureDateWord = "дата";
 // entered (unfilled positions dropped), the kind ("Оконечная" or
 // "Транзитная"), the list items' texts (empty where nothing was chosen; texts
 // of the catalogue, which live as long as the program) and the length in km.
+inline constexpr std::string_view kTerminalKindText = "Оконечная";
+inline constexpr std::string_view kTransitKindText = "Транзитная";
 struct RouteRow {
   std::string number;
   std::string_view kind;
@@ -229,6 +232,32 @@ class SheetFileStore;
 NormSheet BuildNormSheet(const SheetSources& sources, SheetFileStore* files = nullptr);
 // The same, the stations moved into the sheet's route table, not copied.
 NormSheet BuildNormSheet(SheetSources&& sources, SheetFileStore* files = nullptr);
+
+// The parts of the sheet BuildNormSheet builds, for a writer that writes
+// from the sources without a whole sheet (a batch's JSON Lines):
+// - the route table of the stations, its simple sections counted as the
+//   core counts them (CountSimpleSections): one for each ТЧ point after the
+//   first station;
+RouteTable BuildRouteTable(std::vector<StationEntry> stations);
+// - the same counts alone;
+struct RouteTotals {
+  std::int64_t simpleSections = 0;
+  std::int64_t totalLengthKm = 0;
+};
+RouteTotals RouteTotalsOf(std::span<const StationEntry> stations);
+// - a station's number as entered, without the unfilled positions (blanks,
+//   '_') at its start and the blanks at its end;
+std::string_view StationNumberText(std::string_view field);
+// - the clauses in the results window's order, their cells' texts those of
+//   `sheet`;
+std::vector<SheetClause> SheetClauses(const ResultSheet& sheet, bool runStopped);
+// - a clause's state: whether the run, if it stopped at an error
+//   (`runStopped`), left its result cells empty;
+ClauseState ClauseStateOf(const ResultSheet& sheet, const ClauseInfo& clause, bool runStopped);
+// - the tables the run read, with their digests, the illustrative words and
+//   the table set, from `files` where given.
+SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run,
+                          SheetFileStore* files = nullptr);
 
 // The stations of a Route as entries for SheetSources, the number written
 // back as its decimal text.

@@ -60,6 +60,22 @@ std::string CsvReport(const NormSheet& sheet);
 // The header row of the CSV sheet.
 inline constexpr std::string_view kCsvHeader[] = {"Пункт", "Строка", "Частота, Гц", "Значение",
                                                   "Единица"};
+inline constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
+
+// The CSV of many routes (a batch) as one document: the byte-order mark and
+// one header row with the route file first (CsvBatchHeader), then each
+// route's rows in turn, every row after the route file's name as given:
+// the rows of CsvReport without its empty row (AppendCsvBatchRows), or, for
+// a route file that was refused, "Трасса не принята" and the refusal
+// (AppendCsvBatchRefusal).
+inline constexpr std::string_view kCsvRouteFileHeader = "Файл трассы";
+std::string CsvBatchHeader();
+void AppendCsvBatchRows(std::string& out, std::string_view routeFile, const NormSheet& sheet);
+void AppendCsvBatchRefusal(std::string& out, std::string_view routeFile, std::string_view refusal);
+
+// What a batch report says in the place of a route file it refused, before
+// the refusal.
+inline constexpr std::string_view kRouteRefusedWords = "Трасса не принята";
 
 // The HTML sheet: one self-contained XHTML-style document (every element
 // closed, no outside resources), the two masks as inline SVG.
@@ -68,6 +84,16 @@ inline constexpr std::string_view kCsvHeader[] = {"Пункт", "Строка", 
 // the measured values say) and the block to sign.
 std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations = nullptr,
                        std::string_view closingSections = {});
+
+// The HTML of many routes (a batch) as one document: one head with the
+// styles (HtmlBatchStart), then a section a route, headed by the route
+// file's name as given (its sheet as HtmlReport writes it, or for a route
+// file that was refused "Трасса не принята" and the refusal), then the
+// document's end (HtmlBatchEnd).
+std::string HtmlBatchStart();
+void AppendHtmlBatchSection(std::string& out, std::string_view routeFile, const NormSheet& sheet);
+void AppendHtmlBatchRefusal(std::string& out, std::string_view routeFile, std::string_view refusal);
+std::string_view HtmlBatchEnd();
 
 // The title of a protocol of measurements.
 inline constexpr std::string_view kProtocolTitle = "Протокол измерений";

@@ -86,11 +86,12 @@ std::string ShortSha256(std::string_view bytes) {
   return hex;
 }
 
-std::vector<TableDigest> DigestTables(const fs::path& dataRoot, const std::vector<fs::path>& files,
+std::vector<TableDigest> DigestTables(const fs::path& dataRoot,
+                                      const std::vector<std::string>& files,
                                       const TableBytes& bytes) {
   std::vector<TableDigest> digests;
   digests.reserve(files.size());
-  for (const fs::path& file : files) {
+  for (const std::string& file : files) {
     const auto read = bytes.find(file);
     digests.push_back({ListedName(dataRoot, file), read != bytes.end() && read->second
                                                        ? ShortSha256(*read->second)
@@ -124,22 +125,30 @@ Value SheetFileStore::Served(std::map<std::string, Kept<Value>, std::less<>>& ke
 }
 
 std::vector<TableDigest> SheetFileStore::DigestTables(const fs::path& dataRoot,
-                                                      const std::vector<fs::path>& files,
+                                                      const std::vector<std::string>& files,
                                                       const TableBytes& bytes) {
   std::vector<TableDigest> digests;
   digests.reserve(files.size());
-  for (const fs::path& file : files) {
+  std::string nameKey = dataRoot.native();
+  nameKey += '\0';
+  const std::size_t rootKeySize = nameKey.size();
+  for (const std::string& file : files) {
     std::string digest;
     if (const auto read = bytes.find(file); read != bytes.end() && read->second) {
-      KeptBytesDigest& kept = bytesDigests_[file.native()];
+      KeptBytesDigest& kept = bytesDigests_[file];
       if (kept.bytes != read->second) kept = {read->second, ShortSha256(*read->second)};
       digest = kept.digest;
     } else {
       digest = Served(digests_, file, StampOf(file), FileDigest);
       // A file that could not be read is read again next time.
-      if (digest.empty()) digests_.erase(file.native());
+      if (digest.empty()) digests_.erase(file);
     }
-    digests.push_back({ListedName(dataRoot, file), std::move(digest)});
+    nameKey.resize(rootKeySize);
+    nameKey += file;
+    auto listed = listedNames_.find(nameKey);
+    if (listed == listedNames_.end())
+      listed = listedNames_.emplace(nameKey, ListedName(dataRoot, file)).first;
+    digests.push_back({listed->second, std::move(digest)});
   }
   return digests;
 }
@@ -157,13 +166,27 @@ std::optional<std::string> SheetFileStore::IllustrativeWords(const fs::path& dat
 }
 
 TableSetInfo SheetFileStore::TableSet(const fs::path& dataRoot) {
+  TableStore::RunStamps stamps;
+  return TableSet(dataRoot,
+                  !tables_.Resolve(dataRoot, kIllustrativeMarker, stamps, nullptr).empty());
+}
+
+TableSetInfo SheetFileStore::TableSet(const fs::path& dataRoot, bool illustrative) {
   TableSetInfo set;
   set.folder = dataRoot;
+  set.illustrative = illustrative;
   TableStore::RunStamps stamps;
-  set.illustrative = !tables_.Resolve(dataRoot, kIllustrativeMarker, stamps, nullptr).empty();
   const fs::path file = tables_.Resolve(dataRoot, kTableSetManifest, stamps, nullptr);
   if (file.empty()) return set;
-  set.manifestFile = file.lexically_relative(dataRoot).generic_string();
+  std::string nameKey = dataRoot.native();
+  nameKey += '\0';
+  nameKey += file.native();
+  auto name = manifestNames_.find(nameKey);
+  if (name == manifestNames_.end()) {
+    name =
+        manifestNames_.emplace(nameKey, file.lexically_relative(dataRoot).generic_string()).first;
+  }
+  set.manifestFile = name->second;
   const auto taken = stamps.find(file.native());
   set.manifest = Served(manifests_, file, taken != stamps.end() ? taken->second : StampOf(file),
                         [](const fs::path& path) { return ReadTableSetManifest(path); });

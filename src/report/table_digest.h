@@ -26,14 +26,14 @@ inline constexpr std::string_view kIllustrativeDefaultWords =
 std::string ShortSha256(std::string_view bytes);
 
 // The bytes of table files as a run read them (RunRecord::tableBytes).
-using TableBytes = std::map<std::filesystem::path, std::shared_ptr<const std::string>>;
+using TableBytes = std::map<std::string, std::shared_ptr<const std::string>>;
 
 // The digest of each file, named relative to `dataRoot`, in the order given:
 // of its bytes in `bytes` when they are there (no file read again), else of
 // the file as it is now; a file that can no longer be read gets an empty
 // digest.
 std::vector<TableDigest> DigestTables(const std::filesystem::path& dataRoot,
-                                      const std::vector<std::filesystem::path>& files,
+                                      const std::vector<std::string>& files,
                                       const TableBytes& bytes = {});
 
 // The words of the marker under `dataRoot`, when it is there.
@@ -60,12 +60,15 @@ class SheetFileStore {
 
   // As the free functions of the same names.
   std::vector<TableDigest> DigestTables(const std::filesystem::path& dataRoot,
-                                        const std::vector<std::filesystem::path>& files,
+                                        const std::vector<std::string>& files,
                                         const TableBytes& bytes = {});
   std::optional<std::string> IllustrativeWords(const std::filesystem::path& dataRoot);
   // The set under `dataRoot` as ReadTableSet reads it, its manifest kept
   // the same way.
   TableSetInfo TableSet(const std::filesystem::path& dataRoot);
+  // The same with the marker's presence as given (IllustrativeWords found
+  // words or not), so that it is not looked up twice for one sheet.
+  TableSetInfo TableSet(const std::filesystem::path& dataRoot, bool illustrative);
 
   // How many times a file has been read for its digest or its words (for
   // tests).
@@ -92,6 +95,11 @@ class SheetFileStore {
   std::map<std::string, KeptBytesDigest, std::less<>> bytesDigests_;
   std::map<std::string, Kept<std::optional<std::string>>, std::less<>> words_;
   std::map<std::string, Kept<TableSetManifest>, std::less<>> manifests_;
+  // The name each file is listed by, by the data root's and the file's
+  // texts (a NUL between them).
+  std::map<std::string, std::string, std::less<>> listedNames_;
+  // The manifest's name relative to the data root, likewise.
+  std::map<std::string, std::string, std::less<>> manifestNames_;
   std::size_t fileReads_ = 0;
 };
 

@@ -7,6 +7,8 @@
 #include "report/sheet_writers.h"
 #include "text/integer_text.h"
 #include "text/quote.h"
+#include "text/utf8.h"
+#include "text/wrap.h"
 
 namespace tch::report {
 namespace {
@@ -30,45 +32,14 @@ void Pass(std::string& out, std::ostream* stream) {
   out.clear();
 }
 
-std::size_t Columns(std::string_view text) {
-  std::size_t columns = 0;
-  for (unsigned char c : text) columns += (c & 0xC0) != 0x80;
-  return columns;
-}
-
 void Heading(std::string& out, std::string_view text) {
-  out += std::string(text) + "\n" + std::string(Columns(text), '-') + "\n\n";
+  out += std::string(text) + "\n" + std::string(DisplayWidth(text), '-') + "\n\n";
 }
 
-// `text` wrapped at blanks into lines of at most kWidth columns, the lines
-// after the first indented by `indent` blanks; a longer word stays whole.
+// `text` wrapped at blanks into lines of at most kWidth columns, words one
+// blank apart, the lines after the first indented by `indent` blanks.
 void Wrapped(std::string& out, std::string_view text, std::size_t indent) {
-  std::string line;
-  std::size_t lineColumns = 0;
-  bool lineHasWord = false;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(start, end - start);
-    start = end + 1;
-    if (word.empty()) continue;
-    const std::size_t wordColumns = Columns(word);
-    if (lineHasWord && lineColumns + 1 + wordColumns > kWidth) {
-      out += line + "\n";
-      line = std::string(indent, ' ');
-      lineColumns = indent;
-      lineHasWord = false;
-    }
-    if (lineHasWord) {
-      line += ' ';
-      ++lineColumns;
-    }
-    line += word;
-    lineColumns += wordColumns;
-    lineHasWord = true;
-  }
-  out += line + "\n";
+  AppendWrapped(out, text, {indent, Blanks::kFolded, kWidth});
 }
 
 // `pieces` joined by "; ", wrapped between pieces only, so that a list item
@@ -78,7 +49,7 @@ void WrappedPieces(std::string& out, const std::vector<std::string>& pieces, std
   std::size_t lineColumns = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const std::string piece = pieces[i] + (i + 1 < pieces.size() ? ";" : "");
-    const std::size_t columns = Columns(piece);
+    const std::size_t columns = DisplayWidth(piece);
     if (i > 0 && lineColumns + 1 + columns > kWidth) {
       out += line + "\n";
       line = std::string(indent, ' ');
@@ -136,9 +107,10 @@ void TablesSection(std::string& out, const NormSheet& sheet) {
   } else {
     out += "Прочитанные файлы, SHA-256 (первые 12 цифр):\n";
     std::size_t width = 0;
-    for (const TableDigest& file : sheet.tables.files) width = std::max(width, Columns(file.path));
+    for (const TableDigest& file : sheet.tables.files)
+      width = std::max(width, DisplayWidth(file.path));
     for (const TableDigest& file : sheet.tables.files) {
-      out += "  " + file.path + std::string(width - Columns(file.path), ' ') + "   " +
+      out += "  " + file.path + std::string(width - DisplayWidth(file.path), ' ') + "   " +
              (file.sha256.empty() ? "не прочитан" : file.sha256) + "\n";
     }
   }

@@ -262,7 +262,11 @@ std::optional<std::string> ReadRegularFile(const fs::path& path) {
 std::optional<TableFile> ReadNormTableFile(const fs::path& path) {
   std::optional<std::string> bytes = ReadRegularFile(path);
   if (!bytes) return std::nullopt;
-  TableFile file{std::move(*bytes), {}};
+  return TableFileOf(std::move(*bytes));
+}
+
+TableFile TableFileOf(std::string bytes) {
+  TableFile file{std::move(bytes), {}};
   // A table saved by a modern editor as UTF-8 starts with the byte-order
   // mark, which no Windows-1251 table does (it would read "п»ї" before the
   // first number): such a table is read as UTF-8, the mark dropped. Every

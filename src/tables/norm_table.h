@@ -91,6 +91,9 @@ struct TableFile {
 // be read (no such file, a directory, unreadable).
 std::optional<TableFile> ReadNormTableFile(const std::filesystem::path& path);
 
+// A norm table file of these bytes, as ReadNormTableFile reads it.
+TableFile TableFileOf(std::string bytes);
+
 // Its lines only.
 std::optional<std::vector<std::string>> ReadNormTableLines(const std::filesystem::path& path);
 

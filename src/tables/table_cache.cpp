@@ -1,6 +1,8 @@
 #include "tables/table_cache.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tch {
 
@@ -26,7 +28,9 @@ const TableCache::SharedFile& TableCache::ReadFile(const fs::path& path) {
   auto it = byFile_.find(path.native());
   if (it == byFile_.end()) {
     SharedFile file;
-    if (store_ != nullptr) {
+    if (const auto replayed = replay_.find(path); replayed != replay_.end() && replayed->second) {
+      file = std::make_shared<const TableFile>(TableFileOf(*replayed->second));
+    } else if (store_ != nullptr) {
       file = store_->Read(path, stamps_);
     } else if (std::optional<TableFile> read = ReadNormTableFile(path)) {
       file = std::make_shared<const TableFile>(std::move(*read));
@@ -69,12 +73,34 @@ const NormTable& TableCache::Load(std::string_view catalogPath) {
   return *it->second.table;
 }
 
-std::vector<fs::path> TableCache::filesRead() const {
-  std::vector<fs::path> files;
+namespace {
+
+// Paths in the order std::filesystem::path compares them, name by name: as
+// texts with the '/' between names before every other byte.
+// The paths of one run share a long start (the data root): the first byte
+// where they part is looked for eight bytes at a time.
+bool BeforeInPathOrder(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (std::uint64_t x, y; common - i >= 8; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  while (i < common && a[i] == b[i]) ++i;
+  if (i == common) return a.size() < b.size();
+  const auto rank = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
+  return rank(a[i]) < rank(b[i]);
+}
+
+}  // namespace
+
+std::vector<std::string> TableCache::filesRead() const {
+  std::vector<std::string> files;
+  files.reserve(byFile_.size());
   for (const auto& [path, file] : byFile_)
-    if (file) files.emplace_back(path);
-  // In the order of paths, name by name.
-  std::sort(files.begin(), files.end());
+    if (file) files.push_back(path);
+  std::sort(files.begin(), files.end(), BeforeInPathOrder);
   return files;
 }
 
@@ -82,7 +108,8 @@ TableCache::FileBytes TableCache::bytesRead() const {
   FileBytes bytes;
   for (const auto& [path, file] : byFile_)
     // Sharing the file's ownership, pointing at its bytes.
-    if (file) bytes.emplace(path, std::shared_ptr<const std::string>(file, &file->bytes));
+    if (file)
+      bytes.emplace_hint(bytes.end(), path, std::shared_ptr<const std::string>(file, &file->bytes));
   return bytes;
 }
 

@@ -48,13 +48,21 @@ class TableCache {
     TableCache& cache_;
   };
 
-  // What the run has read so far: files by the path they resolved to.
-  std::vector<std::filesystem::path> filesRead() const;
+  // What the run has read so far: files by the path they resolved to, as
+  // text, in the order of paths (name by name).
+  std::vector<std::string> filesRead() const;
   // The bytes of each of those files as the run read them (for their
   // digests, so that no file is read a second time). In a batch, the bytes
   // of a file unchanged since an earlier run are the same object as then.
-  using FileBytes = std::map<std::filesystem::path, std::shared_ptr<const std::string>>;
+  // Keyed by the path's text: a batch takes them every route, and paths as
+  // keys cost more than the digests.
+  using FileBytes = std::map<std::string, std::shared_ptr<const std::string>>;
   FileBytes bytesRead() const;
+
+  // The files an earlier run read (its bytesRead): from now on a file among
+  // them is taken from those bytes instead of the disk, so that a run made
+  // again sees the tables as that run did, whatever changed since.
+  void Replay(FileBytes bytes) { replay_ = std::move(bytes); }
 
  private:
   struct Loaded {
@@ -76,6 +84,7 @@ class TableCache {
   std::map<std::string, SharedFile, std::less<>> byFile_;  // by the path's native text
   DirectoryLookups lookups_;
   TableStore::RunStamps stamps_;
+  FileBytes replay_;
 };
 
 }  // namespace tch

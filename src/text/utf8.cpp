@@ -1,5 +1,8 @@
 #include "text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tch {
 namespace {
 
@@ -53,7 +56,22 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
 }
 
 std::size_t FindUtf8Break(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
+  const unsigned char* const p = Bytes(bytes);
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    // Runs of ASCII eight bytes at a time: most of a route file or a table.
+    std::uint64_t word;
+    while (n - i >= 8 && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0)) i += 8;
+    if (i == n) break;
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    // A two-byte character (Cyrillic) without a call.
+    if (p[i] >= 0xC2 && p[i] <= 0xDF && n - i >= 2 && (p[i + 1] & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
     const std::size_t len = LengthAt(bytes, i);
     if (len == 0) return i;
     i += len;
@@ -123,6 +141,12 @@ std::string ValidUtf8(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::size_t DisplayWidth(std::string_view text) {
+  std::size_t columns = 0;
+  for (unsigned char c : text) columns += (c & 0xC0) != 0x80;
+  return columns;
 }
 
 }  // namespace tch

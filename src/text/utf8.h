@@ -36,4 +36,8 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // The bytes with each byte that breaks UTF-8 replaced by U+FFFD.
 std::string ValidUtf8(std::string_view bytes);
 
+// Columns a UTF-8 text takes on a terminal: one a character (every byte but
+// a continuation byte), as the text reports count them.
+std::size_t DisplayWidth(std::string_view text);
+
 }  // namespace tch

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch_workspace.h"
 #include "cli_main.h"
 #include "cli_program.h"
 #include "report/table_digest.h"
@@ -30,53 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
-
-struct Call {
-  int status = -1;
-  std::string out, err;
-};
-
-Call CallCli(const std::vector<std::string>& args, int stdinFd = -1) {
-  std::ostringstream out, err;
-  Call call;
-  call.status = cli::RunCli(args, stdinFd, out, err);
-  call.out = out.str();
-  call.err = err.str();
-  return call;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// A copy of the shipped tables and examples, with the clause 2.5 table of
-// the lower end equipment (DATA\G_V_P\P1T8.TXT) emptied when `broken`:
-// two_stations_cable.csv and radio_relay.csv then stop at an error, the
-// other examples do not read it.
-class Workspace {
- public:
-  explicit Workspace(bool broken = false) {
-    fs::copy(fs::path(TCH_SOURCE_DIR) / "DATA", root() / "DATA", fs::copy_options::recursive);
-    fs::copy(fs::path(TCH_SOURCE_DIR) / "examples", root() / "examples",
-             fs::copy_options::recursive);
-    dir_.Write("refused.csv", "21153;Оконечная;ТЧ;;СИП-60;К-61;100\n");
-    if (broken) dir_.Write("DATA/G_V_P/P1T8.TXT", "");
-  }
-  const fs::path& root() const { return dir_.root(); }
-  std::string File(const std::string& name) const { return (root() / name).string(); }
-  std::vector<std::string> Args(const std::vector<std::string>& names, bool json) const {
-    std::vector<std::string> args = {"--data-root", root().string(), "--format",
-                                     json ? "json" : "text"};
-    for (const std::string& name : names) args.push_back(File(name));
-    return args;
-  }
-
- private:
-  test::TempDataDir dir_;
-};
+using test::Call;
+using test::CallCli;
+using test::Lines;
+using Workspace = test::BatchWorkspace;
 
 const std::vector<std::string> kNames = {
     "examples/two_stations_cable.csv",        "refused.csv",
@@ -215,7 +173,7 @@ TEST(CliBatch, AProgressLineForManyRoutes) {
     call.routeFiles.assign(count, space.File("examples/mixed_analog_digital.csv"));
     call.routeFiles.back() = space.File("examples/radio_relay.csv");  // fails
     call.dataRoot = {space.root(), DataRootSource::Option};
-    call.jsonLines = true;
+    call.format = cli::BatchFormat::kJsonLines;
     call.progress = true;
     std::ostringstream out, err;
     EXPECT_EQ(cli::RunBatch(call, out, err), cli::kStoppedAtError);

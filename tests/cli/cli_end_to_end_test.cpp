@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "cli_program.h"
-#include "json_cell_order.h"
 #include "norms/result_sheet.h"
-#include "report.h"
+#include "report/json_cell_order.h"
 #include "support/fixtures.h"
 #include "support/mixed_route.h"
 #include "support/refused_routes.h"
 #include "text/code_page.h"
+#include "text/utf8.h"
 
 namespace tch {
 namespace {
@@ -317,7 +317,7 @@ TEST_F(CliFrequencyResponseTable, TextReportShowsTheTableAsAlignedColumns) {
   const ProgramRun run = RunCliProcess(dir.root(), {"--data-root", data.root(), "route.csv"});
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> lines = Lines(run.out);
-  for (const std::string& line : lines) EXPECT_LE(cli::DisplayWidth(line), 80u) << line;
+  for (const std::string& line : lines) EXPECT_LE(DisplayWidth(line), 80u) << line;
   EXPECT_EQ(Lines(FiguresPart(run.out)).back(), "Расчёт прерван ошибкой: " + kListIndex);
   const auto find = [&](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

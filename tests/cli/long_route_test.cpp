@@ -20,7 +20,8 @@
 
 #include "cli_program.h"
 #include "norms/calculators.h"
-#include "report.h"
+#include "report/norm_sheet.h"
+#include "report/sheet_writers.h"
 #include "route/route_file.h"
 #include "support/fixtures.h"
 #include "tables/data_root.h"
@@ -145,23 +146,25 @@ void ComputeBothWays(const std::string& routeText, const fs::path& dataRoot, Res
   Route route;
   ReadRouteFile(routeText, "long.csv", route);
   ASSERT_EQ(route.size(), static_cast<std::size_t>(kStations));
-  // The program names the folder it was given.
-  cli::RunOutcome outcome{
-      sheet,
-      {},
-      std::nullopt,
-      std::nullopt,
-      DataRoot{fs::absolute(dataRoot).lexically_normal(), DataRootSource::Option}};
-  const NormTables tables(dataRoot, [&](const std::string& m) { outcome.messages.push_back(m); });
+  report::RunRecord record;
+  const NormTables tables(dataRoot, [&](const std::string& m) { record.messages.push_back(m); });
   CalculationContext context{sheet, tables};
   RunNormCalculators(route.head(), context);
-  EXPECT_TRUE(outcome.messages.empty());
-  // The report's own members as the in-process report has them; the norm
-  // sheet's members follow them.
+  EXPECT_TRUE(record.messages.empty());
+  // The program names the folder it was given.
+  const report::NormSheet inProcess = report::BuildNormSheet(
+      {sheet,
+       record,
+       {},
+       std::nullopt,
+       DataRoot{fs::absolute(dataRoot).lexically_normal(), DataRootSource::Option},
+       "",
+       ""});
+  // The run's own members as the in-process report has them.
   const auto printed = nlohmann::ordered_json::parse(run.program.out);
-  const auto expected = nlohmann::ordered_json::parse(cli::JsonReport(outcome));
-  for (const auto& [key, value] : expected.items())
-    EXPECT_TRUE(printed.at(key) == value) << "the program printed another " << key;
+  const auto expected = report::JsonReportObject(inProcess);
+  for (const char* key : {"cells", "messages", "error", "error_detail", "data_root"})
+    EXPECT_TRUE(printed.at(key) == expected.at(key)) << "the program printed another " << key;
 }
 
 // The norms that follow from counts and lengths alone.
@@ -174,15 +177,16 @@ void ExpectCountedNorms(const std::vector<RouteStation>& stations, const ResultS
     radioRelay = radioRelay || (stations[i].line >= 32 && stations[i].line <= 57);
   }
   // 3.7: the root of the sections that are not digital.
-  EXPECT_EQ(sheet.GetText("StaticText71"),
+  EXPECT_EQ(sheet.GetText(Cell::kFrequencyShift),
             FormatDisplay(static_cast<float>(std::sqrt(static_cast<double>(notDigital)))));
   // 3.10: 15 percent per 12 500 km in whole percent.
-  EXPECT_EQ(sheet.GetText("StaticText72"),
+  EXPECT_EQ(sheet.GetText(Cell::kTelegraphDistortionShare),
             FormatDisplay(static_cast<float>(15 * lengthKm / 12500)));
   // 2.6, 3.3 and 3.14.
-  EXPECT_EQ(sheet.GetText("StaticText61"), radioRelay ? "3 раза" : "ни разу");
-  EXPECT_EQ(sheet.GetText("StaticText65"), sheet.GetText("StaticText61"));
-  EXPECT_EQ(sheet.GetText("StaticText73"), "15,00");
+  EXPECT_EQ(sheet.GetText(Cell::kPsophometricExceedance), radioRelay ? "3 раза" : "ни разу");
+  EXPECT_EQ(sheet.GetText(Cell::kUnweightedExceedance),
+            sheet.GetText(Cell::kPsophometricExceedance));
+  EXPECT_EQ(sheet.GetText(Cell::kPhaseJitter), "15,00");
 }
 
 TEST(LongRoute, MixedEquipmentOverEveryLineSystem) {
@@ -193,7 +197,7 @@ TEST(LongRoute, MixedEquipmentOverEveryLineSystem) {
   const fs::path root = WidenedData(dir, {"A_CH_H/P1T2.TXT", "A_CH_H/P1T3.TXT"}, n);
   ResultSheet sheet;
   ComputeBothWays(RouteFile(stations), root, sheet);
-  EXPECT_EQ(sheet.GetText("StaticText10"), FieldN(n, 9));
+  EXPECT_EQ(sheet.GetText(Cell::kResponseDecrease), FieldN(n, 9));
   ExpectCountedNorms(stations, sheet);
   for (Cell cell : ResultCells()) EXPECT_FALSE(sheet.GetText(cell).empty()) << ControlName(cell);
 }
@@ -206,14 +210,16 @@ TEST(LongRoute, UniformEquipmentReadsFieldNOfWideTables) {
   const fs::path root = WidenedData(dir, {"A_CH_H/P1T3.TXT", "G_V_P/P1T9.TXT"}, n);
   ResultSheet sheet;
   ComputeBothWays(RouteFile(stations), root, sheet);
-  const CellName frequencyResponse[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4",
-                                        "StaticText5", "StaticText6", "StaticText7", "StaticText8",
-                                        "StaticText9", "StaticText10"};
+  const Cell frequencyResponse[] = {Cell::kResponseExcess300,  Cell::kResponseExcess400,
+                                    Cell::kResponseExcess600,  Cell::kResponseExcess1200,
+                                    Cell::kResponseExcess1600, Cell::kResponseExcess2000,
+                                    Cell::kResponseExcess2600, Cell::kResponseExcess3000,
+                                    Cell::kResponseExcess3400, Cell::kResponseDecrease};
   for (int line = 0; line < 10; ++line)
     EXPECT_EQ(sheet.GetText(frequencyResponse[line]), FieldN(n, line)) << line;
-  EXPECT_EQ(sheet.GetText("StaticText40"), FieldN(n, 0));
-  EXPECT_EQ(sheet.GetText("StaticText56"), FieldN(n, 14));
-  EXPECT_EQ(sheet.GetText("StaticText86"), FieldN(n, 15));
+  EXPECT_EQ(sheet.GetText(Cell::kDelayExcess300), FieldN(n, 0));
+  EXPECT_EQ(sheet.GetText(Cell::kDelayExcess3400), FieldN(n, 14));
+  EXPECT_EQ(sheet.GetText(Cell::kDelayDecrease3400), FieldN(n, 15));
   ExpectCountedNorms(stations, sheet);
 }
 

@@ -184,7 +184,7 @@ TEST(NormSheet, TheDigestsAreOfTheBytesTheRunReadWithNoFileReadAgain) {
   ASSERT_EQ(record.tablesRead.size(), 6u);
   ASSERT_EQ(record.tableBytes.size(), record.tablesRead.size());
   std::vector<std::string> used;
-  for (const fs::path& file : record.tablesRead) {
+  for (const std::string& file : record.tablesRead) {
     ASSERT_TRUE(record.tableBytes.count(file) == 1 && record.tableBytes.at(file)) << file;
     used.push_back(test::ReadBytes(file));
     EXPECT_EQ(*record.tableBytes.at(file), used.back()) << file;

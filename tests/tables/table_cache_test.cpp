@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,7 +45,7 @@ TEST(TableCache, ReadsAFileOnceARunAndAfreshInTheNextRun) {
     dir.Write("DATA/x.txt", "2;");
     EXPECT_EQ(FirstField(cache.Load("DATA\\x.txt")), "1") << "read once within the run";
     EXPECT_EQ(FirstField(cache.Load("data\\X.TXT")), "1") << "one file, two spellings";
-    EXPECT_EQ(cache.filesRead(), std::vector<fs::path>{dir.root() / "DATA/x.txt"});
+    EXPECT_EQ(cache.filesRead(), std::vector<std::string>{dir.root() / "DATA/x.txt"});
   }
   {
     const TableCache::Run run(cache);
@@ -70,8 +71,30 @@ TEST(TableCache, AFileThatCannotBeReadIsNotAmongTheFilesRead) {
   EXPECT_EQ(FirstField(cache.Load("DATA\\folder.txt")), "error: List index out of bounds (0)");
   EXPECT_EQ(FirstField(cache.Load("DATA\\fifo.txt")), "error: List index out of bounds (0)");
   EXPECT_EQ(FirstField(cache.Load("DATA\\x.txt")), "1");
-  EXPECT_EQ(cache.filesRead(), std::vector<fs::path>{dir.root() / "DATA/x.txt"});
+  EXPECT_EQ(cache.filesRead(), std::vector<std::string>{dir.root() / "DATA/x.txt"});
   EXPECT_EQ(cache.bytesRead().size(), 1u);
+}
+
+// The files read are listed in the order of paths, name by name, whatever
+// the bytes after a name: "A" before "A-B" before "A.txt" and "x" before
+// "x.txt", though as plain texts "A-B/x.txt" and "A.txt" come before
+// "A/x.txt" and "A/x.txt" before "A/x/y.txt".
+TEST(TableCache, TheFilesReadAreInTheOrderOfPaths) {
+  TempDataDir dir;
+  for (const char* name : {"DATA/A.txt", "DATA/A-B/x.txt", "DATA/A/x.txt", "DATA/A/x/y.txt"})
+    dir.Write(name, "1;");
+  Bench bench(dir.root());
+  TableCache& cache = bench.context.loaded;
+  const TableCache::Run run(cache);
+  for (const char* table :
+       {"DATA\\A.txt", "DATA\\A-B\\x.txt", "DATA\\A\\x\\y.txt", "DATA\\A\\x.txt"})
+    EXPECT_EQ(FirstField(cache.Load(table)), "1") << table;
+  const fs::path d = dir.root() / "DATA";
+  const std::vector<std::string> inPathOrder = {d / "A/x/y.txt", d / "A/x.txt", d / "A-B/x.txt",
+                                                d / "A.txt"};
+  EXPECT_TRUE(std::is_sorted(inPathOrder.begin(), inPathOrder.end(),
+                             [](const fs::path& a, const fs::path& b) { return a < b; }));
+  EXPECT_EQ(cache.filesRead(), inPathOrder);
 }
 
 // What a run read is let go when the run ends.
@@ -146,9 +169,9 @@ TEST(TableCache, TheMixedRouteRunReadsTheTablesOfTheMixedCase) {
   const fs::path d = data.root() / "DATA";
   EXPECT_EQ(
       bench.context.loaded.filesRead(),
-      (std::vector<fs::path>{d / "A_CH_H/P1T2.TXT", d / "A_CH_H/p1t6.txt", d / "A_CH_H/p1t7.txt",
-                             d / "G_V_P/p1t12.txt", d / "G_V_P/p1t13.txt",
-                             d / "Psof_M_Shum/P1T14.TXT", d / "Psof_M_Shum/P1T15a.TXT"}));
+      (std::vector<std::string>{d / "A_CH_H/P1T2.TXT", d / "A_CH_H/p1t6.txt", d / "A_CH_H/p1t7.txt",
+                                d / "G_V_P/p1t12.txt", d / "G_V_P/p1t13.txt",
+                                d / "Psof_M_Shum/P1T14.TXT", d / "Psof_M_Shum/P1T15a.TXT"}));
 }
 
 TEST(TableCache, ATableEditedBetweenTwoRunsOfOneContextTakesEffect) {

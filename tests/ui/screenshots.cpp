@@ -197,11 +197,11 @@ int main(int argc, char* argv[]) {
     sheet.SetText(cell, i % 3 == 0 ? "1,25" : (i % 3 == 1 ? "-0,60" : "12,00"));
     ++i;
   }
-  sheet.SetText("StaticText10", "1,70");
-  sheet.SetText("StaticText60",
+  sheet.SetText(tch::Cell::kResponseDecrease, "1,70");
+  sheet.SetText(tch::Cell::kPsophometricNoise,
                 "10\xC2\xA0"
                 "575,00");
-  sheet.SetText("StaticText64",
+  sheet.SetText(tch::Cell::kUnweightedNoise,
                 "21\xC2\xA0"
                 "430,00");
   resultsWindow.show();
@@ -234,16 +234,16 @@ int main(int argc, char* argv[]) {
   }
   // The protocol window over the norms of the mixed example route, with its
   // measurements file loaded.
-  sheet.SetText("StaticText61", "ни разу");
-  sheet.SetText("StaticText62", "50,23");
-  sheet.SetText("StaticText63", "23,00");
-  sheet.SetText("StaticText65", "ни разу");
-  sheet.SetText("StaticText67", "1,5%");
-  sheet.SetText("StaticText68", "1%");
-  sheet.SetText("StaticText69", "3,5%");
-  sheet.SetText("StaticText70", "51; 51,00");
-  sheet.SetText("StaticText87", "45; 51,00");
-  sheet.SetText("StaticText66", "3,14+-0,3");
+  sheet.SetText(tch::Cell::kPsophometricExceedance, "ни разу");
+  sheet.SetText(tch::Cell::kCrosstalkProtection, "50,23");
+  sheet.SetText(tch::Cell::kAccompanyingInterference, "23,00");
+  sheet.SetText(tch::Cell::kUnweightedExceedance, "ни разу");
+  sheet.SetText(tch::Cell::kDistortionTotal, "1,5%");
+  sheet.SetText(tch::Cell::kDistortionThirdHarmonic, "1%");
+  sheet.SetText(tch::Cell::kDistortionProduct, "3,5%");
+  sheet.SetText(tch::Cell::kParasiticModulationFirst, "51; 51,00");
+  sheet.SetText(tch::Cell::kParasiticModulationSecond, "45; 51,00");
+  sheet.SetText(tch::Cell::kAmplitudeCharacteristic, "3,14+-0,3");
   tch::ui::ProtocolWindow protocol(sheet);
   protocol.LoadFile(QStringLiteral(TCH_SOURCE_DIR "/examples/mixed_analog_digital_measured.txt"));
   protocol.resize(900, 1000);

@@ -91,19 +91,27 @@ class ShownRouteDialog {
  public:
   explicit ShownRouteDialog(std::filesystem::path dataRoot = {});
 
-  QComboBox* list(int n) const {
-    return Child<QComboBox>(&form, qPrintable(QStringLiteral("ComboBox%1").arg(n)));
-  }
-  QLabel* label(int n) const {
-    return Child<QLabel>(&form, qPrintable(QStringLiteral("Label%1").arg(n)));
-  }
-  QPushButton* button(int n) const {
-    return Child<QPushButton>(&form, qPrintable(QStringLiteral("Button%1").arg(n)));
-  }
-  QRadioButton* item(int i) const {
-    return Child<QRadioButton>(&form, qPrintable(QStringLiteral("RadioGroup1Item%1").arg(i)));
-  }
-  QGroupBox* group() const { return Child<QGroupBox>(&form, "RadioGroup1"); }
+  // The drop-down lists: receive equipment, transit type, transmit
+  // equipment, line equipment.
+  QComboBox* receiveList() const { return Child<QComboBox>(&form, "ComboBox1"); }
+  QComboBox* transitList() const { return Child<QComboBox>(&form, "ComboBox2"); }
+  QComboBox* transmitList() const { return Child<QComboBox>(&form, "ComboBox3"); }
+  QComboBox* lineList() const { return Child<QComboBox>(&form, "ComboBox4"); }
+  // The captions of the lists and of the length.
+  QLabel* receiveLabel() const { return Child<QLabel>(&form, "Label2"); }
+  QLabel* transitLabelTop() const { return Child<QLabel>(&form, "Label3"); }
+  QLabel* transitLabelBottom() const { return Child<QLabel>(&form, "Label4"); }
+  QLabel* transmitLabel() const { return Child<QLabel>(&form, "Label5"); }
+  QLabel* lineLabel() const { return Child<QLabel>(&form, "Label7"); }
+  QLabel* lengthLabel() const { return Child<QLabel>(&form, "Label8"); }
+  // "<- Назад", "Дальше ->", "Справка".
+  QPushButton* backButton() const { return Child<QPushButton>(&form, "Button1"); }
+  QPushButton* nextButton() const { return Child<QPushButton>(&form, "Button2"); }
+  QPushButton* helpButton() const { return Child<QPushButton>(&form, "Button3"); }
+  // "Тип станции" and its items "Транзитная", "Оконечная".
+  QGroupBox* stationKindGroup() const { return Child<QGroupBox>(&form, "RadioGroup1"); }
+  QRadioButton* transitItem() const { return Child<QRadioButton>(&form, "RadioGroup1Item0"); }
+  QRadioButton* terminalItem() const { return Child<QRadioButton>(&form, "RadioGroup1Item1"); }
   QLineEdit* number() const { return Child<QLineEdit>(&form, "MaskEdit1"); }
   SpinEdit* length() const { return Child<SpinEdit>(&form, "CSpinEdit1"); }
   QString lengthText() const { return length()->findChild<QLineEdit*>()->text(); }
@@ -111,9 +119,9 @@ class ShownRouteDialog {
   QLabel* stationCount() const { return Child<QLabel>(&form, "StationCount"); }
 
   // Presses "Дальше ->" with the mouse.
-  void Next() const { Click(button(2)); }
+  void Next() const { Click(nextButton()); }
   // Presses "<- Назад" with the mouse.
-  void Back() const { Click(button(1)); }
+  void Back() const { Click(backButton()); }
 
   ResultSheet sheet;
   RouteDialog form;

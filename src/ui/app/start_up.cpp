@@ -87,7 +87,7 @@ int RunApplication(const StartUpOptions& options) {
     InstallProtocolCommands(*resultsWindow);
     // Its first show waits on the dialog (exec), then shows the results.
     resultsWindow->setRouteDialog(routeDialog.get());
-    InstallCellExplanations(*resultsWindow, *routeDialog);
+    InstallCellExplanations(*resultsWindow);
     // Every route the window computes (typed in, opened, edited) is recorded
     // for the norm sheet of "Печать…", "Экспорт…" and "Графики".
     SheetSource& sheets = InstallSheetCommands(*resultsWindow, tablesFolder);

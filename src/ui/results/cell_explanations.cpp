@@ -8,7 +8,8 @@
 
 #include "ui/results/explanation_window.h"
 #include "ui/results/results_window.h"
-#include "ui/route/route_dialog.h"
+#include "ui/sheet/sheet_commands.h"
+#include "ui/sheet/sheet_source.h"
 
 namespace tch::ui {
 namespace {
@@ -25,10 +26,8 @@ QString CellToolTip(const ExplanationTrace& trace, Cell cell) {
   return QString::fromStdString(text) + QStringLiteral("\n(двойной щелчок — как получено)");
 }
 
-CellExplanations::CellExplanations(ResultsWindow& window, RouteDialog& dialog)
-    : QObject(&window), window_(window) {
+CellExplanations::CellExplanations(ResultsWindow& window) : QObject(&window), window_(window) {
   setObjectName(QStringLiteral("cellExplanations"));
-  dialog.setTrace(&trace_);
   for (Cell cell : ResultCells()) {
     QLabel* label = window.CellLabel(QString::fromUtf8(
         ControlName(cell).data(), static_cast<qsizetype>(ControlName(cell).size())));
@@ -38,9 +37,15 @@ CellExplanations::CellExplanations(ResultsWindow& window, RouteDialog& dialog)
   }
 }
 
+const ExplanationTrace& CellExplanations::trace() const {
+  static const ExplanationTrace kNone;
+  const SheetSource* source = FindSheetSource(window_);
+  return source != nullptr ? source->explanations() : kNone;
+}
+
 bool CellExplanations::OpenExplanation(Cell cell) {
   const Clause clause = Info(cell).clause;
-  const ClauseExplanation* explanation = trace_.Find(clause);
+  const ClauseExplanation* explanation = trace().Find(clause);
   if (explanation == nullptr) return false;
   auto* explanationWindow = new ExplanationWindow(*explanation, clause, &window_);
   explanationWindow->setAttribute(Qt::WA_DeleteOnClose);
@@ -54,7 +59,7 @@ bool CellExplanations::eventFilter(QObject* watched, QEvent* event) {
   const Cell cell = static_cast<Cell>(property.toInt());
   switch (event->type()) {
     case QEvent::ToolTip: {
-      const QString tip = CellToolTip(trace_, cell);
+      const QString tip = CellToolTip(trace(), cell);
       if (tip.isEmpty()) return false;
       QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip,
                          qobject_cast<QWidget*>(watched));
@@ -63,7 +68,7 @@ bool CellExplanations::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
       return OpenExplanation(cell);
     case QEvent::ContextMenu: {
-      if (trace_.Find(Info(cell).clause) == nullptr) return false;
+      if (trace().Find(Info(cell).clause) == nullptr) return false;
       QMenu menu;
       QAction* how = menu.addAction(QStringLiteral("Как получено"));
       if (menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos()) == how)
@@ -75,8 +80,6 @@ bool CellExplanations::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-void InstallCellExplanations(ResultsWindow& window, RouteDialog& dialog) {
-  new CellExplanations(window, dialog);
-}
+void InstallCellExplanations(ResultsWindow& window) { new CellExplanations(window); }
 
 }  // namespace tch::ui

@@ -8,24 +8,24 @@
 namespace tch::ui {
 
 class ResultsWindow;
-class RouteDialog;
 
 // The short explanation of a result cell for its tool tip: the formula with
 // its numbers (or the choice that picked a fixed text), and a hint to the
 // whole explanation; empty when the last run has none for the cell.
 QString CellToolTip(const ExplanationTrace& trace, Cell cell);
 
-// Explanations on the result cells: the route dialog's runs record into a
-// trace kept here (the last run's); hovering a computed cell shows its tool
-// tip, and a double-click or "Как получено" from its context menu opens the
-// clause's explanation window.
+// Explanations on the result cells, from the window's sheet source (see
+// InstallSheetCommands), which records the last run's explanations when first
+// asked: hovering a computed cell shows its tool tip, and a double-click or
+// "Как получено" from its context menu opens the clause's explanation window.
 class CellExplanations : public QObject {
   Q_OBJECT
 
  public:
-  CellExplanations(ResultsWindow& window, RouteDialog& dialog);
+  explicit CellExplanations(ResultsWindow& window);
 
-  const ExplanationTrace& trace() const { return trace_; }
+  // The last run's explanations; none without a sheet source.
+  const ExplanationTrace& trace() const;
   // Opens the explanation window of the clause of `cell`; false when the
   // last run explained none.
   bool OpenExplanation(Cell cell);
@@ -35,10 +35,9 @@ class CellExplanations : public QObject {
 
  private:
   ResultsWindow& window_;
-  ExplanationTrace trace_;
 };
 
-// Installs the explanations on the window's cells, for the dialog's runs.
-void InstallCellExplanations(ResultsWindow& window, RouteDialog& dialog);
+// Installs the explanations on the window's cells.
+void InstallCellExplanations(ResultsWindow& window);
 
 }  // namespace tch::ui

@@ -109,7 +109,6 @@ DocumentCommands::DocumentCommands(ResultsWindow& window, RouteDialog& startDial
   // The route the start-up dialog completes becomes the document, a route
   // entered by hand and not saved.
   startDialog.setCalculation(Capturing(false));
-  trace_ = startDialog.trace();
   connect(&startDialog, &QDialog::accepted, this,
           [this] { document_.Replace(entered_, {}, true); });
   places_ = &InstallFilePlaces(window_, setup_.settingsFile);
@@ -184,9 +183,6 @@ void DocumentCommands::Compute(const std::vector<StationEntry>& stations) {
   for (const StationEntry& station : stations) route.AppendStation(station);
   ClearResultCells(window_.sheet());
   CalculationContext context{window_.sheet(), tables_};
-  // An opened or edited route explains its cells as a typed one does.
-  if (trace_ != nullptr) trace_->Clear();
-  context.trace = trace_;
   setup_.calculation(route.head(), context);
 }
 
@@ -275,7 +271,6 @@ void DocumentCommands::Open() {
 void DocumentCommands::NewRoute() {
   if (!MayDiscardWork()) return;
   RouteDialog dialog(window_.sheet(), setup_.dataRoot, &window_);
-  dialog.setTrace(trace_);
   dialog.setCalculation(Capturing(true));
   // The window keeps its route when the new one is abandoned (Escape).
   dialog.setCancellable(true);

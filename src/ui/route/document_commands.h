@@ -127,9 +127,6 @@ class DocumentCommands : public QObject {
   // The route the last calculation of a route entry dialog ran over.
   std::vector<StationEntry> entered_;
   bool enteredRan_ = false;
-  // Where the explanations of the window's last calculation are kept (the
-  // cells' tool tips read them), if anywhere.
-  ExplanationTrace* trace_ = nullptr;
 
   QAction* saveAction_ = nullptr;
   QAction* saveAsAction_ = nullptr;

@@ -383,8 +383,6 @@ void RouteDialog::onHelpClicked() { HelpContext(1); }
 void RouteDialog::CalculateNorms() {
   AppendCurrentStation();
   CalculationContext context{sheet_, tables_};
-  if (trace_ != nullptr) trace_->Clear();
-  context.trace = trace_;
   calculation_(route_.head(), context);
   route_.FreeRoute();
   entered_.clear();

@@ -50,9 +50,6 @@ class RouteDialog : public QDialog {
   void setCancellable(bool cancellable) { cancellable_ = cancellable; }
   bool isCancellable() const { return cancellable_; }
   const NormCalculation& calculation() const { return calculation_; }
-  // Where CalculateNorms records the explanations of its run (cleared first).
-  void setTrace(ExplanationTrace* trace) { trace_ = trace; }
-  ExplanationTrace* trace() const { return trace_; }
   const Route& route() const { return route_; }
 
   // The station on screen, as AppendStation takes it.
@@ -110,7 +107,6 @@ class RouteDialog : public QDialog {
   Route route_;
   std::vector<EnteredStation> entered_;  // one for each Station of route_
   NormCalculation calculation_;
-  ExplanationTrace* trace_ = nullptr;
   bool cancellable_ = false;
 
   QScrollArea* scrollArea_ = nullptr;

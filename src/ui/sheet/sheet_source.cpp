@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "norms/calculation_context.h"
+#include "route/route.h"
 #include "route/route_file_writer.h"
 #include "tables/norm_table.h"
 #include "tables/table_cache.h"
@@ -27,6 +28,8 @@ NormCalculation SheetSource::Recording(NormCalculation calculation) {
                                                               CalculationContext& context) {
     auto run = std::make_shared<Run>();
     run->stations = StationEntries(head);
+    run->calculation = calculation;
+    run->dataRoot = context.tables.dataRoot();
     // The tables as the dialog's, their "not found" messages shown to the user
     // and kept for the sheet.
     const NormTables tables(context.tables.dataRoot(), [run](const std::string& message) {
@@ -34,16 +37,11 @@ NormCalculation SheetSource::Recording(NormCalculation calculation) {
       ShowMessage(TableNotFoundText(message));
     });
     CalculationContext recorded{context.sheet, tables};
-    recorded.trace = &run->explanations;
     // The files read and their bytes, from which the sheet's digests come
     // (no table file read a second time for them).
     const auto recordFilesRead = [&run, &recorded] {
       run->record.tablesRead = recorded.loaded.filesRead();
       run->record.tableBytes = recorded.loaded.bytesRead();
-    };
-    // What the caller's trace (the tool tips') gets, whichever way the run ends.
-    const auto handOver = [&run, &context] {
-      if (context.trace != nullptr) *context.trace = run->explanations;
     };
     {
       // A run of the cache around the calculators' own keeps the list of the
@@ -56,21 +54,44 @@ NormCalculation SheetSource::Recording(NormCalculation calculation) {
         if (std::string detail = ErrorDetail(error); !detail.empty())
           run->record.errorDetail = detail;
         recordFilesRead();
-        handOver();
         *last = std::move(*run);
         throw;
       } catch (...) {
         run->record.error = std::string(messages::UnknownError());
         recordFilesRead();
-        handOver();
         *last = std::move(*run);
         throw;
       }
       recordFilesRead();
     }
-    handOver();
     *last = std::move(*run);
   };
+}
+
+const ExplanationTrace& SheetSource::explanations() const {
+  Run& run = *last_;
+  if (run.explained || !run.calculation) return run.explanations;
+  run.explained = true;
+  run.explanations.Clear();
+  Route route;
+  try {
+    for (const StationEntry& station : run.stations) route.AppendStation(station);
+  } catch (const std::exception&) {
+    return run.explanations;  // entries of a route that was computed always convert
+  }
+  // Into cells of its own: the window's show the run already made. A run
+  // stopped at an error is explained up to it, as it went.
+  ResultSheet cells;
+  const NormTables tables(run.dataRoot, [](const std::string&) {});
+  CalculationContext context{cells, tables};
+  context.loaded.Replay(run.record.tableBytes);
+  context.trace = &run.explanations;
+  const TableCache::Run cacheRun(context.loaded);
+  try {
+    run.calculation(route.head(), context);
+  } catch (...) {
+  }
+  return run.explanations;
 }
 
 report::NormSheet SheetSource::Build() const {

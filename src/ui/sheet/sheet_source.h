@@ -4,8 +4,9 @@
 // norm sheet that "Печать…", "Экспорт…" and "Графики" show: the route's
 // stations (the dialog frees its Route once the norms are computed), the
 // "not found" messages, the error that stopped the run, and the table files
-// it read.
+// it read; and how its figures were obtained, recorded when first asked for.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,8 +32,8 @@ class SheetSource {
 
   // `calculation` with the run recorded around it: the same cells, the same
   // message boxes and the same error thrown on, and afterwards this source
-  // knows the route, the messages, the error, the files read and the
-  // explanations (copied to the trace the caller attached, if any).
+  // knows the route, the messages, the error and the files read. The run
+  // itself records no explanation.
   NormCalculation Recording(NormCalculation calculation);
 
   // The route file the shown route came from, asked when a sheet is built;
@@ -50,14 +51,22 @@ class SheetSource {
   // The sheet of the last run (dated now); of an empty route before any.
   report::NormSheet Build() const;
 
-  // How the last run's figures were obtained: every run is explained, a
-  // route typed in or opened from a file alike.
-  const ExplanationTrace& explanations() const { return last_->explanations; }
+  // How the last run's figures were obtained, a route typed in or opened
+  // from a file alike: on the first call the run is made again with the
+  // explanation trace, over the same stations and the table files as the
+  // run read them (a table edited since changes nothing), showing no
+  // message; later calls give the same trace until the next run.
+  const ExplanationTrace& explanations() const;
+  // Whether the last run's explanations are recorded yet.
+  bool explained() const { return last_->explained; }
 
  private:
   struct Run {
     std::vector<StationEntry> stations;
     report::RunRecord record;
+    NormCalculation calculation;  // the calculators as run, to run again
+    std::filesystem::path dataRoot;
+    bool explained = false;
     ExplanationTrace explanations;
   };
 

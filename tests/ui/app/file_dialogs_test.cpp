@@ -58,7 +58,7 @@ QString Path(const fs::path& path) { return QString::fromStdString(path.string()
 void CountStations(const tch::Station* head, tch::CalculationContext& context) {
   int count = 0;
   for (const tch::Station* s = head; s != nullptr; s = s->next) ++count;
-  context.sheet.SetText("StaticText73", std::to_string(count));
+  context.sheet.SetText(tch::Cell::kPhaseJitter, std::to_string(count));
 }
 
 const char* const kThreeStations =

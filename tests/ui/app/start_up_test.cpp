@@ -39,10 +39,10 @@ tch::ui::RouteDialog* RunningRouteDialog() {
 }
 
 void Fill(const tch::Station*, tch::CalculationContext& context) {
-  context.sheet.SetText("StaticText64",
+  context.sheet.SetText(tch::Cell::kUnweightedNoise,
                         "21\xC2\xA0"
                         "430,00");
-  context.sheet.SetText("StaticText73", "Ok");
+  context.sheet.SetText(tch::Cell::kPhaseJitter, "Ok");
 }
 
 }  // namespace
@@ -88,9 +88,9 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
          windowSeen = true;
          QVERIFY(!RunningRouteDialog()->isVisible());
          QCOMPARE(Child<QTabWidget>(RunningResultsWindow(), "PageControl1")->currentIndex(), 2);
-         QCOMPARE(RunningResultsWindow()->CellLabel(QStringLiteral("StaticText64"))->text(),
+         QCOMPARE(RunningResultsWindow()->CellLabel(tch::Cell::kUnweightedNoise)->text(),
                   QStringLiteral("21\u00A0430,00"));
-         QCOMPARE(RunningResultsWindow()->CellLabel(QStringLiteral("StaticText73"))->text(),
+         QCOMPARE(RunningResultsWindow()->CellLabel(tch::Cell::kPhaseJitter)->text(),
                   QStringLiteral("Ok"));
          const QPoint desktopCentre =
              RunningResultsWindow()->screen()->availableGeometry().center();
@@ -136,9 +136,9 @@ void StartUpTest::dialogClosedByTheWindowSystem() {
   When([] { return RunningResultsWindow() != nullptr && RunningResultsWindow()->isVisible(); },
        [&] {
          windowSeen = true;
-         QCOMPARE(RunningResultsWindow()->CellLabel(QStringLiteral("StaticText64"))->text(),
+         QCOMPARE(RunningResultsWindow()->CellLabel(tch::Cell::kUnweightedNoise)->text(),
                   QString());
-         QCOMPARE(RunningResultsWindow()->CellLabel(QStringLiteral("StaticText18"))->text(),
+         QCOMPARE(RunningResultsWindow()->CellLabel(tch::Cell::kResponseExcess1020)->text(),
                   QStringLiteral("0"));
          QCOMPARE(Child<QTabWidget>(RunningResultsWindow(), "PageControl1")->currentIndex(), 2);
          RunningResultsWindow()->close();  // the close box

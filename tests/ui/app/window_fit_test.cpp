@@ -55,7 +55,7 @@ bool OnScreen(const QWidget& window, QByteArray& where) {
 
 // The first station entered, so that every control is enabled.
 void ChooseItemAndGoOn(tch::ui::test::ShownRouteDialog& d) {
-  tch::ui::test::ChooseItem(d.list(3), 1);
+  tch::ui::test::ChooseItem(d.transmitList(), 1);
   d.Next();
 }
 

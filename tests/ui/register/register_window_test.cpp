@@ -162,7 +162,7 @@ class RegisterWindowTest : public QObject {
     table->selectRow(desk.RowOf(QStringLiteral("mixed")));
     window->OpenSelected();
     QCOMPARE(desk.documents->document().stations().size(), std::size_t{5});
-    QVERIFY(!desk.window.sheet().GetText("StaticText60").empty());
+    QVERIFY(!desk.window.sheet().GetText(tch::Cell::kPsophometricNoise).empty());
 
     QCOMPARE(desk.commands->RecentRegisters(), QStringList{QString::fromStdString(file.string())});
     QCOMPARE(desk.window.findChild<QMenu*>(QStringLiteral("RecentRegistersMenu"))->actions().size(),

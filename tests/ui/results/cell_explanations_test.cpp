@@ -20,6 +20,8 @@
 #include "ui/results/results_window.h"
 #include "ui/route/document_commands.h"
 #include "ui/route/route_dialog.h"
+#include "ui/sheet/sheet_commands.h"
+#include "ui/sheet/sheet_source.h"
 #include "ui_test_support.h"
 
 using namespace tch::ui;
@@ -49,16 +51,19 @@ void MaybeSave(QWidget* widget, const QString& name) {
   widget->grab().save(dir + '/' + name);
 }
 
-// A results window with its cells' explanations over the route entry dialog.
+// A results window with its cells' explanations and its sheet source over
+// the route entry dialog, as start-up wires them.
 struct ExplainedWindow {
   explicit ExplainedWindow(const std::filesystem::path& dataRoot)
       : dialog(window.sheet(), dataRoot) {
     window.setShowReaction([] {});
-    InstallCellExplanations(window, dialog);
+    InstallCellExplanations(window);
+    source = &InstallSheetCommands(window, {dataRoot, tch::DataRootSource::Option});
     explanations = window.findChild<CellExplanations*>(QStringLiteral("cellExplanations"));
   }
   ResultsWindow window;
   RouteDialog dialog;
+  SheetSource* source = nullptr;
   CellExplanations* explanations = nullptr;
 };
 
@@ -74,12 +79,16 @@ void CellExplanationsTest::dialogRunExplainsEveryCell() {
   CellExplanations* explanations = explained.explanations;
   QVERIFY(explanations != nullptr);
   // The dialog's run is the standard sequence over the mixed route, whatever
-  // was entered: the context it is given carries the trace.
-  dialog.setCalculation([](const tch::Station*, tch::CalculationContext& context) {
-    tch::Route route;
-    tch::test::FillRoute(route, tch::test::MixedRoute());
-    tch::RunNormCalculators(route.head(), context);
-  });
+  // was entered, recorded by the sheet source; each run notes whether it
+  // carried a trace.
+  std::vector<bool> traced;
+  dialog.setCalculation(
+      explained.source->Recording([&traced](const tch::Station*, tch::CalculationContext& context) {
+        traced.push_back(context.trace != nullptr);
+        tch::Route route;
+        tch::test::FillRoute(route, tch::test::MixedRoute());
+        tch::RunNormCalculators(route.head(), context);
+      }));
   window.show();
   dialog.show();
   auto* next = dialog.findChild<QPushButton*>(QStringLiteral("Button2"));
@@ -88,8 +97,12 @@ void CellExplanationsTest::dialogRunExplainsEveryCell() {
   next->click();
   QCOMPARE(messages.messages, QStringList{});
   QVERIFY(!dialog.isVisible());
+  // The run computed the cells without a trace; nothing is explained yet.
+  QCOMPARE(traced, std::vector<bool>{false});
+  QVERIFY(!explained.source->explained());
 
-  // Every computed cell has its tool tip.
+  // Every computed cell has its tool tip: the first asked runs the
+  // calculators again with the trace, once.
   for (tch::Cell cell : tch::ResultCells()) {
     const QString tip = CellToolTip(explanations->trace(), cell);
     QVERIFY2(tip.endsWith(QStringLiteral("(двойной щелчок — как получено)")),
@@ -98,6 +111,7 @@ void CellExplanationsTest::dialogRunExplainsEveryCell() {
   }
   QCOMPARE(CellToolTip(explanations->trace(), tch::Cell::kCrosstalkProtection),
            QStringLiteral("55 − 10·lg 3 = 50,23\n(двойной щелчок — как получено)"));
+  QCOMPARE(traced, (std::vector<bool>{false, true}));
   QLabel* crosstalk = CellLabel(window, tch::Cell::kCrosstalkProtection);
   QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), crosstalk->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(crosstalk, &help);
@@ -150,12 +164,22 @@ void CellExplanationsTest::openedRouteFileExplainsItsCells() {
   QVERIFY(explanations != nullptr);
   tch::ui::DocumentCommands* commands = tch::ui::InstallDocumentCommands(
       explained.window, explained.dialog,
-      {data.root(), {}, QString::fromStdString((data.root() / "s.ini").string())});
+      {data.root(), explained.source->Recording(&tch::RunNormCalculators),
+       QString::fromStdString((data.root() / "s.ini").string())});
   QVERIFY(explanations->trace().Find(tch::Clause::k2_7) == nullptr);
   QVERIFY(commands->OpenFile(QString::fromStdString(file.string())));
   QCOMPARE(messages.messages, QStringList{});
+  // The norm table of "К-60" edited after the run: the explanation, recorded
+  // now, still tells the figures shown, from the tables as the run read them.
+  data.Write("DATA/Psof_M_Shum/P1T14.TXT",
+             tch::test::TableLines(13, "1;") + "7;\r\n" + tch::test::TableLines(18, "1;"));
   QCOMPARE(CellToolTip(explanations->trace(), tch::Cell::kCrosstalkProtection),
            QStringLiteral("55 − 10·lg 3 = 50,23\n(двойной щелчок — как получено)"));
+  const QString noise = CellToolTip(explanations->trace(), tch::Cell::kPsophometricNoise);
+  QVERIFY2(noise.startsWith(QStringLiteral("Σ длина·пВтОп/км + надбавки = 100·2,00 + 200·2,00 + ")),
+           qPrintable(noise));
+  QVERIFY2(noise.contains(QStringLiteral(" = 3") + QChar(0x00A0) + QStringLiteral("830,00\n")),
+           qPrintable(noise));
 }
 
 QTEST_MAIN(CellExplanationsTest)

@@ -92,8 +92,8 @@ void ResultsClipboardTest::ctrlCCopiesTheFirstTabOneLineATableRow() {
 void ResultsClipboardTest::ctrlCCopiesTheSecondAndThirdTabsLabelAndCells() {
   Window w;
   // An empty cell stays an empty field, so that the columns keep in line.
-  w.form.sheet().SetText("StaticText62", "");
-  w.form.sheet().SetText("StaticText60",
+  w.form.sheet().SetText(tch::Cell::kCrosstalkProtection, "");
+  w.form.sheet().SetText(tch::Cell::kPsophometricNoise,
                          "10\xC2\xA0"
                          "575,00");
   QCOMPARE(
@@ -125,9 +125,9 @@ void ResultsClipboardTest::ctrlCCopiesTheSecondAndThirdTabsLabelAndCells() {
 void ResultsClipboardTest::aSelectedPartOfACellIsCopiedAlone() {
   Window w;
   w.tabs()->setCurrentIndex(2);
-  QLabel* cell = w.form.CellLabel(QStringLiteral("StaticText64"));
+  QLabel* cell = w.form.CellLabel(tch::Cell::kUnweightedNoise);
   QVERIFY(cell->textInteractionFlags() & Qt::TextSelectableByMouse);
-  QVERIFY(w.form.CellLabel(QStringLiteral("StaticText1"))->textInteractionFlags() &
+  QVERIFY(w.form.CellLabel(tch::Cell::kResponseExcess300)->textInteractionFlags() &
           Qt::TextSelectableByMouse);
   // A double click selects the word under the mouse, as in any text.
   QTest::mouseDClick(cell, Qt::LeftButton, {}, QPoint(8, cell->height() / 2));

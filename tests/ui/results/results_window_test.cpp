@@ -225,10 +225,10 @@ void ResultsWindowTest::sheetTextsAppearInTheirCells() {
   for (tch::Cell name : tch::ResultCells()) {
     form.sheet().SetText(name, "text " + std::to_string(i++));
   }
-  form.sheet().SetText("StaticText60",
+  form.sheet().SetText(tch::Cell::kPsophometricNoise,
                        "10\xC2\xA0"
                        "575,00");  // UTF-8, no-break space
-  form.sheet().SetText("StaticText66", "Не нормируется");
+  form.sheet().SetText(tch::Cell::kAmplitudeCharacteristic, "Не нормируется");
   i = 0;
   for (tch::Cell id : tch::ResultCells()) {
     const std::string_view name = tch::ControlName(id);
@@ -236,22 +236,21 @@ void ResultsWindowTest::sheetTextsAppearInTheirCells() {
     QCOMPARE(form.CellLabel(cell)->text(), QString::fromUtf8(form.sheet().GetText(id)));
     ++i;
   }
-  QCOMPARE(form.CellLabel(QStringLiteral("StaticText60"))->text(),
-           QStringLiteral("10\u00A0575,00"));
-  QCOMPARE(form.CellLabel(QStringLiteral("StaticText66"))->text(),
+  QCOMPARE(form.CellLabel(tch::Cell::kPsophometricNoise)->text(), QStringLiteral("10\u00A0575,00"));
+  QCOMPARE(form.CellLabel(tch::Cell::kAmplitudeCharacteristic)->text(),
            QStringLiteral("Не нормируется"));
-  QCOMPARE(form.CellLabel(QStringLiteral("StaticText18"))->text(), QStringLiteral("0"));
+  QCOMPARE(form.CellLabel(tch::Cell::kResponseExcess1020)->text(), QStringLiteral("0"));
 }
 
 void ResultsWindowTest::fixedSizeCellsDoNotFollowTheirText() {
   ResultsWindow form;
   form.show();
-  form.sheet().SetText("StaticText2", "a text much longer than the cell");
-  form.sheet().SetText("StaticText72", "");
-  QCOMPARE(form.CellLabel(QStringLiteral("StaticText2"))->size(), QSize(31, 17));
-  QCOMPARE(form.CellLabel(QStringLiteral("StaticText72"))->size(), QSize(64, 17));
+  form.sheet().SetText(tch::Cell::kResponseExcess400, "a text much longer than the cell");
+  form.sheet().SetText(tch::Cell::kTelegraphDistortionShare, "");
+  QCOMPARE(form.CellLabel(tch::Cell::kResponseExcess400)->size(), QSize(31, 17));
+  QCOMPARE(form.CellLabel(tch::Cell::kTelegraphDistortionShare)->size(), QSize(64, 17));
   form.resize(900, 600);
-  QCOMPARE(form.CellLabel(QStringLiteral("StaticText2"))->size(), QSize(31, 17));
+  QCOMPARE(form.CellLabel(tch::Cell::kResponseExcess400)->size(), QSize(31, 17));
 }
 
 void ResultsWindowTest::helpButtonAndHelpKeyAskForContextOne() {

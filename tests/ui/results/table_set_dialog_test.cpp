@@ -64,11 +64,11 @@ struct Shown {
 bool Computed() {
   auto* window = tch::ui::test::TopLevel<tch::ui::ResultsWindow>();
   return window != nullptr && window->isVisible() &&
-         !window->CellLabel(QStringLiteral("StaticText60"))->text().isEmpty();
+         !window->CellLabel(tch::Cell::kPsophometricNoise)->text().isEmpty();
 }
 
 Shown ShownBy(tch::ui::ResultsWindow& window) {
-  return {window.CellLabel(QStringLiteral("StaticText60"))->text(),
+  return {window.CellLabel(tch::Cell::kPsophometricNoise)->text(),
           window.findChild<QLabel*>(QStringLiteral("DataRootLabel"))->text()};
 }
 

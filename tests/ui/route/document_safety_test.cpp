@@ -56,7 +56,7 @@ QString Path(const fs::path& path) { return QString::fromStdString(path.string()
 void CountStations(const tch::Station* head, tch::CalculationContext& context) {
   int count = 0;
   for (const tch::Station* s = head; s != nullptr; s = s->next) ++count;
-  context.sheet.SetText("StaticText73", std::to_string(count));
+  context.sheet.SetText(tch::Cell::kPhaseJitter, std::to_string(count));
 }
 
 const char* const kThreeStations =
@@ -155,7 +155,7 @@ void DocumentSafetyTest::escapeAbandonsANewRouteAndKeepsTheRouteShown() {
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
   QVERIFY(!desk.window.isWindowModified());
   QCOMPARE(desk.commands->document().stations().size(), std::size_t{3});
-  QCOMPARE(desk.window.CellLabel("StaticText73")->text(), QStringLiteral("3"));
+  QCOMPARE(desk.window.CellLabel(tch::Cell::kPhaseJitter)->text(), QStringLiteral("3"));
   // The start-up dialog takes no Escape.
   QVERIFY(!desk.startDialog.isCancellable());
   QVERIFY(messages.messages.isEmpty());

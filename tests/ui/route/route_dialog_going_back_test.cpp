@@ -40,8 +40,8 @@ QStringList Screen(const Dialog& d) {
   QStringList facts;
   facts << "MaskEdit1 text " + d.number()->displayText()
         << "RadioGroup1 item " + QString::number(static_cast<int>(d.form.stationKind()));
-  for (int n = 1; n <= 4; ++n)
-    facts << QStringLiteral("ComboBox%1 index %2").arg(n).arg(d.list(n)->currentIndex());
+  for (const QComboBox* list : {d.receiveList(), d.transitList(), d.transmitList(), d.lineList()})
+    facts << list->objectName() + " index " + QString::number(list->currentIndex());
   facts << "CSpinEdit1 text " + d.length()->findChild<QLineEdit*>()->text();
   QStringList names = {"MaskEdit1", "RadioGroup1", "ComboBox1", "ComboBox2", "ComboBox3",
                        "ComboBox4", "CSpinEdit1",  "Button1",   "Button2",   "Button3"};
@@ -80,17 +80,17 @@ QString Describe(const tch::Station& s) {
 // not -1; then "Дальше ->".
 void EnterStation(const Dialog& d, int transit, int receive, int transmit, int line,
                   const char* length) {
-  if (transit >= 0) ChooseItem(d.list(2), transit);
-  if (receive >= 0) ChooseItem(d.list(1), receive);
-  if (transmit >= 0) ChooseItem(d.list(3), transmit);
-  if (line >= 0) ChooseItem(d.list(4), line);
+  if (transit >= 0) ChooseItem(d.transitList(), transit);
+  if (receive >= 0) ChooseItem(d.receiveList(), receive);
+  if (transmit >= 0) ChooseItem(d.transmitList(), transmit);
+  if (line >= 0) ChooseItem(d.lineList(), line);
   TypeInto(d.length(), QString::fromLatin1(length));
   d.Next();
 }
 
 void FinishMixedRoute(const Dialog& d) {
-  Click(d.item(1));
-  ChooseItem(d.list(1), 0);
+  Click(d.terminalItem());
+  ChooseItem(d.receiveList(), 0);
   d.Next();
 }
 
@@ -121,7 +121,7 @@ void RouteDialogGoingBackTest::backShowsEachKindOfStationAsEntered() {
     d.Next();
     QCOMPARE(d.form.route().size(), screens.size());
   };
-  QVERIFY(!d.button(1)->isEnabled());
+  QVERIFY(!d.backButton()->isEnabled());
   // 1. The first station, with unfilled positions at the start of its
   // number, transmit and line equipment and a typed length.
   d.number()->setFocus();
@@ -131,38 +131,38 @@ void RouteDialogGoingBackTest::backShowsEachKindOfStationAsEntered() {
   QTest::keyClick(d.number(), Qt::Key_Right);
   QTest::keyClick(d.number(), Qt::Key_Right);
   QTest::keyClicks(d.number(), QStringLiteral("153"));
-  ChooseItem(d.list(3), 1);
-  ChooseItem(d.list(4), 31);
+  ChooseItem(d.transmitList(), 1);
+  ChooseItem(d.lineList(), 31);
   TypeInto(d.length(), QStringLiteral("250"));
   enter();
-  QVERIFY(d.button(1)->isEnabled());
+  QVERIFY(d.backButton()->isEnabled());
   // 2. A ТЧ transit station: the receive choice set "ТЧ".
   TypeInto(d.number(), QStringLiteral("30001"));
-  ChooseItem(d.list(1), 0);
-  ChooseItem(d.list(3), 2);
-  ChooseItem(d.list(4), 40);
+  ChooseItem(d.receiveList(), 0);
+  ChooseItem(d.transmitList(), 2);
+  ChooseItem(d.lineList(), 40);
   TypeInto(d.length(), QStringLiteral("120"));
   enter();
   // 3. A group transit: both equipment lists cleared and disabled.
-  ChooseItem(d.list(2), 1);
-  ChooseItem(d.list(4), 58);
+  ChooseItem(d.transitList(), 1);
+  ChooseItem(d.lineList(), 58);
   TypeInto(d.length(), QStringLiteral("1000"));
   enter();
   // 4. "ПГ", "Оконечная", "Транзитная": "ТЧ" with the receive list still
   // disabled, and length 0.
-  ChooseItem(d.list(2), 1);
-  Click(d.item(1));
-  Click(d.item(0));
-  ChooseItem(d.list(4), 13);
-  QVERIFY(!d.list(1)->isEnabled());
+  ChooseItem(d.transitList(), 1);
+  Click(d.terminalItem());
+  Click(d.transitItem());
+  ChooseItem(d.lineList(), 13);
+  QVERIFY(!d.receiveList()->isEnabled());
   enter();
   // 5. A transit station without a transit type.
-  ChooseItem(d.list(3), 0);
+  ChooseItem(d.transmitList(), 0);
   enter();
   // 6. "ПЦТ", then "ТЧ" again, and a receive equipment.
-  ChooseItem(d.list(2), 6);
-  ChooseItem(d.list(2), 0);
-  ChooseItem(d.list(1), 3);
+  ChooseItem(d.transitList(), 6);
+  ChooseItem(d.transitList(), 0);
+  ChooseItem(d.receiveList(), 3);
   enter();
 
   for (std::size_t n = screens.size(); n > 0; --n) {
@@ -173,7 +173,7 @@ void RouteDialogGoingBackTest::backShowsEachKindOfStationAsEntered() {
     QVERIFY2(d.stationList()->topLevelItemCount() == int(n - 1), at.constData());
   }
   // At the first station "<- Назад" is disabled again, as at start.
-  QVERIFY(!d.button(1)->isEnabled());
+  QVERIFY(!d.backButton()->isEnabled());
   QVERIFY(!Child<QGroupBox>(&d.form, "RadioGroup1")->isEnabled());
   d.form.onBackClicked();  // even called directly, nothing happens
   QVERIFY(d.form.route().empty());
@@ -186,15 +186,15 @@ void RouteDialogGoingBackTest::backToTheFirstStationAndForwardAgain() {
   RecordedRoute recorded;
   Dialog d;
   d.form.setCalculation(recorded.Recorder());
-  ChooseItem(d.list(3), 0);
-  ChooseItem(d.list(4), 13);
+  ChooseItem(d.transmitList(), 0);
+  ChooseItem(d.lineList(), 13);
   d.Next();
-  ChooseItem(d.list(2), 1);
-  ChooseItem(d.list(4), 13);
+  ChooseItem(d.transitList(), 1);
+  ChooseItem(d.lineList(), 13);
   TypeInto(d.length(), QStringLiteral("200"));
   d.Next();
   TypeInto(d.number(), QStringLiteral("40004"));
-  ChooseItem(d.list(1), 1);
+  ChooseItem(d.receiveList(), 1);
   // Back twice: the first station, its number, equipment and length, and
   // the lists locked as at start.
   d.Back();
@@ -202,27 +202,27 @@ void RouteDialogGoingBackTest::backToTheFirstStationAndForwardAgain() {
   QVERIFY(d.form.route().empty());
   QCOMPARE(d.number()->displayText(), QStringLiteral("21153"));
   QCOMPARE(d.form.stationKind(), tch::ui::StationKind::kTerminal);
-  QCOMPARE(d.list(2)->currentIndex(), 0);
-  QVERIFY(!d.list(2)->isEnabled());
-  QCOMPARE(d.list(1)->currentIndex(), -1);
-  QVERIFY(!d.list(1)->isEnabled());
-  QCOMPARE(d.list(3)->currentIndex(), 0);
-  QCOMPARE(d.list(4)->currentIndex(), 13);
+  QCOMPARE(d.transitList()->currentIndex(), 0);
+  QVERIFY(!d.transitList()->isEnabled());
+  QCOMPARE(d.receiveList()->currentIndex(), -1);
+  QVERIFY(!d.receiveList()->isEnabled());
+  QCOMPARE(d.transmitList()->currentIndex(), 0);
+  QCOMPARE(d.lineList()->currentIndex(), 13);
   QCOMPARE(d.length()->value(), 200);
   // A correction, then forward: the first press appends the first station
   // again, and the next station starts as always.
-  ChooseItem(d.list(3), 3);
+  ChooseItem(d.transmitList(), 3);
   TypeInto(d.length(), QStringLiteral("150"));
   d.Next();
   QCOMPARE(d.form.route().size(), std::size_t{1});
   QCOMPARE(d.form.stationKind(), tch::ui::StationKind::kTransit);
-  QCOMPARE(d.list(2)->currentIndex(), -1);
+  QCOMPARE(d.transitList()->currentIndex(), -1);
   QCOMPARE(d.length()->value(), 100);
-  QVERIFY(d.button(1)->isEnabled());
+  QVERIFY(d.backButton()->isEnabled());
   // The transit station of before is gone for good; a new one is entered.
-  ChooseItem(d.list(2), 2);
+  ChooseItem(d.transitList(), 2);
   d.Next();
-  Click(d.item(1));
+  Click(d.terminalItem());
   d.Next();
   QCOMPARE(recorded.runs, 1);
   QCOMPARE(recorded.stations.size(), std::size_t{3});
@@ -260,11 +260,11 @@ void RouteDialogGoingBackTest::correctedRouteComputesLikeOneEnteredRight() {
   corrected.Back();
   // The third station as it was entered, ready to be corrected.
   QCOMPARE(corrected.form.route().size(), std::size_t{2});
-  QCOMPARE(corrected.list(1)->currentIndex(), 1);
-  QCOMPARE(corrected.list(3)->currentIndex(), 0);
+  QCOMPARE(corrected.receiveList()->currentIndex(), 1);
+  QCOMPARE(corrected.transmitList()->currentIndex(), 0);
   QCOMPARE(corrected.length()->value(), 30);
-  ChooseItem(corrected.list(3), 2);
-  ChooseItem(corrected.list(4), 58);
+  ChooseItem(corrected.transmitList(), 2);
+  ChooseItem(corrected.lineList(), 58);
   TypeInto(corrected.length(), QStringLiteral("300"));
   corrected.Next();
   EnterStation(corrected, 6, -1, -1, 58, "100");
@@ -292,14 +292,14 @@ void RouteDialogGoingBackTest::backAfterAFailedCalculationTakesOffTheTerminalAga
   MessageRecorder messages;
   Dialog d(data.root());
   d.Next();
-  Click(d.item(1));
-  ChooseItem(d.list(1), 2);
+  Click(d.terminalItem());
+  ChooseItem(d.receiveList(), 2);
   const QStringList terminal = Screen(d);
   d.Next();
   QVERIFY(!messages.messages.isEmpty());
   QVERIFY(d.form.isVisible());
   QCOMPARE(d.form.route().size(), std::size_t{2});
-  QVERIFY(d.button(1)->isEnabled());
+  QVERIFY(d.backButton()->isEnabled());
   d.Back();
   QCOMPARE(d.form.route().size(), std::size_t{1});
   QCOMPARE(Screen(d), terminal);
@@ -322,16 +322,16 @@ void RouteDialogGoingBackTest::stationListShowsTheStationsEntered() {
   QCOMPARE(d.stationCount()->text(), QStringLiteral("Введено станций: 0; на экране станция № 1"));
   QCOMPARE(d.stationList()->headerItem()->text(6), QStringLiteral("Линейное оборудование"));
 
-  ChooseItem(d.list(3), 1);
-  ChooseItem(d.list(4), 36);
+  ChooseItem(d.transmitList(), 1);
+  ChooseItem(d.lineList(), 36);
   TypeInto(d.length(), QStringLiteral("250"));
   d.Next();
-  ChooseItem(d.list(2), 1);
-  ChooseItem(d.list(4), 58);
+  ChooseItem(d.transitList(), 1);
+  ChooseItem(d.lineList(), 58);
   d.Next();
   TypeInto(d.number(), QStringLiteral("__777"));
-  ChooseItem(d.list(1), 3);
-  ChooseItem(d.list(3), 0);
+  ChooseItem(d.receiveList(), 3);
+  ChooseItem(d.transmitList(), 0);
   d.Next();
   QCOMPARE(d.stationCount()->text(), QStringLiteral("Введено станций: 3; на экране станция № 4"));
   QCOMPARE(ListedRows(d),
@@ -356,7 +356,7 @@ void RouteDialogGoingBackTest::stationListShowsTheStationsEntered() {
 
 void RouteDialogGoingBackTest::lineEquipmentPopupShowsFifteenItems() {
   Dialog d;
-  QComboBox* line = d.list(4);
+  QComboBox* line = d.lineList();
   QCOMPARE(line->count(), 59);
   line->showPopup();
   QAbstractItemView* view = line->view();

@@ -60,26 +60,26 @@ void CheckConfiguration(const Dialog& d, const Configuration& c, const char* whe
   const QByteArray at = where;
   auto check = [&](bool ok, const char* what) { QVERIFY2(ok, (at + ": " + what).constData()); };
   check(d.form.stationKind() == c.stationType, "RadioGroup1 item");
-  check(d.group()->isEnabled() == c.stationTypeEnabled, "RadioGroup1 enabled");
-  check(d.list(2)->currentIndex() == c.transit, "ComboBox2 selection");
-  check(d.list(2)->isEnabled() == c.transitEnabled, "ComboBox2 enabled");
-  check(d.label(3)->isEnabled() == c.transitEnabled, "Label3 enabled");
-  check(d.label(4)->isEnabled() == c.transitEnabled, "Label4 enabled");
-  check(d.list(1)->currentIndex() == c.receive, "ComboBox1 selection");
-  check(d.list(1)->isEnabled() == c.receiveEnabled, "ComboBox1 enabled");
-  check(d.label(2)->isEnabled() == c.receiveEnabled, "Label2 enabled");
-  check(d.list(3)->currentIndex() == c.transmit, "ComboBox3 selection");
-  check(d.list(3)->isEnabled() == c.transmitEnabled, "ComboBox3 enabled");
-  check(d.label(5)->isEnabled() == c.transmitEnabled, "Label5 enabled");
-  check(d.list(4)->currentIndex() == c.line, "ComboBox4 selection");
-  check(d.list(4)->isEnabled() == c.lineEnabled, "ComboBox4 enabled");
-  check(d.label(7)->isEnabled() == c.lineEnabled, "Label7 enabled");
+  check(d.stationKindGroup()->isEnabled() == c.stationTypeEnabled, "RadioGroup1 enabled");
+  check(d.transitList()->currentIndex() == c.transit, "ComboBox2 selection");
+  check(d.transitList()->isEnabled() == c.transitEnabled, "ComboBox2 enabled");
+  check(d.transitLabelTop()->isEnabled() == c.transitEnabled, "Label3 enabled");
+  check(d.transitLabelBottom()->isEnabled() == c.transitEnabled, "Label4 enabled");
+  check(d.receiveList()->currentIndex() == c.receive, "ComboBox1 selection");
+  check(d.receiveList()->isEnabled() == c.receiveEnabled, "ComboBox1 enabled");
+  check(d.receiveLabel()->isEnabled() == c.receiveEnabled, "Label2 enabled");
+  check(d.transmitList()->currentIndex() == c.transmit, "ComboBox3 selection");
+  check(d.transmitList()->isEnabled() == c.transmitEnabled, "ComboBox3 enabled");
+  check(d.transmitLabel()->isEnabled() == c.transmitEnabled, "Label5 enabled");
+  check(d.lineList()->currentIndex() == c.line, "ComboBox4 selection");
+  check(d.lineList()->isEnabled() == c.lineEnabled, "ComboBox4 enabled");
+  check(d.lineLabel()->isEnabled() == c.lineEnabled, "Label7 enabled");
   check(d.lengthText() == QLatin1String(c.length), "CSpinEdit1 text");
   check(d.length()->isEnabled() == c.lengthEnabled, "CSpinEdit1 enabled");
-  check(d.label(8)->isEnabled() == c.lengthEnabled, "Label8 enabled");
+  check(d.lengthLabel()->isEnabled() == c.lengthEnabled, "Label8 enabled");
   // Always: the number field enabled; "<- Назад" from the second station on.
   check(d.number()->isEnabled(), "MaskEdit1 enabled");
-  check(d.button(1)->isEnabled() == !d.form.route().empty(),
+  check(d.backButton()->isEnabled() == !d.form.route().empty(),
         "Button1 enabled from the second station on");
 }
 
@@ -200,9 +200,9 @@ void RouteDialogTest::controlsAsLaidOut() {
       QVERIFY2(qobject_cast<QPushButton*>(w)->text() == QString::fromUtf8(c.text), c.name);
     }
   }
-  QCOMPARE(d.group()->title(), QStringLiteral("Тип станции"));
-  QCOMPARE(d.item(0)->text(), QStringLiteral("Транзитная"));
-  QCOMPARE(d.item(1)->text(), QStringLiteral("Оконечная"));
+  QCOMPARE(d.stationKindGroup()->title(), QStringLiteral("Тип станции"));
+  QCOMPARE(d.transitItem()->text(), QStringLiteral("Транзитная"));
+  QCOMPARE(d.terminalItem()->text(), QStringLiteral("Оконечная"));
   QCOMPARE(d.number()->displayText(), QStringLiteral("21153"));
   QCOMPARE(d.number()->maxLength(), 5);
   QCOMPARE(d.length()->minimum(), 0);
@@ -248,7 +248,7 @@ void RouteDialogTest::tabOrderAsTheUserMeetsIt() {
   // locked, "<- Назад" too.
   QCOMPARE(TabStops(d), QStringList({"MaskEdit1", "ComboBox3", "ComboBox4", "CSpinEdit1", "Button2",
                                      "Button3"}));
-  ChooseItem(d.list(3), 1);
+  ChooseItem(d.transmitList(), 1);
   d.Next();
   // A transit station: every control, "Тип станции" between "Передача" and
   // the line equipment, on its selected item "Транзитная".
@@ -256,7 +256,7 @@ void RouteDialogTest::tabOrderAsTheUserMeetsIt() {
            QStringList({"MaskEdit1", "ComboBox1", "ComboBox2", "ComboBox3", "RadioGroup1Item0",
                         "ComboBox4", "CSpinEdit1", "Button1", "Button2", "Button3"}));
   // The far terminal station: the group on "Оконечная", at the same place.
-  Click(d.item(1));
+  Click(d.terminalItem());
   QCOMPARE(TabStops(d), QStringList({"MaskEdit1", "ComboBox1", "RadioGroup1Item1", "Button1",
                                      "Button2", "Button3"}));
   QVERIFY(messages.messages.isEmpty());
@@ -300,16 +300,16 @@ void RouteDialogTest::fontsWithFallbacks() {
 
 void RouteDialogTest::selectionLists() {
   Dialog d;
-  QCOMPARE(d.list(2)->count(), 10);
-  QCOMPARE(d.list(2)->itemText(0), QStringLiteral("ТЧ"));
-  QCOMPARE(d.list(2)->itemText(1), QStringLiteral("ПГ"));
-  QCOMPARE(d.list(2)->itemText(9), QStringLiteral("ЧЦТ"));
-  for (int n : {1, 3}) {
-    QCOMPARE(d.list(n)->count(), 4);
-    QCOMPARE(d.list(n)->itemText(1), QStringLiteral("СИП-300, VKM-300/600, СМК и АКП"));
-    QCOMPARE(d.list(n)->itemText(3), QStringLiteral("САЦК-1, САЦК-2"));
+  QCOMPARE(d.transitList()->count(), 10);
+  QCOMPARE(d.transitList()->itemText(0), QStringLiteral("ТЧ"));
+  QCOMPARE(d.transitList()->itemText(1), QStringLiteral("ПГ"));
+  QCOMPARE(d.transitList()->itemText(9), QStringLiteral("ЧЦТ"));
+  for (const QComboBox* list : {d.receiveList(), d.transmitList()}) {
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->itemText(1), QStringLiteral("СИП-300, VKM-300/600, СМК и АКП"));
+    QCOMPARE(list->itemText(3), QStringLiteral("САЦК-1, САЦК-2"));
   }
-  QComboBox* line = d.list(4);
+  QComboBox* line = d.lineList();
   QCOMPARE(line->count(), 59);
   QCOMPARE(line->itemText(23), QStringLiteral("КВ-12  ТДСП"));
   QCOMPARE(line->itemText(39), QStringLiteral("\"КУРС-8\" (-0,-02, -0У)"));
@@ -320,7 +320,7 @@ void RouteDialogTest::selectionLists() {
     const QString text = line->itemText(i);
     QVERIFY2(latin ? !HasCyrillic(text) : !HasLatin(text), qPrintable(text));
   }
-  for (const QString& text : {d.list(2)->itemText(5), d.list(1)->itemText(0)}) {
+  for (const QString& text : {d.transitList()->itemText(5), d.receiveList()->itemText(0)}) {
     QVERIFY(!HasLatin(text));
   }
 }
@@ -334,9 +334,10 @@ void RouteDialogTest::noCloseBoxNorEscapeEnterGoesOn() {
   QVERIFY(!(flags & Qt::WindowCloseButtonHint));
   QVERIFY(!(flags & Qt::WindowSystemMenuHint));
   // "Дальше ->" is the default button; no button becomes it by the focus.
-  QVERIFY(d.button(2)->isDefault());
-  QVERIFY(!d.button(1)->isDefault() && !d.button(3)->isDefault());
-  for (int n : {1, 2, 3}) QVERIFY(!d.button(n)->autoDefault());
+  QVERIFY(d.nextButton()->isDefault());
+  QVERIFY(!d.backButton()->isDefault() && !d.helpButton()->isDefault());
+  for (const QPushButton* button : {d.backButton(), d.nextButton(), d.helpButton()})
+    QVERIFY(!button->autoDefault());
   // Escape closes nothing in the start-up dialog.
   for (QWidget* target : std::initializer_list<QWidget*>{d.number(), d.length(), &d.form}) {
     target->setFocus();
@@ -345,22 +346,22 @@ void RouteDialogTest::noCloseBoxNorEscapeEnterGoesOn() {
   QVERIFY(d.form.isVisible());
   QCOMPARE(d.form.result(), 0);
   // Enter in a field presses "Дальше ->": the first station is appended.
-  ChooseItem(d.list(3), 1);
+  ChooseItem(d.transmitList(), 1);
   d.number()->setFocus();
   QTest::keyClick(d.number(), Qt::Key_Return);
   QCOMPARE(d.form.route().size(), std::size_t{1});
   // The keypad's Enter in a closed list does the same.
-  ChooseItem(d.list(3), 1);
-  ChooseItem(d.list(4), 2);
-  d.list(4)->setFocus();
-  QTest::keyClick(d.list(4), Qt::Key_Enter, Qt::KeypadModifier);
+  ChooseItem(d.transmitList(), 1);
+  ChooseItem(d.lineList(), 2);
+  d.lineList()->setFocus();
+  QTest::keyClick(d.lineList(), Qt::Key_Enter, Qt::KeypadModifier);
   QCOMPARE(d.form.route().size(), std::size_t{2});
   // Enter on a focused button presses that button, as Space does.
-  d.button(1)->setFocus();
-  QTest::keyClick(d.button(1), Qt::Key_Return);
+  d.backButton()->setFocus();
+  QTest::keyClick(d.backButton(), Qt::Key_Return);
   QCOMPARE(d.form.route().size(), std::size_t{1});
-  d.button(3)->setFocus();
-  QTest::keyClick(d.button(3), Qt::Key_Return);
+  d.helpButton()->setFocus();
+  QTest::keyClick(d.helpButton(), Qt::Key_Return);
   QCOMPARE(d.form.route().size(), std::size_t{1});
   QCOMPARE(help.requests.size(), std::size_t{1});
   QVERIFY(d.form.isVisible());
@@ -372,17 +373,17 @@ void RouteDialogTest::enterTakesTheLengthAsAClickDoes() {
   RecordedRoute recorded;
   Dialog d;
   d.form.setCalculation(recorded.Recorder());
-  ChooseItem(d.list(3), 1);
-  ChooseItem(d.list(4), 2);
+  ChooseItem(d.transmitList(), 1);
+  ChooseItem(d.lineList(), 2);
   TypeInto(d.length(), QStringLiteral("5000"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QCOMPARE(d.form.route().size(), std::size_t{1});
   QCOMPARE(d.form.route().head()->lengthKm, 1000);
   // The far terminal station by Enter completes the route.
-  Click(d.item(1));
-  ChooseItem(d.list(1), 1);
-  d.list(1)->setFocus();
-  QTest::keyClick(d.list(1), Qt::Key_Return);
+  Click(d.terminalItem());
+  ChooseItem(d.receiveList(), 1);
+  d.receiveList()->setFocus();
+  QTest::keyClick(d.receiveList(), Qt::Key_Return);
   QCOMPARE(recorded.runs, 1);
   QCOMPARE(recorded.stations.size(), std::size_t{2});
   QCOMPARE(d.form.result(), int(QDialog::Accepted));
@@ -395,20 +396,20 @@ void RouteDialogTest::configurationsReachedByTheUser() {
   // First station, as created.
   CheckConfiguration(d, {kTerminal, false, 0, false, -1, false, -1, true, -1, true, "200", true},
                      "first station");
-  ChooseItem(d.list(3), 2);
-  ChooseItem(d.list(4), 40);
+  ChooseItem(d.transmitList(), 2);
+  ChooseItem(d.lineList(), 40);
   d.Next();
   CheckConfiguration(d, {kTransit, true, -1, true, -1, true, -1, true, -1, true, "100", true},
                      "next station");
   // The user fills the transit station, then makes it the far terminal one.
-  ChooseItem(d.list(1), 1);
-  ChooseItem(d.list(3), 3);
-  ChooseItem(d.list(4), 10);
+  ChooseItem(d.receiveList(), 1);
+  ChooseItem(d.transmitList(), 3);
+  ChooseItem(d.lineList(), 10);
   TypeInto(d.length(), QStringLiteral("350"));
-  Click(d.item(1));
+  Click(d.terminalItem());
   CheckConfiguration(d, {kTerminal, true, 0, false, 1, true, -1, false, -1, false, "0", false},
                      "far terminal station");
-  Click(d.item(0));
+  Click(d.transitItem());
   CheckConfiguration(d, {kTransit, true, 0, true, 1, true, -1, true, -1, true, "0", true},
                      "back to transit");
   // A further press captures that transit station and shows the next one.
@@ -422,77 +423,77 @@ void RouteDialogTest::configurationsReachedByTheUser() {
 void RouteDialogTest::transitTypeOtherThanTchClearsBothEquipmentLists() {
   Dialog d;
   d.Next();
-  ChooseItem(d.list(1), 2);
-  ChooseItem(d.list(3), 1);
-  ChooseItem(d.list(2), 1);  // "ПГ"
-  QCOMPARE(d.list(1)->currentIndex(), -1);
-  QCOMPARE(d.list(3)->currentIndex(), -1);
-  QVERIFY(!d.list(1)->isEnabled());
-  QVERIFY(!d.list(3)->isEnabled());
+  ChooseItem(d.receiveList(), 2);
+  ChooseItem(d.transmitList(), 1);
+  ChooseItem(d.transitList(), 1);  // "ПГ"
+  QCOMPARE(d.receiveList()->currentIndex(), -1);
+  QCOMPARE(d.transmitList()->currentIndex(), -1);
+  QVERIFY(!d.receiveList()->isEnabled());
+  QVERIFY(!d.transmitList()->isEnabled());
   // The labels stay as they were.
-  QVERIFY(d.label(2)->isEnabled());
-  QVERIFY(d.label(5)->isEnabled());
-  ChooseItem(d.list(2), 9);  // "ЧЦТ": still cleared and disabled
-  QVERIFY(!d.list(1)->isEnabled() && !d.list(3)->isEnabled());
-  ChooseItem(d.list(2), 0);  // "ТЧ" enables both, nothing selected
-  QVERIFY(d.list(1)->isEnabled() && d.list(3)->isEnabled());
-  QCOMPARE(d.list(1)->currentIndex(), -1);
-  QCOMPARE(d.list(3)->currentIndex(), -1);
+  QVERIFY(d.receiveLabel()->isEnabled());
+  QVERIFY(d.transmitLabel()->isEnabled());
+  ChooseItem(d.transitList(), 9);  // "ЧЦТ": still cleared and disabled
+  QVERIFY(!d.receiveList()->isEnabled() && !d.transmitList()->isEnabled());
+  ChooseItem(d.transitList(), 0);  // "ТЧ" enables both, nothing selected
+  QVERIFY(d.receiveList()->isEnabled() && d.transmitList()->isEnabled());
+  QCOMPARE(d.receiveList()->currentIndex(), -1);
+  QCOMPARE(d.transmitList()->currentIndex(), -1);
   // The line part is never touched by the transit type.
-  QVERIFY(d.list(4)->isEnabled());
+  QVERIFY(d.lineList()->isEnabled());
   QCOMPARE(d.lengthText(), QStringLiteral("100"));
 }
 
 void RouteDialogTest::receiveEquipmentSetsTchAndNothingElse() {
   Dialog d;
   d.Next();
-  QCOMPARE(d.list(2)->currentIndex(), -1);
-  ChooseItem(d.list(1), 3);
-  QCOMPARE(d.list(2)->currentIndex(), 0);
+  QCOMPARE(d.transitList()->currentIndex(), -1);
+  ChooseItem(d.receiveList(), 3);
+  QCOMPARE(d.transitList()->currentIndex(), 0);
   CheckConfiguration(d, {kTransit, true, 0, true, 3, true, -1, true, -1, true, "100", true},
                      "after choosing a receive equipment");
   // Choosing it again with another transit type... is impossible: "ЛТ"
   // disables the receive list; choosing "ТЧ" afterwards leaves it empty.
-  ChooseItem(d.list(2), 5);
-  QVERIFY(!d.list(1)->isEnabled());
+  ChooseItem(d.transitList(), 5);
+  QVERIFY(!d.receiveList()->isEnabled());
 }
 
 void RouteDialogTest::listSetFromCodeRunsNoReaction() {
   Dialog d;
   d.Next();
   // Selections set from code (as the reactions themselves do) run nothing.
-  d.list(2)->setCurrentIndex(3);
-  QVERIFY(d.list(1)->isEnabled());
-  QVERIFY(d.list(3)->isEnabled());
-  d.list(2)->setCurrentIndex(-1);
-  d.list(1)->setCurrentIndex(2);
-  QCOMPARE(d.list(2)->currentIndex(), -1);
+  d.transitList()->setCurrentIndex(3);
+  QVERIFY(d.receiveList()->isEnabled());
+  QVERIFY(d.transmitList()->isEnabled());
+  d.transitList()->setCurrentIndex(-1);
+  d.receiveList()->setCurrentIndex(2);
+  QCOMPARE(d.transitList()->currentIndex(), -1);
 }
 
 void RouteDialogTest::stationTypeGroupRunsItsReactionOnlyOnAChange() {
   Dialog d;
   d.Next();
-  ChooseItem(d.list(2), 1);  // "ПГ": equipment lists disabled
-  QVERIFY(!d.list(3)->isEnabled());
+  ChooseItem(d.transitList(), 1);  // "ПГ": equipment lists disabled
+  QVERIFY(!d.transmitList()->isEnabled());
   // The transit reaction would enable ComboBox3 again: clicking the item
   // already selected, or selecting it from code, runs nothing.
-  Click(d.item(0));
-  QVERIFY(!d.list(3)->isEnabled());
+  Click(d.transitItem());
+  QVERIFY(!d.transmitList()->isEnabled());
   d.form.setStationKind(kTransit);
-  QVERIFY(!d.list(3)->isEnabled());
+  QVERIFY(!d.transmitList()->isEnabled());
   // Selecting the other item from code runs the reaction as a click does.
   d.form.setStationKind(kTerminal);
-  QCOMPARE(d.list(2)->currentIndex(), 0);
-  QVERIFY(!d.list(2)->isEnabled());
+  QCOMPARE(d.transitList()->currentIndex(), 0);
+  QVERIFY(!d.transitList()->isEnabled());
   QCOMPARE(d.lengthText(), QStringLiteral("0"));
   d.form.setStationKind(kTransit);
-  QVERIFY(d.list(2)->isEnabled());
-  QVERIFY(d.list(3)->isEnabled());
+  QVERIFY(d.transitList()->isEnabled());
+  QVERIFY(d.transmitList()->isEnabled());
   // The keyboard moves the selection too, with the same reaction.
-  d.item(0)->setFocus();
-  QTest::keyClick(d.item(0), Qt::Key_Down);
+  d.transitItem()->setFocus();
+  QTest::keyClick(d.transitItem(), Qt::Key_Down);
   QCOMPARE(d.form.stationKind(), kTerminal);
-  QVERIFY(!d.list(4)->isEnabled());
+  QVERIFY(!d.lineList()->isEnabled());
 }
 
 void RouteDialogTest::pgThenTerminalStoresNoReceiveEquipment() {
@@ -500,13 +501,13 @@ void RouteDialogTest::pgThenTerminalStoresNoReceiveEquipment() {
   Dialog d;
   d.form.setCalculation(recorded.Recorder());
   d.Next();
-  ChooseItem(d.list(1), 2);
-  ChooseItem(d.list(2), 1);  // "ПГ"
-  Click(d.item(1));          // "Оконечная"
-  QCOMPARE(d.list(2)->currentIndex(), 0);
-  QVERIFY(!d.list(2)->isEnabled());
-  QCOMPARE(d.list(1)->currentIndex(), -1);
-  QVERIFY(!d.list(1)->isEnabled());
+  ChooseItem(d.receiveList(), 2);
+  ChooseItem(d.transitList(), 1);  // "ПГ"
+  Click(d.terminalItem());         // "Оконечная"
+  QCOMPARE(d.transitList()->currentIndex(), 0);
+  QVERIFY(!d.transitList()->isEnabled());
+  QCOMPARE(d.receiveList()->currentIndex(), -1);
+  QVERIFY(!d.receiveList()->isEnabled());
   d.Next();
   QCOMPARE(recorded.runs, 1);
   QCOMPARE(recorded.stations.size(), std::size_t{2});
@@ -529,27 +530,27 @@ void RouteDialogTest::stationsCapturedByEachPress() {
   Dialog d;
   d.form.setCalculation(recorded.Recorder());
   // First station: transmit, line and a typed length.
-  ChooseItem(d.list(3), 1);
-  ChooseItem(d.list(4), 5);
+  ChooseItem(d.transmitList(), 1);
+  ChooseItem(d.lineList(), 5);
   TypeInto(d.length(), QStringLiteral("250"));
   d.Next();
   // A ТЧ transit station with a new number; the receive choice sets "ТЧ".
   TypeInto(d.number(), QStringLiteral("30001"));
-  ChooseItem(d.list(1), 0);
-  ChooseItem(d.list(3), 2);
-  ChooseItem(d.list(4), 40);
+  ChooseItem(d.receiveList(), 0);
+  ChooseItem(d.transmitList(), 2);
+  ChooseItem(d.lineList(), 40);
   d.Next();
   // A group transit station, keeping the number.
-  ChooseItem(d.list(2), 3);
-  ChooseItem(d.list(4), 58);
+  ChooseItem(d.transitList(), 3);
+  ChooseItem(d.lineList(), 58);
   TypeInto(d.length(), QStringLiteral("1000"));
   d.Next();
   QCOMPARE(Stations(d.form.route()).size(), std::size_t{3});
   QCOMPARE(recorded.runs, 0);
   // The far terminal station.
   TypeInto(d.number(), QStringLiteral("45678"));
-  Click(d.item(1));
-  ChooseItem(d.list(1), 3);
+  Click(d.terminalItem());
+  ChooseItem(d.receiveList(), 3);
   d.Next();
   QCOMPARE(recorded.runs, 1);
   QCOMPARE(recorded.stations.size(), std::size_t{4});
@@ -571,7 +572,7 @@ void RouteDialogTest::stationsCapturedByEachPress() {
 void RouteDialogTest::transitWithoutTypeIsStoredAsMinusOne() {
   Dialog d;
   d.Next();
-  ChooseItem(d.list(3), 0);
+  ChooseItem(d.transmitList(), 0);
   d.Next();
   const auto stations = Stations(d.form.route());
   QCOMPARE(stations.size(), std::size_t{2});
@@ -581,7 +582,7 @@ void RouteDialogTest::transitWithoutTypeIsStoredAsMinusOne() {
 void RouteDialogTest::numberFieldFailureAppendsNothing() {
   MessageRecorder messages;
   Dialog d;
-  ChooseItem(d.list(3), 2);
+  ChooseItem(d.transmitList(), 2);
   TypeInto(d.number(), QStringLiteral("153"));
   QCOMPARE(d.number()->displayText(), QStringLiteral("153__"));
   d.Next();
@@ -620,7 +621,7 @@ void RouteDialogTest::numberFieldFailureOnTheCompletingPress() {
   Dialog d;
   d.form.setCalculation(recorded.Recorder());
   d.Next();
-  Click(d.item(1));
+  Click(d.terminalItem());
   TypeInto(d.number(), QStringLiteral("4"));
   d.Next();
   QVERIFY2(messages.messages.size() == 1 &&
@@ -729,9 +730,10 @@ namespace {
 // A calculation that reads the frequency response table the way the
 // calculators do and fills the clause 2.4 cells from it.
 constexpr const char* kTablePath = "DATA\\A_CH_H\\P1T2.TXT";
-const tch::CellName kExcessCells[] = {"StaticText1", "StaticText2", "StaticText3",
-                                      "StaticText4", "StaticText5", "StaticText6",
-                                      "StaticText7", "StaticText8", "StaticText9"};
+const tch::Cell kExcessCells[] = {
+    tch::Cell::kResponseExcess300,  tch::Cell::kResponseExcess400,  tch::Cell::kResponseExcess600,
+    tch::Cell::kResponseExcess1200, tch::Cell::kResponseExcess1600, tch::Cell::kResponseExcess2000,
+    tch::Cell::kResponseExcess2600, tch::Cell::kResponseExcess3000, tch::Cell::kResponseExcess3400};
 
 void FillFromTable(const tch::Station* head, tch::CalculationContext& context) {
   const tch::NormTable table = context.tables.LoadNormTable(kTablePath);
@@ -740,8 +742,8 @@ void FillFromTable(const tch::Station* head, tch::CalculationContext& context) {
   int stations = 0;
   for (const tch::Station* s = head; s != nullptr; s = s->next) ++stations;
   for (int i = 0; i < 9; ++i) context.sheet.SetText(kExcessCells[i], texts[i]);
-  context.sheet.SetText("StaticText10", texts[9]);
-  context.sheet.SetText("StaticText60", std::to_string(stations));
+  context.sheet.SetText(tch::Cell::kResponseDecrease, texts[9]);
+  context.sheet.SetText(tch::Cell::kPsophometricNoise, std::to_string(stations));
 }
 
 }  // namespace
@@ -756,13 +758,13 @@ void RouteDialogTest::completedRouteFillsTheCellsAndCloses() {
   tch::test::CellRecorder shown(d.sheet);
   d.form.setCalculation(&FillFromTable);
   d.Next();
-  Click(d.item(1));
+  Click(d.terminalItem());
   d.Next();
   QVERIFY(messages.messages.isEmpty());
   const char* expected[] = {"0,9", "0,8", "0,7", "0,6", "0,5", "0,4", "0,3", "0,2", "1,1"};
   for (int i = 0; i < 9; ++i) QCOMPARE(d.sheet.GetText(kExcessCells[i]), std::string(expected[i]));
-  QCOMPARE(d.sheet.GetText("StaticText10"), std::string("2,5"));
-  QCOMPARE(d.sheet.GetText("StaticText60"), std::string("2"));
+  QCOMPARE(d.sheet.GetText(tch::Cell::kResponseDecrease), std::string("2,5"));
+  QCOMPARE(d.sheet.GetText(tch::Cell::kPsophometricNoise), std::string("2"));
   QCOMPARE(shown.log.size(), std::size_t{11});
   QVERIFY(d.form.route().empty());
   QVERIFY(!d.form.isVisible());
@@ -780,8 +782,8 @@ void RouteDialogTest::missingTablesKeepTheDialogAndAppendTheTerminalAgain() {
     FillFromTable(head, context);
   });
   d.Next();
-  Click(d.item(1));
-  ChooseItem(d.list(1), 2);
+  Click(d.terminalItem());
+  ChooseItem(d.receiveList(), 2);
   d.Next();
   // The error's text, and on its second line where it happened.
   QCOMPARE(messages.messages,
@@ -791,7 +793,7 @@ void RouteDialogTest::missingTablesKeepTheDialogAndAppendTheTerminalAgain() {
                                        "таблице: 0)")}));
   QVERIFY(d.form.isVisible());
   QCOMPARE(d.form.route().size(), std::size_t{2});
-  QCOMPARE(d.sheet.GetText("StaticText1"), std::string());
+  QCOMPARE(d.sheet.GetText(tch::Cell::kResponseExcess300), std::string());
   // The controls still describe the far terminal station.
   CheckConfiguration(d, {kTerminal, true, 0, false, 2, true, -1, false, -1, false, "0", false},
                      "after the failed calculation");
@@ -814,7 +816,7 @@ void RouteDialogTest::missingTablesKeepTheDialogAndAppendTheTerminalAgain() {
   for (int i = 1; i < 4; ++i) {
     CheckStation(recorded.stations[i], {21153, true, 0, 2, -1, -1, 0}, i + 1);
   }
-  QCOMPARE(d.sheet.GetText("StaticText60"), std::string("4"));
+  QCOMPARE(d.sheet.GetText(tch::Cell::kPsophometricNoise), std::string("4"));
   QVERIFY(d.form.route().empty());
   QVERIFY(!d.form.isVisible());
 }
@@ -822,9 +824,9 @@ void RouteDialogTest::missingTablesKeepTheDialogAndAppendTheTerminalAgain() {
 void RouteDialogTest::helpButtonAsksForContextOne() {
   HelpRecorder help;
   Dialog d;
-  Click(d.button(3));
-  d.button(3)->setFocus();
-  QTest::keyClick(d.button(3), Qt::Key_Space);
+  Click(d.helpButton());
+  d.helpButton()->setFocus();
+  QTest::keyClick(d.helpButton(), Qt::Key_Space);
   // The help key does nothing in the dialog.
   QTest::keyClick(&d.form, Qt::Key_F1);
   QTest::keyClick(d.number(), Qt::Key_F1);
@@ -843,10 +845,10 @@ void RouteDialogTest::mixedRouteEnteredByTheUserComputesEveryCell() {
   MessageRecorder messages;
   Dialog d(data.root());
   const auto station = [&](int transit, int receive, int transmit, int line, const char* length) {
-    if (transit >= 0) ChooseItem(d.list(2), transit);
-    if (receive >= 0) ChooseItem(d.list(1), receive);
-    if (transmit >= 0) ChooseItem(d.list(3), transmit);
-    if (line >= 0) ChooseItem(d.list(4), line);
+    if (transit >= 0) ChooseItem(d.transitList(), transit);
+    if (receive >= 0) ChooseItem(d.receiveList(), receive);
+    if (transmit >= 0) ChooseItem(d.transmitList(), transmit);
+    if (line >= 0) ChooseItem(d.lineList(), line);
     TypeInto(d.length(), QString::fromLatin1(length));
     d.Next();
   };
@@ -856,8 +858,8 @@ void RouteDialogTest::mixedRouteEnteredByTheUserComputesEveryCell() {
   station(6, -1, -1, 58, "100");  // ПЦТ transit
   station(-1, 2, 0, 40, "400");   // receive САЦО, transmit СИП-60, "КУРС-4"
   QCOMPARE(d.form.route().size(), std::size_t{5});
-  Click(d.item(1));
-  ChooseItem(d.list(1), 0);
+  Click(d.terminalItem());
+  ChooseItem(d.receiveList(), 0);
   d.Next();
   QCOMPARE(messages.messages, QStringList{});
   QVERIFY(!d.form.isVisible());

@@ -85,9 +85,9 @@ void Summary(const tch::Station* head, tch::CalculationContext& context) {
   int count = 0;
   int length = 0;
   for (const tch::Station* s = head; s != nullptr; s = s->next, ++count) length += s->lengthKm;
-  context.sheet.SetText("StaticText73", std::to_string(count));
-  context.sheet.SetText("StaticText71", std::to_string(length));
-  if (count > 2) context.sheet.SetText("StaticText64", "more");
+  context.sheet.SetText(tch::Cell::kPhaseJitter, std::to_string(count));
+  context.sheet.SetText(tch::Cell::kFrequencyShift, std::to_string(length));
+  if (count > 2) context.sheet.SetText(tch::Cell::kUnweightedNoise, "more");
 }
 
 const char* const kThreeStations =
@@ -189,10 +189,11 @@ void RouteDocumentTest::aNewRouteStartsFreshAndNeverShowsTheCellsBefore() {
   Desk desk(data.root(), &Summary, SettingsFile());
   desk.window.show();
   QVERIFY(desk.commands->OpenFile(Path(data.root() / "three.csv")));
-  QCOMPARE(desk.window.CellLabel("StaticText64")->text(), QStringLiteral("more"));
+  QCOMPARE(desk.window.CellLabel(tch::Cell::kUnweightedNoise)->text(), QStringLiteral("more"));
   QVERIFY(desk.commands->OpenFile(Path(data.root() / "two.csv")));
-  QCOMPARE(desk.window.CellLabel("StaticText73")->text(), QStringLiteral("2"));
-  QCOMPARE(desk.window.CellLabel("StaticText64")->text(), QString());  // not the route before's
+  QCOMPARE(desk.window.CellLabel(tch::Cell::kPhaseJitter)->text(), QStringLiteral("2"));
+  QCOMPARE(desk.window.CellLabel(tch::Cell::kUnweightedNoise)->text(),
+           QString());  // not the route before's
 
   QVERIFY(desk.commands->OpenFile(Path(data.root() / "three.csv")));
   bool dialogChecked = false;
@@ -215,9 +216,9 @@ void RouteDocumentTest::aNewRouteStartsFreshAndNeverShowsTheCellsBefore() {
   desk.window.findChild<QAction*>(QStringLiteral("NewRouteAction"))->trigger();
   QVERIFY(dialogChecked);
   QVERIFY(Visible<RouteDialog>() == nullptr);
-  QCOMPARE(desk.window.CellLabel("StaticText73")->text(), QStringLiteral("2"));
-  QCOMPARE(desk.window.CellLabel("StaticText71")->text(), QStringLiteral("200"));
-  QCOMPARE(desk.window.CellLabel("StaticText64")->text(), QString());
+  QCOMPARE(desk.window.CellLabel(tch::Cell::kPhaseJitter)->text(), QStringLiteral("2"));
+  QCOMPARE(desk.window.CellLabel(tch::Cell::kFrequencyShift)->text(), QStringLiteral("200"));
+  QCOMPARE(desk.window.CellLabel(tch::Cell::kUnweightedNoise)->text(), QString());
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — Новая трасса[*]"));
   QVERIFY(desk.window.isWindowModified());
   QCOMPARE(desk.commands->document().stations().size(), std::size_t{2});
@@ -248,7 +249,7 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
   Desk desk(data.root(), &Summary, SettingsFile());
   desk.window.show();
   QVERIFY(desk.commands->OpenFile(Path(file)));
-  QCOMPARE(desk.window.CellLabel("StaticText71")->text(), QStringLiteral("300"));
+  QCOMPARE(desk.window.CellLabel(tch::Cell::kFrequencyShift)->text(), QStringLiteral("300"));
 
   // Opened and not changed: the route table applied as it is keeps it so.
   When([] { return Visible<RouteTableDialog>() != nullptr; },
@@ -264,7 +265,7 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
          Click(Child<QPushButton>(table, "ApplyButton"));
        });
   desk.window.findChild<QAction*>(QStringLiteral("EditRouteAction"))->trigger();
-  QCOMPARE(desk.window.CellLabel("StaticText71")->text(), QStringLiteral("655"));
+  QCOMPARE(desk.window.CellLabel(tch::Cell::kFrequencyShift)->text(), QStringLiteral("655"));
   QVERIFY(desk.window.isWindowModified());
   QCOMPARE(desk.window.windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
   // Applied once more as it now is: still an edit not saved.
@@ -347,8 +348,8 @@ void RouteDocumentTest::routeFileAtStartUpShowsItsResultsWithoutTheDialog() {
        [&] {
          windowSeen = true;
          ResultsWindow* window = Visible<ResultsWindow>();
-         QCOMPARE(window->CellLabel("StaticText73")->text(), QStringLiteral("3"));
-         QCOMPARE(window->CellLabel("StaticText71")->text(), QStringLiteral("300"));
+         QCOMPARE(window->CellLabel(tch::Cell::kPhaseJitter)->text(), QStringLiteral("3"));
+         QCOMPARE(window->CellLabel(tch::Cell::kFrequencyShift)->text(), QStringLiteral("300"));
          QCOMPARE(window->windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
          QVERIFY(!window->isWindowModified());
          Click(Child<QPushButton>(window, "Button1"));  // not changed: no question
@@ -384,7 +385,7 @@ void RouteDocumentTest::refusedRouteFileAtStartUpNamesThePlaceThenTheDialog() {
        [] {
          ResultsWindow* window = Visible<ResultsWindow>();
          QCOMPARE(window->windowTitle(), QStringLiteral("Расчётные нормы"));
-         QCOMPARE(window->CellLabel("StaticText73")->text(), QString());
+         QCOMPARE(window->CellLabel(tch::Cell::kPhaseJitter)->text(), QString());
          window->close();
        });
   tch::ui::StartUpOptions options;

@@ -66,7 +66,7 @@ class SheetExtrasTest : public QObject {
   void withoutExtrasTheFilesAreTheSheetAlone();
   void measuredValuesAddTheProtocol();
   void theAppendixHoldsEveryExplanation();
-  void theCallersTraceGetsTheRunsExplanations();
+  void explainedWhenAskedAsATracedRunExplains();
 
  private:
   // Exports the sheet built now in `format` with the window's extras.
@@ -228,25 +228,33 @@ void SheetExtrasTest::theAppendixHoldsEveryExplanation() {
   QVERIFY(tch::ui::CurrentSheetExtras(*window_).explanations == nullptr);
 }
 
-void SheetExtrasTest::theCallersTraceGetsTheRunsExplanations() {
-  // The route dialog attaches the trace of the cells' tool tips; the
-  // recording explains the run for the sheet and hands the same
-  // explanations on.
+void SheetExtrasTest::explainedWhenAskedAsATracedRunExplains() {
+  // The dialog's run recorded no explanation; the first asked for records
+  // the run's, clause by clause those of a run with the trace attached.
+  QVERIFY(!source_->explained());
   tch::Route route;
   tch::LoadRouteFile(kRoute, route);
   tch::NormTables tables(kSourceDir);
-  tch::ExplanationTrace callers;
-  tch::CalculationContext context{window_->sheet(), tables};
-  context.trace = &callers;
-  dialog_->calculation()(route.head(), context);
-  QCOMPARE(callers.explanations().size(), source_->explanations().explanations().size());
-  QVERIFY(callers.explanations().size() >= 10);
+  tch::ResultSheet cells;
+  tch::ExplanationTrace traced;
+  tch::CalculationContext context{cells, tables};
+  context.trace = &traced;
+  tch::RunNormCalculators(route.head(), context);
+  const tch::ExplanationTrace& ours = source_->explanations();
+  QVERIFY(source_->explained());
+  QCOMPARE(ours.explanations().size(), traced.explanations().size());
+  QVERIFY(traced.explanations().size() >= 10);
   for (const tch::ClauseInfo& clause : tch::Clauses()) {
-    const tch::ClauseExplanation* theirs = callers.Find(clause.id);
-    const tch::ClauseExplanation* ours = source_->explanations().Find(clause.id);
-    QCOMPARE(theirs == nullptr, ours == nullptr);
-    if (theirs != nullptr) QCOMPARE(tch::ExplanationLines(*theirs), tch::ExplanationLines(*ours));
+    const tch::ClauseExplanation* theirs = traced.Find(clause.id);
+    const tch::ClauseExplanation* mine = ours.Find(clause.id);
+    QCOMPARE(theirs == nullptr, mine == nullptr);
+    if (theirs != nullptr) QCOMPARE(tch::ExplanationLines(*mine), tch::ExplanationLines(*theirs));
   }
+  // The next run is explained afresh, when asked.
+  tch::CalculationContext again{window_->sheet(), tables};
+  dialog_->calculation()(route.head(), again);
+  QVERIFY(!source_->explained());
+  QVERIFY(source_->explanations().Find(tch::Clause::k2_5) != nullptr);
 }
 
 QTEST_MAIN(SheetExtrasTest)

@@ -8,7 +8,7 @@
 
 #include "protocol/verdict.h"
 
-namespace tch::cli {
+namespace tch::report {
 
 // "Протокол измерений": one line a measured value (its key, the value, the
 // norm beside it, the margin and the verdict), the summary, the cells not
@@ -28,4 +28,4 @@ nlohmann::ordered_json VerdictSummaryJson(const protocol::Protocol& protocol);
 // "cells".
 void AddVerdicts(nlohmann::ordered_json& report, const protocol::Protocol& protocol);
 
-}  // namespace tch::cli
+}  // namespace tch::report

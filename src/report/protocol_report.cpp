@@ -1,12 +1,12 @@
-#include "protocol_report.h"
+#include "report/protocol_report.h"
 
 #include <algorithm>
 #include <array>
 
 #include "protocol/measurement_keys.h"
-#include "report.h"
+#include "text/utf8.h"
 
-namespace tch::cli {
+namespace tch::report {
 namespace {
 
 constexpr std::size_t kWidth = 80;
@@ -135,4 +135,4 @@ void AddVerdicts(nlohmann::ordered_json& report, const protocol::Protocol& proto
   report = std::move(out);
 }
 
-}  // namespace tch::cli
+}  // namespace tch::report

@@ -1,20 +1,18 @@
-#include "report.h"
+#include "report/text_report.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <utility>
 
-#include "explain_report.h"
 #include "norms/result_cells.h"
-#include "protocol_report.h"
-#include "report/explanation_json.h"
+#include "report/explain_report.h"
+#include "report/protocol_report.h"
 #include "text/quote.h"
 #include "text/utf8.h"
+#include "text/wrap.h"
 
-namespace tch::cli {
+namespace tch::report {
 namespace {
 
 constexpr std::size_t kWidth = 80;
@@ -40,32 +38,10 @@ void Heading(std::string& out, std::string_view text, char underline) {
   out += '\n';
 }
 
-// Wraps `text` at blanks into lines of at most kWidth columns; lines after the
-// first start with kIndent. A word wider than a line stays whole.
+// Wraps `text` at blanks into lines of at most kWidth columns, its own
+// blanks kept; lines after the first start with kIndent.
 void Wrapped(std::string& out, std::string_view text) {
-  std::string_view prefix;
-  // The columns of what is left of the text, counted once and then less
-  // what each line takes, so that wrapping stays linear in the text.
-  std::size_t remaining = DisplayWidth(text);
-  while (DisplayWidth(prefix) + remaining > kWidth) {
-    const std::size_t room = kWidth - DisplayWidth(prefix);
-    // The last blank whose text before it fits.
-    std::size_t cut = std::string_view::npos;
-    std::size_t columns = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-      if (text[i] == ' ' && i > 0 && text[i - 1] != ' ' && columns <= room) cut = i;
-      if (++columns > room + 1) break;
-    }
-    if (cut == std::string_view::npos) break;
-    std::size_t begin = cut;
-    while (begin < text.size() && text[begin] == ' ') ++begin;
-    AppendLine(out, std::string(prefix) + std::string(text.substr(0, cut)));
-    remaining -= DisplayWidth(text.substr(0, begin));
-    text.remove_prefix(begin);
-    prefix = kIndent;
-  }
-  AppendLine(out, std::string(prefix) + std::string(text));
+  AppendWrapped(out, text, {kIndent.size(), Blanks::kKept, kWidth});
 }
 
 struct Row {
@@ -92,44 +68,6 @@ void AppendFrequencyTable(std::string& out, const std::vector<Row>& rows,
   for (const Row& row : rows) line(row.frequency, row.excess, row.decrease);
   out += '\n';
 }
-
-}  // namespace
-
-std::size_t DisplayWidth(std::string_view text) {
-  std::size_t columns = 0;
-  for (unsigned char c : text) columns += (c & 0xC0) != 0x80;
-  return columns;
-}
-
-// JSON is written through nlohmann::ordered_json, which keeps the members in
-// the order they are set; a byte that is not valid UTF-8 becomes U+FFFD.
-std::string JsonString(std::string_view text) {
-  return nlohmann::json(std::string(text))
-      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string JsonReport(const RunOutcome& outcome) {
-  return JsonReportObject(outcome).dump(2, ' ', false,
-                                        nlohmann::ordered_json::error_handler_t::replace) +
-         "\n";
-}
-
-nlohmann::ordered_json JsonReportObject(const RunOutcome& outcome) {
-  nlohmann::ordered_json report;
-  nlohmann::ordered_json& cells = report["cells"] = nlohmann::ordered_json::object();
-  for (Cell cell : ResultCells())
-    cells[std::string(ControlName(cell))] = outcome.sheet.GetText(cell);
-  report["messages"] = outcome.messages;
-  report["error"] = outcome.error ? nlohmann::ordered_json(*outcome.error) : nullptr;
-  report["error_detail"] =
-      outcome.errorDetail ? nlohmann::ordered_json(*outcome.errorDetail) : nullptr;
-  if (outcome.dataRoot) report["data_root"] = outcome.dataRoot->path.string();
-  if (outcome.explanations)
-    report["explanations"] = report::ExplanationsJson(*outcome.explanations);
-  return report;
-}
-
-namespace {
 
 // The rows of a frequency table as the window shows them: one per column, and
 // for clause 2.4 a last row for the decrease over the whole band.
@@ -248,4 +186,4 @@ void WriteTextReport(std::ostream& stream, const RunOutcome& outcome) {
   stream << TerminalSafeText(out);
 }
 
-}  // namespace tch::cli
+}  // namespace tch::report

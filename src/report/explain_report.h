@@ -6,7 +6,7 @@
 
 #include "norms/explanation.h"
 
-namespace tch::cli {
+namespace tch::report {
 
 // The explanation of a clause for the text report (--explain): "Как получено:"
 // and the explanation's lines under the clause, wrapped to 80 columns, then a
@@ -21,4 +21,4 @@ void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause c
 // the trace.
 void AddExplanations(nlohmann::ordered_json& report);
 
-}  // namespace tch::cli
+}  // namespace tch::report

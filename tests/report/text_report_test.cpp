@@ -1,15 +1,33 @@
-#include "report.h"
+#include "report/text_report.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "json_cell_order.h"
 #include "norms/result_sheet.h"
+#include "report/json_cell_order.h"
+#include "report/json_line_writer.h"
+#include "report/norm_sheet.h"
+#include "report/sheet_writers.h"
+#include "text/utf8.h"
 
-namespace tch::cli {
+namespace tch::report {
 namespace {
+
+// A JSON string literal of `text` as the JSON reports write it.
+std::string JsonString(std::string_view text) {
+  std::string written;
+  AppendJsonString(written, text);
+  return written;
+}
+
+// The JSON report of a run that left `sheet`, `messages` and `error`.
+std::string JsonReportOf(const ResultSheet& sheet, std::vector<std::string> messages,
+                         std::optional<std::string> error) {
+  const RunRecord record{std::move(messages), std::move(error), std::nullopt, {}, {}};
+  return JsonReport(BuildNormSheet({sheet, record, {}, std::nullopt, {}, "", ""}));
+}
 
 TEST(JsonString, EscapesQuotesBackslashesAndControlCharacters) {
   EXPECT_EQ(JsonString(""), "\"\"");
@@ -36,10 +54,10 @@ TEST(JsonString, PassesValidUtf8AndReplacesEveryOtherByte) {
 
 TEST(JsonReport, ListsEveryResultCellInCatalogueOrder) {
   ResultSheet sheet;
-  sheet.SetText("StaticText1", "0,90");
-  sheet.SetText("StaticText87", "51");
-  RunOutcome outcome{sheet, {"Файл \"DATA\\A_CH_H\\P1T2.TXT\" не найден!"}, "Range check error"};
-  const std::string json = JsonReport(outcome);
+  sheet.SetText(Cell::kResponseExcess300, "0,90");
+  sheet.SetText(Cell::kParasiticModulationSecond, "51");
+  const std::string json =
+      JsonReportOf(sheet, {"Файл \"DATA\\A_CH_H\\P1T2.TXT\" не найден!"}, "Range check error");
   std::size_t at = 0;
   for (std::string_view cell : test::kJsonCellOrder) {
     const std::size_t found = json.find("\"" + std::string(cell) + "\": ", at);
@@ -49,16 +67,16 @@ TEST(JsonReport, ListsEveryResultCellInCatalogueOrder) {
   EXPECT_NE(json.find("\"StaticText1\": \"0,90\","), std::string::npos);
   EXPECT_NE(json.find("\"StaticText10\": \"\","), std::string::npos);
   EXPECT_NE(json.find("\"StaticText87\": \"51\"\n"), std::string::npos);
-  EXPECT_EQ(json.find("StaticText18"), std::string::npos);  // fixed cells are not listed
+  const std::string cells = json.substr(0, json.find("\"messages\""));
+  EXPECT_EQ(cells.find("StaticText18"), std::string::npos);  // fixed cells are not listed
   EXPECT_NE(
       json.find("\"messages\": [\n    \"Файл \\\"DATA\\\\A_CH_H\\\\P1T2.TXT\\\" не найден!\"\n  ]"),
       std::string::npos);
-  EXPECT_NE(json.find("\"error\": \"Range check error\",\n  \"error_detail\": null\n}\n"),
+  EXPECT_NE(json.find("\"error\": \"Range check error\",\n  \"error_detail\": null,\n"),
             std::string::npos);
 
-  RunOutcome clean{sheet, {}, std::nullopt};
-  const std::string cleanJson = JsonReport(clean);
-  EXPECT_NE(cleanJson.find("\"messages\": [],\n  \"error\": null,\n  \"error_detail\": null\n}\n"),
+  const std::string cleanJson = JsonReportOf(sheet, {}, std::nullopt);
+  EXPECT_NE(cleanJson.find("\"messages\": [],\n  \"error\": null,\n  \"error_detail\": null,\n"),
             std::string::npos);
 }
 
@@ -68,8 +86,8 @@ TEST(TextReport, FitsEightyColumnsAndAlignsTheFrequencyTables) {
     sheet.SetText(cell,
                   "1\xC2\xA0"
                   "000,00");
-  sheet.SetText("StaticText3", "-0,5");
-  sheet.SetText("StaticText10", "0,9");
+  sheet.SetText(Cell::kResponseExcess600, "-0,5");
+  sheet.SetText(Cell::kResponseDecrease, "0,9");
   RunOutcome outcome{sheet,
                      {"Файл \"data\\G_V_P\\p1t12.txt\" не найден!"},
                      "'1.5' is not a valid floating point value"};
@@ -119,4 +137,4 @@ TEST(TextReport, FitsEightyColumnsAndAlignsTheFrequencyTables) {
 }
 
 }  // namespace
-}  // namespace tch::cli
+}  // namespace tch::report

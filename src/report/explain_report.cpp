@@ -1,11 +1,11 @@
-#include "explain_report.h"
+#include "report/explain_report.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "report.h"
+#include "text/utf8.h"
 
-namespace tch::cli {
+namespace tch::report {
 namespace {
 
 constexpr std::size_t kWidth = 80;
@@ -73,4 +73,4 @@ void AppendExplanation(std::string& out, const ExplanationTrace& trace, Clause c
 
 void AddExplanations(nlohmann::ordered_json& report) { report["explanations"] = nullptr; }
 
-}  // namespace tch::cli
+}  // namespace tch::report
