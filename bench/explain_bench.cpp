@@ -62,8 +62,9 @@ BENCHMARK(BM_AnalogRoute10kTraced)->Unit(benchmark::kMillisecond);
 
 // What --explain costs on a long route: the traced run, then the lines of
 // every explanation as the text report writes them (each place's share of a
-// sum among them). Linear in the stations: a million explain in seconds.
-void Explained(benchmark::State& state, std::size_t stations) {
+// sum among them), each line made and dropped. Linear in the stations: a
+// million explain in seconds.
+void Explained(benchmark::State& state, int stations) {
   tch::Route route;
   tch::ReadRouteFile(AnalogRouteFile(stations), "bench.csv", route);
   for (auto _ : state) {
@@ -74,16 +75,20 @@ void Explained(benchmark::State& state, std::size_t stations) {
     tch::ExplanationTrace trace;
     context.trace = &trace;
     tch::RunNormCalculators(route.head(), context);
-    std::size_t lines = 0;
+    std::size_t bytes = 0;
     for (const tch::ClauseExplanation& explanation : trace.explanations())
-      lines += tch::ExplanationLines(explanation).size();
-    benchmark::DoNotOptimize(lines);
+      tch::ForEachExplanationLine(explanation,
+                                  [&](const std::string& line) { bytes += line.size(); });
+    benchmark::DoNotOptimize(bytes);
   }
   state.counters["stations"] = static_cast<double>(route.size());
 }
 
-void BM_AnalogRoute20kExplained(benchmark::State& state) { Explained(state, 20'000); }
-BENCHMARK(BM_AnalogRoute20kExplained)->Unit(benchmark::kMillisecond);
+void BM_AnalogRoute10kExplained(benchmark::State& state) { Explained(state, 10'000); }
+BENCHMARK(BM_AnalogRoute10kExplained)->Unit(benchmark::kMillisecond);
+
+void BM_AnalogRoute100kExplained(benchmark::State& state) { Explained(state, 100'000); }
+BENCHMARK(BM_AnalogRoute100kExplained)->Unit(benchmark::kMillisecond);
 
 void BM_AnalogRoute1MExplained(benchmark::State& state) { Explained(state, 1'000'000); }
 BENCHMARK(BM_AnalogRoute1MExplained)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -75,6 +75,24 @@ if [ -x "$build/src/ui/tch-norms" ]; then
   done
 fi
 
+echo "== --explain on analog routes through tch-norms-cli: wall time and peak memory"
+# JSON and text print the explanations (written as they are made); CSV prints
+# none and builds no trace, so its peak is that of a run without --explain.
+for stations in 10000 100000 1000000; do
+  python3 bench/analog_route.py "$stations" "$work/analog.csv"
+  for format in json text csv; do
+    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$cli" --explain --format "$format" \
+      "$work/analog.csv" >/dev/null || { echo "--explain failed on $stations stations" >&2; exit 1; }
+    read -r seconds kib <"$work/time.txt"
+    printf '%14s stations, --explain --format %-4s: %6.2f s, peak RSS %5d MB = %5d B a station\n' \
+      "$stations" "$format" "$seconds" $((kib / 1024)) $((kib * 1024 / stations))
+  done
+  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$cli" --format csv "$work/analog.csv" >/dev/null
+  read -r seconds kib <"$work/time.txt"
+  printf '%14s stations,           --format csv : %6.2f s, peak RSS %5d MB (no --explain)\n' \
+    "$stations" "$seconds" $((kib / 1024))
+done
+
 echo "== the channel register: 100 000 route files imported, 10 000 sessions, the report"
 "$build/bench/register_bench" --benchmark_counters_tabular=true 2>&1 |
   grep -v -e '^\*\*\*WARNING' -e '^Load Average' || exit 1
@@ -83,6 +101,35 @@ if [ -x "$build/bench/route_table_bench" ]; then
   echo "== the route table (\"Изменить трассу\") opened on long routes, offscreen"
   QT_QPA_PLATFORM=offscreen "$build/bench/route_table_bench" --benchmark_counters_tabular=true 2>&1 |
     grep -v -e '^\*\*\*WARNING' -e '^Load Average' -e '^This plugin does not support' -e '^QStandardPaths:' || exit 1
+fi
+
+if [ -x "$build/bench/desktop_bench" ]; then
+  echo "== the desktop on long routes, offscreen: a file opened, its first tool tip, the entry dialog"
+  QT_QPA_PLATFORM=offscreen "$build/bench/desktop_bench" --benchmark_counters_tabular=true 2>&1 |
+    grep -v -e '^\*\*\*WARNING' -e '^Load Average' -e '^This plugin does not support' -e '^QStandardPaths:' || exit 1
+  # Instructions (callgrind) of one opening of a 10^4-station file, of the
+  # first tool tip after it (the run made again with the trace), and of the
+  # entry dialog's presses: the difference of two entries, a press.
+  desktop_instructions() {  # benchmark filter, function counted (none: the whole process)
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" \
+      ${2:+--toggle-collect="$2"} "$build/bench/desktop_bench" --benchmark_filter="$1" \
+      --benchmark_min_time=0.000001 >/dev/null 2>"$work/cg.log" || { cat "$work/cg.log" >&2; return 1; }
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/cg.log"
+  }
+  open=$(desktop_instructions 'BM_OpenRouteFile/10000/' 'tch::ui::DocumentCommands::OpenFile*') || exit 1
+  tip=$(desktop_instructions 'BM_FirstToolTipAfterOpening/10000/' 'tch::ui::SheetSource::explanations*') || exit 1
+  presses=()
+  for count in 50 100 200 400; do
+    presses+=("$(desktop_instructions "BM_EntryDialogNext/$count/")") || exit 1
+  done
+  python3 - "$open" "$tip" "${presses[@]}" <<'PY'
+import sys
+open_, tip, p50, p100, p200, p400 = map(int, sys.argv[1:])
+print(f"{'opening 10^4 stations':>28}: {open_ / 1e6:8.1f} M instructions (no trace)")
+print(f"{'its first tool tip':>28}: {tip / 1e6:8.1f} M instructions (the run again, traced)")
+print(f"{'entry dialog, a press':>28}: {(p100 - p50) / 50e6:8.2f} M from station 50 to 100, "
+      f"{(p400 - p200) / 200e6:.2f} M from 200 to 400 (the same: linear over an entry)")
+PY
 fi
 
 if [ -x "$build/src/ui/tch-norms" ] && [ -x "$build/bench/min_dialog" ]; then

@@ -97,12 +97,14 @@ std::optional<Parsed> ReadJson(const std::string& json) {
 
 // Every result cell in catalogue order, with the texts of `set` and "" for
 // the rest.
-void ExpectCells(const Parsed& parsed, const std::map<std::string, std::string>& set) {
+void ExpectCells(const Parsed& parsed, const std::map<Cell, std::string>& set) {
   const auto& names = test::kJsonCellOrder;
   ASSERT_EQ(parsed.cells.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(parsed.cells[i].first, names[i]);
-    const auto it = set.find(parsed.cells[i].first);
+    const std::optional<Cell> cell = FindCell(parsed.cells[i].first);
+    ASSERT_TRUE(cell) << parsed.cells[i].first;
+    const auto it = set.find(*cell);
     EXPECT_EQ(parsed.cells[i].second, it == set.end() ? "" : it->second) << names[i];
   }
 }
@@ -279,11 +281,12 @@ class CliFrequencyResponseTable : public ::testing::Test {
   const std::vector<std::string> kLines = {"0,90;1,5;",  "0,8;1,3;", "1\"2\\3;x;", "a\tb;x;",
                                            "±0,5 дБ;x;", "@;x;",     "0,4;x;",     "0,3;x;",
                                            "-;x;",       "2,5;3,0;"};
-  const std::map<std::string, std::string> kCells = {
-      {"StaticText1", "0,90"}, {"StaticText2", "0,8"},     {"StaticText3", "1\"2\\3"},
-      {"StaticText4", "a\tb"}, {"StaticText5", "±0,5 дБ"}, {"StaticText6", "\xEF\xBF\xBD"},
-      {"StaticText7", "0,4"},  {"StaticText8", "0,3"},     {"StaticText9", "-"},
-      {"StaticText10", "2,5"}};
+  const std::map<Cell, std::string> kCells = {
+      {Cell::kResponseExcess300, "0,90"},     {Cell::kResponseExcess400, "0,8"},
+      {Cell::kResponseExcess600, "1\"2\\3"},  {Cell::kResponseExcess1200, "a\tb"},
+      {Cell::kResponseExcess1600, "±0,5 дБ"}, {Cell::kResponseExcess2000, "\xEF\xBF\xBD"},
+      {Cell::kResponseExcess2600, "0,4"},     {Cell::kResponseExcess3000, "0,3"},
+      {Cell::kResponseExcess3400, "-"},       {Cell::kResponseDecrease, "2,5"}};
   test::TempDataDir data;
   test::TempDataDir dir;
 };
@@ -395,7 +398,7 @@ TEST(CliExamples, ComputeInFullWithTheShippedTables) {
     // Every cell is computed; only the 2 f1 - f2 coefficient of clause 3.5
     // stays empty on a route without a digital line section.
     for (const auto& [cell, text] : parsed->cells) {
-      if (cell != "StaticText69") {
+      if (cell != ControlName(Cell::kDistortionProduct)) {
         EXPECT_NE(text, "") << cell;
       }
     }
@@ -412,9 +415,8 @@ TEST(CliRun, FullMixedRouteInJsonSetsEveryCell) {
   EXPECT_EQ(run.err, "");
   const std::optional<Parsed> parsed = ReadJson(run.out);
   ASSERT_TRUE(parsed) << run.out;
-  std::map<std::string, std::string> cells;
-  for (const auto& [cell, text] : test::MixedRouteCells()) cells.emplace(ControlName(cell), text);
-  ExpectCells(*parsed, cells);
+  const test::CellLog cells = test::MixedRouteCells();
+  ExpectCells(*parsed, std::map<Cell, std::string>(cells.begin(), cells.end()));
   EXPECT_EQ(parsed->messages, std::vector<std::string>{});
   EXPECT_EQ(parsed->error, std::nullopt);
 }

@@ -88,27 +88,51 @@ TEST(TableLimits, ATableNotReadSaysWhyInTheRunAndInTheCheck) {
   }
 }
 
+// A route of 400 000 stations: read within 150 MB of address space, and
+// explained beyond it.
+std::string LongRoute() {
+  std::string route = "10000;1;0;-1;0;0;100\n";
+  for (int i = 1; i < 399'999; ++i)
+    route += std::to_string(10000 + i % 80'000) + ";0;2;-1;-1;1;37\n";
+  return route + "29999;1;0;0;-1;-1;0\n";
+}
+
+// tch-norms-cli with `options` over long.csv in `dir`, its address space held
+// to 150 MB.
+ProgramRun RunLimited(const test::TempDataDir& dir, const std::string& options) {
+  return test::RunCaptured("cd " + test::Quoted(dir.root().string()) + " && ulimit -v 150000 && " +
+                               test::Quoted(TCH_CLI_PATH) + " " + options + " --data-root " +
+                               test::Quoted(TCH_SOURCE_DIR) + " long.csv",
+                           dir.root());
+}
+
 // A run that runs out of memory says so and stops as a run stopped at an
-// error does, not as a bad call: --explain over a route of 400 000 stations
-// (read within the limit, explained beyond it) in a process whose address
-// space is held to 150 MB.
+// error does, not as a bad call: --explain over the long route.
 TEST(TableLimits, ARunOutOfMemorySaysSo) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer maps more address space than the limit allows";
 #endif
   test::TempDataDir dir;
-  std::string route = "10000;1;0;-1;0;0;100\n";
-  for (int i = 1; i < 399'999; ++i)
-    route += std::to_string(10000 + i % 80'000) + ";0;2;-1;-1;1;37\n";
-  route += "29999;1;0;0;-1;-1;0\n";
-  dir.Write("long.csv", route);
-  const ProgramRun run =
-      test::RunCaptured("cd " + test::Quoted(dir.root().string()) + " && ulimit -v 150000 && " +
-                            test::Quoted(TCH_CLI_PATH) + " --explain --data-root " +
-                            test::Quoted(TCH_SOURCE_DIR) + " long.csv",
-                        dir.root());
+  dir.Write("long.csv", LongRoute());
+  const ProgramRun run = RunLimited(dir, "--explain");
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.err, "tch-norms-cli: не хватило памяти: расчёт остановлен (std::bad_alloc)\n");
+}
+
+// CSV prints no explanation: --explain builds no trace for it, and the same
+// long route is computed within the limit, its report that of a run without
+// --explain.
+TEST(TableLimits, CsvWithExplainBuildsNoTrace) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps more address space than the limit allows";
+#endif
+  test::TempDataDir dir;
+  dir.Write("long.csv", LongRoute());
+  const ProgramRun explained = RunLimited(dir, "--explain --format csv");
+  EXPECT_EQ(explained.status, 0) << explained.err;
+  const ProgramRun plain = RunLimited(dir, "--format csv");
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(explained.out, plain.out);
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ void MaskPlotWidget::leaveEvent(QEvent* event) {
 }
 
 void MaskPlotWidget::SaveWithDialog() {
+  // The dialog comes over the plot without a leave event.
+  emit pointed(QString());
   FilePlaces& places = FilePlacesOf(*this);
   // "2.4" or "3.8", the first word of the clause's label.
   const QString clause = FromUtf8(mask_.title).section(QLatin1Char(' '), 0, 0);
