@@ -65,9 +65,10 @@ PY
 echo "== peak memory of a route of 10^6 stations, bytes a station (target <= 130)"
 stations=1000000
 python3 bench/analog_route.py "$stations" "$work/analog.csv"
-printf '%28s: %d bytes a station\n' "the route file" $(($(stat -c %s "$work/analog.csv") / stations))
+printf '%28s: %d bytes a station (floor)\n' "the route file" $(($(stat -c %s "$work/analog.csv") / stations))
 for format in text json csv html; do
   /usr/bin/time -f "%M" -o "$work/time.txt" "$cli" --format "$format" "$work/analog.csv" \
     >/dev/null || { echo "tch-norms-cli failed on --format $format" >&2; exit 1; }
-  printf '%28s: %d bytes a station\n' "--format $format" $(($(cat "$work/time.txt") * 1024 / stations))
+  printf '%28s: %d bytes a station (target <= 130)\n' "--format $format" \
+    $(($(cat "$work/time.txt") * 1024 / stations))
 done

@@ -132,7 +132,7 @@ const fs::path& ScratchDir() {
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  // No fwrite of nothing: an empty view's data may be null.
+  // An empty view may hold no pointer at all, which fwrite must not be given.
   if (file == nullptr ||
       (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ||
       std::fclose(file) != 0)

@@ -318,8 +318,8 @@ std::string Report(Format format, const RunOutcome& outcome, const report::NormS
   return {};
 }
 
-// Writes the report to `out`: the JSON and text reports of a long route go
-// out as they are made, not held whole first.
+// Writes the report to `out`: the JSON, text and HTML reports of a long
+// route go out as they are made, not held whole first.
 void WriteReport(Format format, const RunOutcome& outcome, const report::NormSheet& sheet,
                  std::ostream& out) {
   if (format == Format::kJson) {
@@ -328,6 +328,10 @@ void WriteReport(Format format, const RunOutcome& outcome, const report::NormShe
     WriteTextReport(out, outcome);
     out << '\n';
     report::WriteTextSections(out, sheet);
+  } else if (format == Format::kHtml && outcome.protocol != nullptr) {
+    report::WriteHtmlReportWithVerdicts(out, sheet, *outcome.protocol, outcome.explanations);
+  } else if (format == Format::kHtml) {
+    report::WriteHtmlReport(out, sheet, outcome.explanations);
   } else {
     out << Report(format, outcome, sheet);
   }
@@ -496,11 +500,18 @@ int Run(const std::vector<std::string>& args, int stdinFd, std::ostream& out, st
                      record.error, record.errorDetail,
                      dataRoot,     judged ? &*judged : nullptr};
   if (explained) outcome.explanations = &trace;
+  // The sheet reads the stations from the route, which outlives it.
   const report::NormSheet normSheet = report::BuildNormSheet(
-      {sheet, record, report::StationEntries(route.head()),
+      {sheet,
+       record,
+       {},
        options.routeFiles.front() == "-" ? std::nullopt
                                          : std::optional<std::string>(options.routeFiles.front()),
-       dataRoot, report::SheetDateTime(std::time(nullptr)), std::string(kVersion), channel});
+       dataRoot,
+       report::SheetDateTime(std::time(nullptr)),
+       std::string(kVersion),
+       channel,
+       route.head()});
 
   WriteReport(options.format, outcome, normSheet, sink.stream());
   if (const std::optional<int> failed = sink.Commit()) return *failed;

@@ -9,18 +9,20 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
-WriteBuffer::WriteBuffer(OutputFile& file) : file_(file), buffer_(kBufferSize, '\0') {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+// The buffer is left unfilled: only the bytes put into it are read.
+WriteBuffer::WriteBuffer(OutputFile& file)
+    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+  setp(buffer_.get(), buffer_.get() + kBufferSize);
 }
 
 WriteBuffer::~WriteBuffer() { Drain(); }
 
 bool WriteBuffer::Drain() {
   const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  setp(buffer_.get(), buffer_.get() + kBufferSize);
   if (failure_) return false;
   try {
-    file_.Write(std::string_view(buffer_.data(), pending));
+    file_.Write(std::string_view(buffer_.get(), pending));
   } catch (const WriteError& error) {
     failure_ = error;
     return false;

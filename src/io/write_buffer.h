@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <streambuf>
 #include <string>
@@ -28,7 +29,7 @@ class WriteBuffer : public std::streambuf {
   bool Drain();
 
   OutputFile& file_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
   std::optional<WriteError> failure_;
 };
 

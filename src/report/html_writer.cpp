@@ -1,6 +1,9 @@
 // The HTML sheet: one file that opens anywhere and prints on A4, with no
 // outside resources; XHTML-style markup (every element closed) so that any
 // XML or HTML parser reads it.
+#include <functional>
+#include <ostream>
+
 #include "protocol/protocol_export.h"
 #include "report/mask_plot.h"
 #include "report/sheet_writers.h"
@@ -78,7 +81,11 @@ void Heading(std::string& out, const NormSheet& sheet, std::string_view title) {
   out += "</table>\n";
 }
 
-void RouteSection(std::string& out, const NormSheet& sheet) {
+// Hands the text made so far on (WriteHtmlReport: to the stream, once it
+// holds a piece's worth), so that a long route's rows are not all held.
+using Pass = std::function<void(std::string&)>;
+
+void RouteSection(std::string& out, const NormSheet& sheet, const Pass& pass = {}) {
   Element(out, "h2", "Трасса");
   out += "\n<table class=\"route\">\n<tr>";
   for (std::string_view header :
@@ -98,6 +105,7 @@ void RouteSection(std::string& out, const NormSheet& sheet) {
     Element(out, "td", row.line);
     Element(out, "td", row.length, " class=\"number\"");
     out += "</tr>\n";
+    if (pass) pass(out);
   }
   out += "</table>\n";
   Element(out, "p",
@@ -284,9 +292,10 @@ constexpr std::string_view kDocumentEnd = "</body>\n</html>\n";
 
 // What the body shows of one sheet, its heading under `title`.
 void SheetBody(std::string& out, const NormSheet& sheet, std::string_view title,
-               const ExplanationTrace* explanations, std::string_view closingSections) {
+               const ExplanationTrace* explanations, std::string_view closingSections,
+               const Pass& pass = {}) {
   Heading(out, sheet, title);
-  RouteSection(out, sheet);
+  RouteSection(out, sheet, pass);
   for (const TabInfo& tab : Tabs()) {
     Element(out, "h2", tab.caption);
     out += "\n";
@@ -309,6 +318,9 @@ void SheetBody(std::string& out, const NormSheet& sheet, std::string_view title,
 constexpr std::string_view kBatchStyle =
     R"(div.route-sheet + div.route-sheet { page-break-before: always; }
 )";
+
+// The text handed to the stream once it holds this much.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -341,5 +353,20 @@ void AppendHtmlBatchRefusal(std::string& out, std::string_view routeFile,
 }
 
 std::string_view HtmlBatchEnd() { return kDocumentEnd; }
+
+void WriteHtmlReport(std::ostream& stream, const NormSheet& sheet,
+                     const ExplanationTrace* explanations, std::string_view closingSections) {
+  std::string title = EscapeMarkup(sheet.heading.title);
+  if (sheet.heading.routeFile) title += " — " + EscapeMarkup(*sheet.heading.routeFile);
+  std::string out = DocumentStart(title);
+  const Pass pass = [&stream](std::string& text) {
+    if (text.size() < kPiece) return;
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
+  };
+  SheetBody(out, sheet, sheet.heading.title, explanations, closingSections, pass);
+  out += kDocumentEnd;
+  stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
 
 }  // namespace tch::report

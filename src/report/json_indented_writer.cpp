@@ -1,6 +1,8 @@
 #include "report/json_indented_writer.h"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +19,14 @@ constexpr std::size_t kPiece = std::size_t{1} << 16;
 
 void AppendIndent(std::string& out, int depth) {
   out.append(2 * static_cast<std::size_t>(depth), ' ');
+}
+
+// A whole number in decimal digits, as the JSON library writes it.
+template <typename Integer>
+void AppendDecimal(std::string& out, Integer value) {
+  std::array<char, 24> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out.append(digits.data(), end);
 }
 
 // A line break and the indent of a member at `depth`.
@@ -144,28 +154,59 @@ void WriteReport(Output& output, const Json& report, const NormSheet& sheet,
 
 void AppendIndentedJson(std::string& out, const Json& value, int depth) {
   switch (value.type()) {
-    case Json::value_t::object:
-    case Json::value_t::array: {
-      const bool object = value.is_object();
-      if (value.empty()) {
-        out += object ? "{}" : "[]";
+    case Json::value_t::object: {
+      const Json::object_t& members = value.get_ref<const Json::object_t&>();
+      if (members.empty()) {
+        out += "{}";
         return;
       }
-      out += object ? '{' : '[';
+      out += '{';
       bool first = true;
-      for (const auto& item : value.items()) {
+      for (const auto& [name, member] : members) {
         out += first ? "" : ",";
         first = false;
         NewLine(out, depth + 1);
-        if (object) AppendName(out, item.key());
-        AppendIndentedJson(out, item.value(), depth + 1);
+        AppendName(out, name);
+        AppendIndentedJson(out, member, depth + 1);
       }
       NewLine(out, depth);
-      out += object ? '}' : ']';
+      out += '}';
+      return;
+    }
+    case Json::value_t::array: {
+      const Json::array_t& items = value.get_ref<const Json::array_t&>();
+      if (items.empty()) {
+        out += "[]";
+        return;
+      }
+      out += '[';
+      bool first = true;
+      for (const Json& item : items) {
+        out += first ? "" : ",";
+        first = false;
+        NewLine(out, depth + 1);
+        AppendIndentedJson(out, item, depth + 1);
+      }
+      NewLine(out, depth);
+      out += ']';
       return;
     }
     case Json::value_t::string:
       AppendJsonString(out, value.get_ref<const std::string&>());
+      return;
+    // Whole numbers, truth values and null as the library writes them,
+    // without a serializer made for each.
+    case Json::value_t::number_integer:
+      AppendDecimal(out, value.get<std::int64_t>());
+      return;
+    case Json::value_t::number_unsigned:
+      AppendDecimal(out, value.get<std::uint64_t>());
+      return;
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case Json::value_t::null:
+      out += "null";
       return;
     default:
       out += value.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -47,6 +47,20 @@ RouteTable BuildRouteTable(std::vector<StationEntry> stations) {
   return table;
 }
 
+// The same over the Stations of a Route, which stay where they are.
+RouteTable BuildRouteTable(const Station* head) {
+  RouteTable table;
+  std::size_t count = 0;
+  for (const Station* s = head; s != nullptr; s = s->next) ++count;
+  table.routeStations.reserve(count);
+  for (const Station* s = head; s != nullptr; s = s->next) {
+    table.totalLengthKm += s->lengthKm;
+    if (s != head && IsTchPoint(*s)) ++table.simpleSections;
+    table.routeStations.push_back(s);
+  }
+  return table;
+}
+
 namespace {
 
 const FrequencyTable* FrequencyTableOf(Clause clause) {
@@ -168,6 +182,16 @@ SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run, SheetF
 }
 
 RouteRow RouteTable::Row(std::size_t index) const {
+  if (!routeStations.empty()) {
+    const Station& station = *routeStations.at(index);
+    return {IntegerText(station.number),
+            station.isTerminal ? "Оконечная" : "Транзитная",
+            ItemText(kTransitTypeItems, kTransitTypeCount, station.transitType),
+            ItemText(kChannelEquipmentItems, kChannelEquipmentCount, station.receiveEquipment),
+            ItemText(kChannelEquipmentItems, kChannelEquipmentCount, station.transmitEquipment),
+            ItemText(kLineEquipmentItems, kLineEquipmentCount, station.lineEquipment),
+            IntegerText(station.lengthKm)};
+  }
   const StationEntry& entry = stations.at(index);
   return {std::string(StationNumberText(entry.numberText)),
           entry.isTerminal ? kTerminalKindText : kTransitKindText,
@@ -218,7 +242,8 @@ NormSheet BuildSheet(const SheetSources& sources, std::vector<StationEntry> stat
   NormSheet sheet;
   sheet.heading = {std::string(kSheetTitle), sources.routeFileName, sources.dateTime,
                    sources.version, sources.channel};
-  sheet.route = BuildRouteTable(std::move(stations));
+  sheet.route = sources.routeHead != nullptr ? BuildRouteTable(sources.routeHead)
+                                             : BuildRouteTable(std::move(stations));
   sheet.clauses = SheetClauses(sources.sheet, sources.run.error.has_value());
   sheet.tables = SheetTablesOf(sources.dataRoot, sources.run, files);
   sheet.messages = sources.run.messages;

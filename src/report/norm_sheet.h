@@ -60,6 +60,10 @@ struct SheetSources {
   // The channel's details: the route file's, with a measurements file's
   // over them (MergedDetails).
   ChannelDetails channel = {};
+  // Instead of `stations` (then empty): the head of a Route that outlives
+  // the sheet, whose stations the route table reads where it is written,
+  // so that a long route is held once.
+  const Station* routeHead = nullptr;
 };
 
 struct SheetHeading {
@@ -118,11 +122,14 @@ struct RouteRow {
 // hundreds of megabytes.
 struct RouteTable {
   std::vector<StationEntry> stations;
+  // Or, for a sheet built over a Route (SheetSources::routeHead), its
+  // Stations in order, read in place.
+  std::vector<const Station*> routeStations;
   std::int64_t simpleSections = 0;  // from one ТЧ point to the next
   std::int64_t totalLengthKm = 0;
 
-  std::size_t size() const { return stations.size(); }
-  bool empty() const { return stations.empty(); }
+  std::size_t size() const { return stations.size() + routeStations.size(); }
+  bool empty() const { return size() == 0; }
   // The row of the station at `index` (from 0).
   RouteRow Row(std::size_t index) const;
 };
@@ -239,6 +246,8 @@ NormSheet BuildNormSheet(SheetSources&& sources, SheetFileStore* files = nullptr
 //   core counts them (CountSimpleSections): one for each ТЧ point after the
 //   first station;
 RouteTable BuildRouteTable(std::vector<StationEntry> stations);
+//   or over the Stations of a Route, read where they are (routeStations);
+RouteTable BuildRouteTable(const Station* head);
 // - the same counts alone;
 struct RouteTotals {
   std::int64_t simpleSections = 0;

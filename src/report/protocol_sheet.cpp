@@ -29,11 +29,24 @@ std::string CsvReportWithVerdicts(const NormSheet& sheet, const protocol::Protoc
   return out;
 }
 
+namespace {
+
+// The protocol's section after the clauses.
+std::string ProtocolSection(const protocol::Protocol& protocol) {
+  return "<div class=\"protocol\">\n" + protocol::ProtocolHtmlSection(protocol) + "</div>\n";
+}
+
+}  // namespace
+
 std::string HtmlReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol,
                                    const ExplanationTrace* explanations) {
-  return HtmlReport(
-      sheet, explanations,
-      "<div class=\"protocol\">\n" + protocol::ProtocolHtmlSection(protocol) + "</div>\n");
+  return HtmlReport(sheet, explanations, ProtocolSection(protocol));
+}
+
+void WriteHtmlReportWithVerdicts(std::ostream& out, const NormSheet& sheet,
+                                 const protocol::Protocol& protocol,
+                                 const ExplanationTrace* explanations) {
+  WriteHtmlReport(out, sheet, explanations, ProtocolSection(protocol));
 }
 
 }  // namespace tch::report

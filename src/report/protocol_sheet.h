@@ -4,6 +4,7 @@
 // sheet_writers.h with the verdicts of the measured values beside the
 // figures.
 
+#include <ostream>
 #include <string>
 
 #include "norms/explanation.h"
@@ -20,5 +21,9 @@ std::string CsvReportWithVerdicts(const NormSheet& sheet, const protocol::Protoc
 // The HTML sheet with a "Протокол измерений" section after the clauses.
 std::string HtmlReportWithVerdicts(const NormSheet& sheet, const protocol::Protocol& protocol,
                                    const ExplanationTrace* explanations = nullptr);
+// The same written to `out` in pieces as they are made.
+void WriteHtmlReportWithVerdicts(std::ostream& out, const NormSheet& sheet,
+                                 const protocol::Protocol& protocol,
+                                 const ExplanationTrace* explanations = nullptr);
 
 }  // namespace tch::report

@@ -1,6 +1,7 @@
 #include "report/run_record.h"
 
 #include <exception>
+#include <new>
 
 #include "norms/calculators.h"
 #include "tables/norm_table.h"
@@ -23,6 +24,10 @@ RunRecord RunAndRecord(const Station* head, const std::filesystem::path& dataRoo
     const TableCache::Run run(context.loaded);
     try {
       RunNormCalculators(head, context);
+    } catch (const std::bad_alloc&) {
+      // The run stopped for want of memory (a long route's explanations,
+      // say), not at a fault of the route or the tables.
+      record.error = std::string(messages::OutOfMemory());
     } catch (const std::exception& error) {
       record.error = error.what();
       if (std::string detail = ErrorDetail(error); !detail.empty()) record.errorDetail = detail;

@@ -84,6 +84,11 @@ inline constexpr std::string_view kRouteRefusedWords = "Трасса не при
 // the measured values say) and the block to sign.
 std::string HtmlReport(const NormSheet& sheet, const ExplanationTrace* explanations = nullptr,
                        std::string_view closingSections = {});
+// HtmlReport written to `out` in pieces as they are made: a long route's
+// rows are not held whole.
+void WriteHtmlReport(std::ostream& out, const NormSheet& sheet,
+                     const ExplanationTrace* explanations = nullptr,
+                     std::string_view closingSections = {});
 
 // The HTML of many routes (a batch) as one document: one head with the
 // styles (HtmlBatchStart), then a section a route, headed by the route

@@ -2,56 +2,44 @@
 
 namespace tch {
 
-Route::~Route() { FreeRoute(); }
+Route::~Route() = default;
 
 Station* Route::AppendStation(const StationEntry& entry) {
   // The values are taken in the dialog's order; the number is the one that
   // can fail, and it fails before anything is allocated.
   const std::int32_t lengthKm = entry.lengthKm;
   const std::int32_t number = ParseStationNumber(entry.numberText);
-  auto* station = new Station;
-  station->lengthKm = lengthKm;
-  station->number = number;
-  station->transmitEquipment = entry.transmitEquipment;
-  station->receiveEquipment = entry.receiveEquipment;
-  station->lineEquipment = entry.lineEquipment;
-  station->isTerminal = entry.isTerminal;
-  station->transitType = entry.transitType;
-  station->next = nullptr;
-  if (tail_ == nullptr) {
-    head_ = station;
+  Station& station = stations_.emplace_back();
+  station.lengthKm = lengthKm;
+  station.number = number;
+  station.transmitEquipment = entry.transmitEquipment;
+  station.receiveEquipment = entry.receiveEquipment;
+  station.lineEquipment = entry.lineEquipment;
+  station.isTerminal = entry.isTerminal;
+  station.transitType = entry.transitType;
+  station.next = nullptr;
+  if (stations_.size() == 1) {
+    head_ = &station;
   } else {
-    tail_->next = station;
+    stations_[stations_.size() - 2].next = &station;
   }
-  tail_ = station;
-  ++size_;
   return head_;
 }
 
 Station* Route::RemoveLastStation() {
-  if (head_ == nullptr) return nullptr;
-  Station* before = nullptr;
-  for (Station* station = head_; station != tail_; station = station->next) before = station;
-  delete tail_;
-  tail_ = before;
-  if (before == nullptr) {
+  if (stations_.empty()) return nullptr;
+  stations_.pop_back();
+  if (stations_.empty()) {
     head_ = nullptr;
-  } else {
-    before->next = nullptr;
+    return nullptr;
   }
-  --size_;
+  stations_.back().next = nullptr;
   return head_;
 }
 
 void Route::FreeRoute() {
-  Station* station = head_;
-  while (station != nullptr) {
-    Station* next = station->next;
-    delete station;
-    station = next;
-  }
-  head_ = tail_ = nullptr;
-  size_ = 0;
+  std::deque<Station>().swap(stations_);
+  head_ = nullptr;
 }
 
 }  // namespace tch

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 
 #include "route/station.h"
 
 namespace tch {
 
-// The Route: a singly linked list of Stations owned by this object. Appending
-// is constant time (the tail is kept), releasing walks the list without
-// recursion; taking the last Station off walks to the one before it.
+// The Route: a singly linked list of Stations owned by this object. The
+// Stations are kept in blocks (a deque), whose elements never move while
+// Stations are appended or taken off the end, so the links stay valid and a
+// long route costs a Station's bytes a station, without an allocation each.
+// Appending and taking the last Station off are constant time.
 class Route {
  public:
   Route() = default;
@@ -32,15 +35,16 @@ class Route {
   // for an empty Route.
   void FreeRoute();
 
-  Station* head() const { return head_; }
-  Station* tail() const { return tail_; }
-  bool empty() const { return head_ == nullptr; }
-  std::size_t size() const { return size_; }
+  Station* head() const { return stations_.empty() ? nullptr : head_; }
+  Station* tail() const { return stations_.empty() ? nullptr : &stations_.back(); }
+  bool empty() const { return stations_.empty(); }
+  std::size_t size() const { return stations_.size(); }
 
  private:
+  // mutable: head() and tail() hand out Stations to link and compute over,
+  // as the linked list of single allocations did.
+  mutable std::deque<Station> stations_;
   Station* head_ = nullptr;
-  Station* tail_ = nullptr;
-  std::size_t size_ = 0;
 };
 
 }  // namespace tch

@@ -63,7 +63,9 @@ std::string ReadRouteBytes(int fd, std::string_view fileName) {
   constexpr std::size_t kProbe = 512;
   std::size_t chunk = kChunk;
   if (S_ISREG(info.st_mode)) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    // Room for the probe that follows the short read too: the text is never
+    // moved to a buffer of twice its size.
+    bytes.reserve(static_cast<std::size_t>(info.st_size) + kProbe);
     chunk = static_cast<std::size_t>(info.st_size) + 1;
   }
   for (;;) {

@@ -270,7 +270,7 @@ TableFile TableFileOf(std::string bytes) {
   // A table saved by a modern editor as UTF-8 starts with the byte-order
   // mark, which no Windows-1251 table does (it would read "п»ї" before the
   // first number): such a table is read as UTF-8, the mark dropped. Every
-  // other table is Windows-1251, as the tables have always been.
+  // other table is read as Windows-1251, the code page of the shipped tables.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   const std::string_view content = file.bytes;
   const bool utf8 = content.starts_with(kBom);

@@ -85,7 +85,8 @@ class TableStore {
  private:
   struct Resolution {
     std::filesystem::path path;
-    // The directories whose entries decided it, as they were.
+    // The directories whose entries decided it, with their stamps when it was
+    // resolved.
     std::vector<std::pair<std::filesystem::path, FileStamp>> directories;
   };
   struct KeptFile {

@@ -1,6 +1,6 @@
 // The explanations in the JSON report, written straight from the trace: the
-// text is what nlohmann's indented dump of the same tree writes, with the
-// members and values the report has always had.
+// text is what nlohmann's indented dump of the same tree writes, and each
+// clause has its members and values.
 
 #include "report/explanation_json.h"
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -302,10 +303,20 @@ namespace {
 // names and texts, written by AppendIndentedJson as dump(2) writes them, at
 // the top and as a member's value deeper in.
 TEST(JsonIndentedWriter, AnyTreeIsWrittenAsNlohmannIndentsIt) {
-  std::vector<Json> trees = {
-      Json(),      Json::object(),  Json::array(),         Json(true),
-      Json(false), Json(0),         Json(-12345678901234), Json(18446744073709551615u),
-      Json(0.1f),  Json(-2.5e-300), Json(1e300),           Json("")};
+  std::vector<Json> trees = {Json(),
+                             Json::object(),
+                             Json::array(),
+                             Json(true),
+                             Json(false),
+                             Json(0),
+                             Json(-12345678901234),
+                             Json(18446744073709551615u),
+                             Json(0.1f),
+                             Json(-2.5e-300),
+                             Json(1e300),
+                             Json(""),
+                             Json(std::numeric_limits<std::int64_t>::min()),
+                             Json(std::uint64_t{7})};
   Json nested = Json::object();
   for (const std::string& text : kHostileTexts) {
     trees.emplace_back(text);

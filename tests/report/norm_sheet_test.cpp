@@ -9,8 +9,10 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "cli/cli_program.h"
@@ -171,6 +173,46 @@ TEST(NormSheet, TheRouteTableCountsAsTheCoreAndShowsEveryStation) {
     }
     EXPECT_EQ(sheet.route.size(), count) << round;
     EXPECT_EQ(sheet.route.totalLengthKm, length) << round;
+  }
+}
+
+// A sheet built over the Route itself (the CLI's, which holds a long route
+// once) shows every station as a sheet of the Route's entries does, and
+// every writer writes the same bytes from it; the HTML written to a stream
+// in pieces is the HTML made whole.
+TEST(NormSheet, ASheetOverTheRouteShowsWhatASheetOfItsEntriesShows) {
+  std::mt19937 random(20270102);
+  for (int round = 0; round < 100 && !HasFailure(); ++round) {
+    Route route;
+    // Every tenth route long enough for the HTML to go out in many pieces.
+    const int stations = round % 10 == 0 ? 3000 : 40;
+    ReadRouteFile(WriteRouteFile(test::RandomDialogRoute(random, stations)), "random.csv", route);
+    ResultSheet cells;
+    const report::RunRecord record;
+    const DataRoot root{kSource, DataRootSource::Option};
+    const report::NormSheet entries =
+        report::BuildNormSheet({cells, record, report::StationEntries(route.head()), "random.csv",
+                                root, "18.12.2026 16:53", "9.9.9"});
+    const report::NormSheet over = report::BuildNormSheet(
+        {cells, record, {}, "random.csv", root, "18.12.2026 16:53", "9.9.9", {}, route.head()});
+    ASSERT_EQ(over.route.size(), route.size()) << round;
+    ASSERT_EQ(over.route.size(), entries.route.size()) << round;
+    EXPECT_EQ(over.route.simpleSections, entries.route.simpleSections) << round;
+    EXPECT_EQ(over.route.totalLengthKm, entries.route.totalLengthKm) << round;
+    for (std::size_t i = 0; i < over.route.size(); ++i) {
+      const report::RouteRow a = over.route.Row(i);
+      const report::RouteRow b = entries.route.Row(i);
+      ASSERT_EQ(std::tie(a.number, a.kind, a.transit, a.receive, a.transmit, a.line, a.length),
+                std::tie(b.number, b.kind, b.transit, b.receive, b.transmit, b.line, b.length))
+          << round << ", station " << i + 1;
+    }
+    EXPECT_EQ(report::TextSections(over), report::TextSections(entries)) << round;
+    EXPECT_EQ(report::CsvReport(over), report::CsvReport(entries)) << round;
+    const std::string html = report::HtmlReport(entries);
+    EXPECT_EQ(report::HtmlReport(over), html) << round;
+    std::ostringstream streamed;
+    report::WriteHtmlReport(streamed, over, nullptr, "<p>closing</p>\n");
+    EXPECT_EQ(streamed.str(), report::HtmlReport(entries, nullptr, "<p>closing</p>\n")) << round;
   }
 }
 
