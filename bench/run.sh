@@ -76,11 +76,12 @@ if [ -x "$build/src/ui/tch-norms" ]; then
 fi
 
 echo "== --explain on analog routes through tch-norms-cli: wall time and peak memory"
-# JSON and text print the explanations (written as they are made); CSV prints
-# none and builds no trace, so its peak is that of a run without --explain.
+# JSON, text and HTML print the explanations (written as they are made); CSV
+# prints none and builds no trace, so its peak is that of a run without
+# --explain.
 for stations in 10000 100000 1000000; do
   python3 bench/analog_route.py "$stations" "$work/analog.csv"
-  for format in json text csv; do
+  for format in json text html csv; do
     /usr/bin/time -f "%e %M" -o "$work/time.txt" "$cli" --explain --format "$format" \
       "$work/analog.csv" >/dev/null || { echo "--explain failed on $stations stations" >&2; exit 1; }
     read -r seconds kib <"$work/time.txt"

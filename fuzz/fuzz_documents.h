@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_checks.h"
 #include "text/csv.h"
@@ -51,14 +52,15 @@ inline void CheckTerminalText(std::string_view text, const std::string& what, bo
 // A CSV sheet as the writers make it: UTF-8 after a byte-order mark, rows
 // ended by CR LF, a field quoted when it holds ';', '"' or a line end, its
 // quotes doubled; no field that a spreadsheet would take for a formula
-// unless it is a number as the sheets show one. Returns the rows.
-inline std::size_t CheckCsvSheet(std::string_view csv, const std::string& what) {
+// unless it is a number as the sheets show one. Returns the rows' fields.
+inline std::vector<std::vector<std::string>> CheckCsvSheet(std::string_view csv,
+                                                           const std::string& what) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   if (!csv.starts_with(kBom)) Fail(what + ": no byte-order mark");
   if (!tch::IsValidUtf8(csv)) Fail(what + " is not UTF-8");
   if (!csv.ends_with("\r\n")) Fail(what + ": the last row has no CR LF");
   csv.remove_prefix(kBom.size());
-  std::size_t rows = 0;
+  std::vector<std::vector<std::string>> rows;
   std::size_t i = 0;
   const auto checkField = [&](const std::string& field, bool quoted) {
     if (!quoted && field.find_first_of(";\"\r\n") != std::string::npos)
@@ -68,6 +70,7 @@ inline std::size_t CheckCsvSheet(std::string_view csv, const std::string& what) 
   };
   while (i < csv.size()) {
     // One row: fields up to CR LF outside quotes.
+    std::vector<std::string>& row = rows.emplace_back();
     for (;;) {
       std::string field;
       bool quoted = false;
@@ -92,13 +95,13 @@ inline std::size_t CheckCsvSheet(std::string_view csv, const std::string& what) 
           field += csv[i++];
       }
       checkField(field, quoted);
+      row.push_back(std::move(field));
       if (i < csv.size() && csv[i] == ';') {
         ++i;
         continue;
       }
       if (csv.substr(i, 2) != "\r\n") Fail(what + ": a row not ended by CR LF");
       i += 2;
-      ++rows;
       break;
     }
   }

@@ -208,12 +208,47 @@ void CheckVerdicts(const protocol::Protocol& judged, std::size_t measured) {
   if (judged.channelMeetsNorms() != (judged.failed == 0)) Fail("the overall verdict");
 }
 
+// A margin as a document shows it agrees with the verdict's words beside
+// it: a met norm's margin never has a minus, a failed one's always has.
+void CheckShownMargin(std::string_view verdict, std::string_view margin, const std::string& what) {
+  const bool minus = margin.starts_with('-');
+  if (verdict.starts_with(protocol::VerdictWords(protocol::VerdictKind::kFailed))) {
+    if (!minus) Fail(what + ": a failed norm shown with the margin " + Quoted(std::string(margin)));
+  } else if (verdict.starts_with(protocol::VerdictWords(protocol::VerdictKind::kMet))) {
+    if (minus) Fail(what + ": a met norm shown with the margin " + Quoted(std::string(margin)));
+  } else if (!margin.empty()) {
+    Fail(what + ": a margin without a norm: " + Quoted(std::string(margin)));
+  }
+}
+
 void CheckJson(const std::string& text, const protocol::Protocol& judged) {
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) Fail("the JSON report does not parse");
   if (!json.contains("verdicts") || json["verdicts"].size() != judged.lines.size())
     Fail("the JSON report holds another count of verdicts");
   if (json["verdict_summary"]["failed"] != judged.failed) Fail("the JSON summary's failures");
+  for (const auto& [name, verdict] : json["verdicts"].items()) {
+    const std::string margin =
+        verdict["margin"].is_string() ? verdict["margin"].get<std::string>() : std::string();
+    CheckShownMargin(verdict["verdict"].get<std::string>(), margin, "the JSON verdict of " + name);
+  }
+}
+
+// The protocol's CSV sheet: one row a result cell, its last three fields
+// the measured value, the margin and the verdict (empty where not
+// measured), as many verdicts as measured values.
+void CheckProtocolCsv(const std::vector<std::vector<std::string>>& rows,
+                      const protocol::Protocol& judged, const std::string& what) {
+  std::size_t verdicts = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string>& row = rows[i];
+    if (row.size() != rows.front().size()) continue;  // the summary after the cells
+    const std::string& verdict = row.back();
+    if (verdict.empty()) continue;
+    ++verdicts;
+    CheckShownMargin(verdict, row[row.size() - 2], what + ", row " + std::to_string(i + 1));
+  }
+  if (verdicts != judged.lines.size()) Fail(what + ": another count of verdicts");
 }
 
 void CheckWriters(const JudgedRoute& route, const protocol::Protocol& judged,
@@ -224,10 +259,13 @@ void CheckWriters(const JudgedRoute& route, const protocol::Protocol& judged,
   sheet.heading.channel = tch::MergedDetails(route.details, measuredDetails);
   const std::string name = route.name + ": ";
 
-  tch::fuzz::CheckCsvSheet(protocol::ProtocolCsv(route.cells, judged, &sheet.tables.set),
-                           name + "the protocol CSV");
-  tch::fuzz::CheckCsvSheet(report::CsvReportWithVerdicts(sheet, judged),
-                           name + "the CSV sheet with verdicts");
+  CheckProtocolCsv(
+      tch::fuzz::CheckCsvSheet(protocol::ProtocolCsv(route.cells, judged, &sheet.tables.set),
+                               name + "the protocol CSV"),
+      judged, name + "the protocol CSV");
+  CheckProtocolCsv(tch::fuzz::CheckCsvSheet(report::CsvReportWithVerdicts(sheet, judged),
+                                            name + "the CSV sheet with verdicts"),
+                   judged, name + "the CSV sheet with verdicts");
   tch::fuzz::CheckWellFormedXml(protocol::ProtocolHtmlSection(judged),
                                 name + "the protocol's HTML section", true);
   tch::fuzz::CheckWellFormedXml(report::HtmlReportWithVerdicts(sheet, judged),

@@ -42,12 +42,14 @@
 #include <vector>
 
 #include "fuzz_checks.h"
+#include "fuzz_documents.h"
 #include "fuzz_locale.h"
 #include "report/run_record.h"
 #include "route/route.h"
 #include "route/route_file.h"
 #include "tables/norm_table.h"
 #include "tables/table_check.h"
+#include "tables/table_check_report.h"
 #include "text/lines.h"
 
 namespace {
@@ -70,7 +72,9 @@ std::string ReadShipped(const fs::path& path) {
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+  // No fwrite of nothing: an empty view's data may be null.
+  if (file == nullptr ||
+      (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ||
       std::fclose(file) != 0)
     Fail("cannot write " + path.string());
 }
@@ -374,6 +378,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  record.error.value_or("no error").c_str(), record.errorDetail.value_or("").c_str(),
                  record.messages.size());
   CheckAgreement(check, record, damaged);
+  // The report of the check quotes the damaged fields: it cannot steer the
+  // terminal it is shown on.
+  tch::fuzz::CheckTerminalText(tch::TableCheckText(check, "the copy"), "the table check report",
+                               true);
   Restore(damaged);
   return 0;
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "cli_main.h"
-#include "report/json_line_writer.h"
+#include "report/batch_line_writer.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
 #include "report/table_digest.h"
@@ -137,8 +137,6 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
       ResultSheet sheet;
       const report::RunRecord record =
           report::RunAndRecord(route.head(), call.dataRoot.path, sheet, &store);
-      const report::RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail,
-                                       call.dataRoot};
       report::SheetSources sources{sheet,
                                    record,
                                    report::StationEntries(route.head()),
@@ -157,19 +155,21 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
         } else if (call.format == BatchFormat::kHtml) {
           report::AppendHtmlBatchSection(report, shownName, normSheet);
         } else {
+          const report::RunOutcome outcome{sheet, record.messages, record.error, record.errorDetail,
+                                           call.dataRoot};
           report = BatchHeading(shownName) + call.report(outcome, normSheet);
         }
       }
-      if (outcome.error) {
+      if (record.error) {
         status = kStoppedAtError;
         progress.Clear();
         const std::string prefix = std::string(kProgram) + ": " + shownName + ": ";
-        for (const std::string& message : outcome.messages) {
+        for (const std::string& message : record.messages) {
           err << prefix << message << '\n';
           err << prefix << TablesSearchedText(call.dataRoot) << '\n';
         }
-        err << prefix << *outcome.error << '\n';
-        if (outcome.errorDetail) err << prefix << *outcome.errorDetail << '\n';
+        err << prefix << *record.error << '\n';
+        if (record.errorDetail) err << prefix << *record.errorDetail << '\n';
       }
     }
     // Reports one after another are parted by a blank line.

@@ -2,9 +2,9 @@
 
 // The explanations of a run as the JSON report holds them, written straight
 // from the trace: a route of a million stations has millions of
-// contributions, whose tree took gigabytes. The text is that of nlohmann's
-// dump(2, ' ', false, error_handler_t::replace) of the tree below, handed
-// to the caller in pieces as it is written.
+// contributions, whose tree would take gigabytes. The text is that of
+// nlohmann's dump(2, ' ', false, error_handler_t::replace) of the tree below,
+// handed to the caller in pieces as it is written.
 //
 // {"2.4": {"cells": [control names], "route": [facts], "tables": [{"path",
 // "line", "field", "text", "value"}], "formulas": [{"cells", "text",

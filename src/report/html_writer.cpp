@@ -215,21 +215,22 @@ namespace {
 
 // The appendix of explanations: each clause's label and its explanation as
 // preformatted lines.
-void ExplanationsAppendix(std::string& out, const ExplanationTrace& trace) {
+void ExplanationsAppendix(std::string& out, const ExplanationTrace& trace, const Pass& pass) {
   Element(out, "h2", "Приложение. Как получены нормы");
   out += "\n";
   for (const ClauseInfo& clause : Clauses()) {
     const ClauseExplanation* explanation = trace.Find(clause.id);
     if (explanation == nullptr) continue;
     Element(out, "h3", clause.label.text);
-    std::string lines;
+    // The lines escaped one by one (the escaping knows no line but its own)
+    // and handed on as they are made.
+    out += "\n<pre class=\"explanation\">";
     ForEachExplanationLine(*explanation, [&](const std::string& line) {
-      lines += line;
-      lines += '\n';
+      out += EscapeMarkup(line);
+      out += '\n';
+      if (pass) pass(out);
     });
-    out += "\n";
-    Element(out, "pre", lines, " class=\"explanation\"");
-    out += "\n";
+    out += "</pre>\n";
   }
 }
 
@@ -304,7 +305,7 @@ void SheetBody(std::string& out, const NormSheet& sheet, std::string_view title,
   }
   OutcomeSection(out, sheet);
   TablesSection(out, sheet);
-  if (explanations != nullptr) ExplanationsAppendix(out, *explanations);
+  if (explanations != nullptr) ExplanationsAppendix(out, *explanations, pass);
   out += closingSections;
   SignatureBlock(out, sheet.heading.channel);
   // Printed, the illustrative words stand at the foot of every page.

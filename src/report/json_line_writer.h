@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/json_string.h"
 #include "report/norm_sheet.h"
 
 namespace tch::report {
@@ -23,7 +24,7 @@ namespace tch::report {
 // the same order} and a line end.
 void AppendJsonLine(std::string& out, const NormSheet& sheet, std::string_view routeFile);
 
-// AppendJsonLine for the routes of a batch, one after another. The members
+// AppendJsonLine for many sheets, one after another. The members
 // of a clause and of a cell that come from the catalogue (number, label,
 // unit; name, row, row name, frequency) are the same in every route and make
 // most of a line: the writer keeps the written form of each clause's and
@@ -48,59 +49,8 @@ class JsonLineWriter {
   std::vector<Written> cells_;    // by Cell
 };
 
-// The lines of a batch written straight from each route's sources, with no
-// NormSheet built: the bytes AppendJsonLine writes of
-// BuildNormSheet(sources, files). The members of every clause and cell that
-// come from the catalogue (number, label, unit; name, row, row name,
-// frequency) are written once, when the writer is made, and kept over the
-// routes; so is the channel's member while the details stay the same.
-class BatchLineWriter {
- public:
-  BatchLineWriter();
-  void Append(std::string& out, const SheetSources& sources, std::string_view routeFile,
-              SheetFileStore* files = nullptr);
-
- private:
-  struct KeptCell {
-    Cell cell;
-    std::string head;  // {"name":...,"text":
-    bool fixed = false;
-  };
-  struct KeptClause {
-    std::string head;  // {"number":...,"state":
-    std::vector<KeptCell> cells;
-  };
-  // A text as written the last time, written again while it is the same:
-  // the data root, the folder, the illustrative words and the set's texts
-  // are the same over the routes, and long.
-  struct KeptText {
-    bool set = false;
-    std::string text;
-    std::string written;
-  };
-  const std::string& ChannelText(const ChannelDetails& channel);
-  void WriteCellTexts(const ResultSheet& sheet);
-  std::string_view CellText(Cell cell) const;
-  void AppendRoute(std::string& out, const SheetSources& sources) const;
-  void AppendTables(std::string& out, const SheetTables& tables);
-  void AppendTableSet(std::string& out, const TableSetInfo& set);
-  static void AppendKept(std::string& out, KeptText& kept, std::string_view text);
-  static void AppendKeptOptional(std::string& out, KeptText& kept,
-                                 const std::optional<std::string>& text);
-
-  std::vector<KeptClause> clauses_;  // in the order of Clauses()
-  // Every cell's text as written, by Cell, for the route being written:
-  // the "cells" member and the clauses write the same texts.
-  std::string cellTexts_;
-  std::array<std::size_t, kCellCount + 1> cellTextStarts_{};
-  std::optional<ChannelDetails> channel_;
-  std::string channelText_;
-  // The list items' texts as written, by index; past the last, "".
-  std::vector<std::string> transitTypes_, channelEquipment_, lineEquipment_;
-  std::array<std::string, 2> kinds_;  // terminal, transit
-  KeptText dataRoot_, folder_, illustrative_;
-  std::array<KeptText, 5> setTexts_;  // name, document, edition, purpose, status
-};
+// The lines of a batch written from each route's sources without a sheet:
+// BatchLineWriter in report/batch_line_writer.h.
 
 // Appends {"route_file": ..., "refusal": ...} and a line end: the line of a
 // route file that was refused.
@@ -111,8 +61,6 @@ void AppendRefusalLine(std::string& out, std::string_view refusal, std::string_v
 std::string_view ClauseStateName(ClauseState state);
 std::string_view CellRowKind(CellRow row);
 
-// Appends `text` as a JSON string: quoted as it is when it is valid UTF-8
-// without a control byte, '"' or '\\'; otherwise as nlohmann writes it.
-void AppendJsonString(std::string& out, std::string_view text);
+// AppendJsonString: report/json_string.h.
 
 }  // namespace tch::report

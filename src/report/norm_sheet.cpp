@@ -166,11 +166,20 @@ std::vector<SheetClause> SheetClauses(const ResultSheet& sheet, bool runStopped)
 
 SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run, SheetFileStore* files) {
   SheetTables tables;
-  tables.root = dataRoot.path;
-  tables.folder = DescribeDataRoot(dataRoot);
+  FillSheetTables(tables, dataRoot, run, files);
+  return tables;
+}
+
+void FillSheetTables(SheetTables& tables, const DataRoot& dataRoot, const RunRecord& run,
+                     SheetFileStore* files, const std::string* folder) {
+  if (tables.root.native() != dataRoot.path.native()) tables.root = dataRoot.path;
+  tables.folder = folder != nullptr ? *folder : DescribeDataRoot(dataRoot);
   const std::filesystem::path& root = dataRoot.path;
-  tables.files = files != nullptr ? files->DigestTables(root, run.tablesRead, run.tableBytes)
-                                  : DigestTables(root, run.tablesRead, run.tableBytes);
+  if (files != nullptr) {
+    files->DigestTables(root, run.tablesRead, run.tableBytes, tables.files);
+  } else {
+    tables.files = DigestTables(root, run.tablesRead, run.tableBytes);
+  }
   tables.illustrative = files != nullptr ? files->IllustrativeWords(root) : IllustrativeWords(root);
   if (files != nullptr) {
     tables.set = files->TableSet(root, tables.illustrative.has_value());
@@ -178,7 +187,6 @@ SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run, SheetF
     tables.set = ReadTableSet(root);
     tables.set.illustrative = tables.illustrative.has_value();
   }
-  return tables;
 }
 
 RouteRow RouteTable::Row(std::size_t index) const {

@@ -267,6 +267,11 @@ ClauseState ClauseStateOf(const ResultSheet& sheet, const ClauseInfo& clause, bo
 //   the table set, from `files` where given.
 SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run,
                           SheetFileStore* files = nullptr);
+// - the same into `tables`, whose room is used again (a batch fills one a
+//   route), the folder's description `folder` when given
+//   (DescribeDataRoot(dataRoot), made once for many routes).
+void FillSheetTables(SheetTables& tables, const DataRoot& dataRoot, const RunRecord& run,
+                     SheetFileStore* files = nullptr, const std::string* folder = nullptr);
 
 // The stations of a Route as entries for SheetSources, the number written
 // back as its decimal text.

@@ -128,29 +128,35 @@ std::vector<TableDigest> SheetFileStore::DigestTables(const fs::path& dataRoot,
                                                       const std::vector<std::string>& files,
                                                       const TableBytes& bytes) {
   std::vector<TableDigest> digests;
-  digests.reserve(files.size());
+  DigestTables(dataRoot, files, bytes, digests);
+  return digests;
+}
+
+void SheetFileStore::DigestTables(const fs::path& dataRoot, const std::vector<std::string>& files,
+                                  const TableBytes& bytes, std::vector<TableDigest>& digests) {
+  digests.resize(files.size());
   std::string nameKey = dataRoot.native();
   nameKey += '\0';
   const std::size_t rootKeySize = nameKey.size();
-  for (const std::string& file : files) {
-    std::string digest;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
+    TableDigest& entry = digests[i];
     if (const auto read = bytes.find(file); read != bytes.end() && read->second) {
       KeptBytesDigest& kept = bytesDigests_[file];
       if (kept.bytes != read->second) kept = {read->second, ShortSha256(*read->second)};
-      digest = kept.digest;
+      entry.sha256 = kept.digest;
     } else {
-      digest = Served(digests_, file, StampOf(file), FileDigest);
+      entry.sha256 = Served(digests_, file, StampOf(file), FileDigest);
       // A file that could not be read is read again next time.
-      if (digest.empty()) digests_.erase(file);
+      if (entry.sha256.empty()) digests_.erase(file);
     }
     nameKey.resize(rootKeySize);
     nameKey += file;
     auto listed = listedNames_.find(nameKey);
     if (listed == listedNames_.end())
       listed = listedNames_.emplace(nameKey, ListedName(dataRoot, file)).first;
-    digests.push_back({listed->second, std::move(digest)});
+    entry.path = listed->second;
   }
-  return digests;
 }
 
 std::optional<std::string> SheetFileStore::IllustrativeWords(const fs::path& dataRoot) {

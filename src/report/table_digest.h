@@ -62,6 +62,10 @@ class SheetFileStore {
   std::vector<TableDigest> DigestTables(const std::filesystem::path& dataRoot,
                                         const std::vector<std::string>& files,
                                         const TableBytes& bytes = {});
+  // The same into `digests`, whose room is used again (a batch fills one
+  // list a route).
+  void DigestTables(const std::filesystem::path& dataRoot, const std::vector<std::string>& files,
+                    const TableBytes& bytes, std::vector<TableDigest>& digests);
   std::optional<std::string> IllustrativeWords(const std::filesystem::path& dataRoot);
   // The set under `dataRoot` as ReadTableSet reads it, its manifest kept
   // the same way.

@@ -73,6 +73,21 @@ std::string ReadRouteBytes(int fd, std::string_view fileName) {
     // One byte past the limit tells a file of exactly the limit from a
     // larger one.
     const std::size_t want = std::min(chunk, kMaxRouteFileBytes + 1 - size);
+    if (want <= kProbe) {
+      // The probe after a short read goes to a buffer of its own: most
+      // often it finds the end, and the file's bytes are not moved for it.
+      char probe[kProbe];
+      const ssize_t got = ::read(fd, probe, want);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        RefuseRead(fileName, errno);
+      }
+      if (got == 0) break;
+      bytes.append(probe, static_cast<std::size_t>(got));
+      chunk = static_cast<std::size_t>(got) < want ? kProbe : kChunk;
+      if (bytes.size() > kMaxRouteFileBytes) RefuseTooLarge(fileName);
+      continue;
+    }
     bytes.resize(size + want);
     const ssize_t got = ::read(fd, bytes.data() + size, want);
     if (got < 0) {

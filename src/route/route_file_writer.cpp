@@ -73,6 +73,9 @@ std::size_t LineCount(std::string_view text) {
 
 std::vector<StationEntry> RouteEntries(const Station* head) {
   std::vector<StationEntry> entries;
+  std::size_t count = 0;
+  for (const Station* s = head; s != nullptr; s = s->next) ++count;
+  entries.reserve(count);
   for (const Station* s = head; s != nullptr; s = s->next) {
     StationEntry e;
     e.lengthKm = s->lengthKm;

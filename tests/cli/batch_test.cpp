@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -71,6 +72,46 @@ TEST(CliBatch, JsonLinesInTheOrderGivenEachTheReportOfItsRouteAlone) {
     }
     EXPECT_EQ(batch.status, cli::kBadCall) << "refused.csv";
     EXPECT_EQ(batch.status, worst);
+  }
+}
+
+// The line with the heading's date and time left out: two calls may fall
+// in different minutes.
+std::string WithoutDateTime(const std::string& line) {
+  static const std::regex kDateTime(R"("date_time":"[^"]*")");
+  return std::regex_replace(line, kDateTime, R"("date_time":"")");
+}
+
+// The batch's lines byte for byte: each is the report of its route alone
+// (written from the sheet's tree) dumped on one line after its "route_file",
+// where the batch writes its line without a tree; for the shipped tables and
+// with a table emptied (routes stopped at an error), a refused route file,
+// and a route file whose name JSON escapes.
+TEST(CliBatch, JsonLinesAreTheReportsOfTheRoutesAloneByteForByte) {
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "a table emptied" : "the shipped tables");
+    const Workspace space(broken);
+    const std::string escaped = "quote \" back\\slash \x01.csv";
+    fs::copy_file(space.root() / "examples/radio_relay.csv", space.root() / escaped);
+    std::vector<std::string> names = kNames;
+    names.push_back(escaped);
+    const Call batch = CallCli(space.Args(names, true));
+    const std::vector<std::string> lines = Lines(batch.out);
+    ASSERT_EQ(lines.size(), names.size()) << batch.out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      const Call alone = CallCli(space.Args({names[i]}, true));
+      ordered_json expected = {{"route_file", space.File(names[i])}};
+      if (alone.status == cli::kBadCall) {
+        expected["refusal"] = Lines(alone.err).at(0);
+      } else {
+        const ordered_json single = ordered_json::parse(alone.out);
+        for (const auto& [key, value] : single.items()) expected[key] = value;
+      }
+      EXPECT_EQ(
+          WithoutDateTime(lines[i]),
+          WithoutDateTime(expected.dump(-1, ' ', false, ordered_json::error_handler_t::replace)));
+    }
   }
 }
 

@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "report/batch_line_writer.h"
 #include "report/json_indented_writer.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
+#include "report/table_digest.h"
 #include "route/route_file.h"
 #include "route/route_file_writer.h"
 #include "support/fixtures.h"
@@ -270,6 +272,65 @@ TEST(JsonLineWriter, OneWriterOverManyRoutesGivesEachRoutesLine) {
     std::string line;
     writer.Append(line, sheets[i], "route.csv");
     EXPECT_EQ(line, TreeLine(report::JsonReportObject(sheets[i]), "route.csv")) << "sheet " << i;
+  }
+}
+
+// The batch's writer, which writes a line from what the run left without a
+// sheet, against the tree of the sheet built from the same sources. One
+// writer over the example routes in turns: the shipped tables, a set whose
+// 2.5 table is emptied (runs stopped at an error), a folder with no tables,
+// each under two origins; plain and hostile texts where a route brings its
+// own (channel details, messages, station numbers), list indices past their
+// lists and a negative length; so every text the writer keeps from one line
+// to the next is seen to change and come back.
+TEST(BatchLineWriter, EachRouteGivesTheTreesLineOfItsSheet) {
+  test::TempDataDir broken;
+  fs::copy(kSource / "DATA", broken.root() / "DATA", fs::copy_options::recursive);
+  broken.Write("DATA/G_V_P/P1T8.TXT", "");
+  test::TempDataDir none;
+  const std::vector<DataRoot> roots = {{kSource, DataRootSource::Option},
+                                       {kSource, DataRootSource::Environment},
+                                       {broken.root(), DataRootSource::Option},
+                                       {none.root(), DataRootSource::WorkingDirectory},
+                                       {kSource, DataRootSource::Option}};
+  TableStore store;
+  report::SheetFileStore files(store);
+  report::BatchLineWriter writer;
+  std::size_t lines = 0;
+  for (std::size_t round = 0; round < 3; ++round) {
+    for (const DataRoot& root : roots) {
+      for (const fs::path& file : ExampleRoutes()) {
+        SCOPED_TRACE(file.filename().string() + " under " + root.path.string());
+        Route route;
+        ChannelDetails channel;
+        LoadRouteFile(file, route, file.string(), &channel);
+        ResultSheet cells;
+        report::RunRecord record = report::RunAndRecord(route.head(), root.path, cells, &store);
+        report::SheetSources sources{cells,         record, report::StationEntries(route.head()),
+                                     file.string(), root,   "18.12.2026 16:53",
+                                     "9.9.9",       channel};
+        const std::string& text = kHostileTexts[lines % kHostileTexts.size()];
+        if (round == 1) {
+          sources.channel.designation = text;
+          sources.channel.otherLines = {text + "=" + text};
+          record.messages.push_back(text);
+          sources.stations.front().numberText = text;
+          sources.stations.back().transitType = 99;
+          sources.stations.back().lineEquipment = -7;
+          sources.stations.back().lengthKm = -5;
+          sources.routeFileName = text;
+        } else if (round == 2) {
+          sources.routeFileName.reset();
+        }
+        std::string line = "kept before ";
+        writer.Append(line, sources, text, round == 2 ? nullptr : &files);
+        const report::NormSheet sheet =
+            report::BuildNormSheet(sources, round == 2 ? nullptr : &files);
+        ExpectSameText(line.substr(12), TreeLine(report::JsonReportObject(sheet), text),
+                       "line " + std::to_string(lines));
+        ++lines;
+      }
+    }
   }
 }
 
