@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
+#include "cli/batch.h"
 #include "bench_routes.h"
 #include "norms/calculators.h"
 #include "report/norm_sheet.h"
