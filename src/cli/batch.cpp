@@ -139,7 +139,7 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
           report::RunAndRecord(route.head(), call.dataRoot.path, sheet, &store);
       report::SheetSources sources{sheet,
                                    record,
-                                   report::StationEntries(route.head()),
+                                   RouteEntries(route.head()),
                                    file == "-" ? std::nullopt : std::optional<std::string>(file),
                                    call.dataRoot,
                                    sheetTime.Text(),
