@@ -32,6 +32,7 @@ else
   git -C "$root" worktree add -q --detach "$place/base" "$commit" || exit 2
 fi
 
+# The tests are left out (BUILD_TESTING; TCH_BUILD_TESTS in older commits).
 build() {  # source dir, build dir
   local launcher=()
   command -v ccache >/dev/null &&
