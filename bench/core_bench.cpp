@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
 #include "bench_routes.h"
+#include "cli/batch.h"
 #include "norms/calculators.h"
 #include "report/norm_sheet.h"
 #include "report/run_record.h"
@@ -65,7 +65,7 @@ void BM_MixedRouteSheet(benchmark::State& state) {
     tch::ResultSheet sheet;
     const tch::report::RunRecord record = tch::report::RunAndRecord(route.head(), root.path, sheet);
     const tch::report::NormSheet normSheet = tch::report::BuildNormSheet(
-        {sheet, record, tch::report::StationEntries(route.head()), "bench.csv", root, "", ""});
+        {sheet, record, tch::RouteEntries(route.head()), "bench.csv", root, "", ""});
     benchmark::DoNotOptimize(normSheet.tables.files.data());
   }
 }

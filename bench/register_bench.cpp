@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "bench_routes.h"
-#include "cli_main.h"
+#include "cli/cli_main.h"
 #include "protocol/measurements_file.h"
 #include "protocol/verdict.h"
 #include "register/channel_register.h"
 #include "register/session_record.h"
-#include "register_command.h"
+#include "cli/register_command.h"
 #include "report/run_record.h"
 #include "route/route.h"
 #include "route/route_file.h"

@@ -37,10 +37,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli_main.h"
+#include "cli/cli_main.h"
 #include "fuzz_checks.h"
 #include "fuzz_documents.h"
-#include "register_command.h"
+#include "cli/register_command.h"
 #include "tables/norm_table.h"
 #include "text/utf8.h"
 

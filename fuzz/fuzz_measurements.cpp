@@ -94,8 +94,8 @@ std::vector<JudgedRoute> ComputeRoutes() {
     tch::Route route;
     tch::ReadRouteFile(bytes, name, route, &r.details);
     r.record = report::RunAndRecord(route.head(), dataRoot.path, r.cells);
-    r.sheet = report::BuildNormSheet({r.cells, r.record, report::StationEntries(route.head()), name,
-                                      dataRoot, "02.01.2027 12:00", "0.0", r.details});
+    r.sheet = report::BuildNormSheet({r.cells, r.record, RouteEntries(route.head()), name, dataRoot,
+                                      "02.01.2027 12:00", "0.0", r.details});
   }
   if (judged[0].record.error || judged[1].record.error || !judged[2].record.error)
     Fail("the fixed routes do not compute as expected");

@@ -9,7 +9,7 @@ tch_install_missing || exit 1
 out=${1:-$TCH_ROOT/build-deb}
 mkdir -p "$out" && out=$(cd "$out" && pwd) || exit 1
 tch_build "$TCH_ROOT/build-deb" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DTCH_BUILD_TESTS=OFF || exit 1
+  -DBUILD_TESTING=OFF || exit 1
 (cd "$TCH_ROOT/build-deb" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) ||
   { cat "$out/cpack.log" >&2; exit 1; }
 rm -rf "$out/_CPack_Packages"

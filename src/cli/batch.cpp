@@ -1,7 +1,7 @@
 // Many route files in one call: each route read, computed and reported in
 // turn, a refused or failing one reported in its place without stopping the
 // others.
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <algorithm>
 #include <ctime>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli_main.h"
+#include "cli/cli_main.h"
 #include "report/batch_line_writer.h"
 #include "report/run_record.h"
 #include "report/sheet_writers.h"
@@ -139,7 +139,7 @@ int RunBatch(const BatchCall& call, std::ostream& out, std::ostream& err) {
           report::RunAndRecord(route.head(), call.dataRoot.path, sheet, &store);
       report::SheetSources sources{sheet,
                                    record,
-                                   report::StationEntries(route.head()),
+                                   RouteEntries(route.head()),
                                    file == "-" ? std::nullopt : std::optional<std::string>(file),
                                    call.dataRoot,
                                    sheetTime.Text(),

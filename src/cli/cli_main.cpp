@@ -1,6 +1,6 @@
 // The whole of tch-norms-cli behind one function, so that the program, its
 // tests and its fuzz target run the same code.
-#include "cli_main.h"
+#include "cli/cli_main.h"
 
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch.h"
+#include "cli/batch.h"
 #include "io/output_file.h"
 #include "io/write_buffer.h"
 #include "protocol/measurements_file.h"
@@ -28,11 +28,11 @@
 #include "report/text_report.h"
 #include "route/route.h"
 #include "route/route_file.h"
-#include "table_check_output.h"
-#include "table_set_output.h"
+#include "cli/table_check_output.h"
+#include "cli/table_set_output.h"
 #include "tables/data_root.h"
 #include "tch_build_config.h"
-#include "terminal_stream.h"
+#include "cli/terminal_stream.h"
 #include "text/messages.h"
 
 namespace tch::cli {

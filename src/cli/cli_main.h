@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "register_program.h"
+#include "cli/register_program.h"
 
 namespace tch::cli {
 

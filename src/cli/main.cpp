@@ -9,7 +9,7 @@
 //
 // The register commands run in the register's own program
 // (register_program.h), so that this one links no database library.
-#include "cli_main.h"
+#include "cli/cli_main.h"
 
 int main(int argc, char** argv) {
   return tch::cli::RunCliProgram(argc, argv, tch::cli::RunRegisterProgram);

@@ -1,6 +1,6 @@
 // The register commands of tch-norms-cli: each opens the register, does one
 // thing in it (a write is one transaction) and prints what it read.
-#include "register_command.h"
+#include "cli/register_command.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,7 +11,8 @@
 #include <set>
 #include <string_view>
 
-#include "cli_main.h"
+#include "cli/cli_main.h"
+#include "cli/register_output.h"
 #include "io/output_file.h"
 #include "io/write_error.h"
 #include "protocol/measurements_file.h"
@@ -21,7 +22,6 @@
 #include "register/register_texts.h"
 #include "register/route_record.h"
 #include "register/session_record.h"
-#include "register_output.h"
 #include "report/norm_sheet.h"
 #include "report/protocol_report.h"
 #include "report/run_record.h"
@@ -320,9 +320,9 @@ int Measure(const Call& call, std::ostream& out, std::ostream& err) {
     return kStoppedAtError;
   }
   const protocol::Protocol judged = protocol::BuildProtocol(sheet, measurements);
-  const report::NormSheet normSheet = report::BuildNormSheet(
-      {sheet, record, report::StationEntries(route.head()), std::nullopt, dataRoot,
-       report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
+  const report::NormSheet normSheet =
+      report::BuildNormSheet({sheet, record, RouteEntries(route.head()), std::nullopt, dataRoot,
+                              report::SheetDateTime(std::time(nullptr)), std::string(kVersion)});
   reg::TableSetRecord tableSet;
   tableSet.name = normSheet.tables.set.Name();
   tableSet.status = normSheet.tables.set.Status();

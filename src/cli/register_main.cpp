@@ -3,8 +3,8 @@
 // becomes with the same arguments. It is tch-norms-cli with the channel
 // register in its own process, so the call behaves exactly as one of
 // tch-norms-cli; only this program links SOCI and its database backends.
-#include "cli_main.h"
-#include "register_command.h"
+#include "cli/cli_main.h"
+#include "cli/register_command.h"
 
 int main(int argc, char** argv) {
   return tch::cli::RunCliProgram(argc, argv, tch::cli::RunRegisterCommand);

@@ -1,4 +1,4 @@
-#include "register_output.h"
+#include "cli/register_output.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 // The register commands handed to the register's own program: exec, so that
 // the database libraries are loaded only by a call that uses them.
-#include "register_program.h"
+#include "cli/register_program.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli_main.h"
+#include "cli/cli_main.h"
 #include "tch_build_config.h"
 #include "text/messages.h"
 

@@ -1,9 +1,9 @@
-#include "table_check_output.h"
+#include "cli/table_check_output.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "cli_main.h"
+#include "cli/cli_main.h"
 #include "protocol/table_examples.h"
 #include "tables/table_check_report.h"
 #include "text/quote.h"

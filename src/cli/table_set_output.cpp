@@ -1,9 +1,9 @@
-#include "table_set_output.h"
+#include "cli/table_set_output.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "cli_main.h"
+#include "cli/cli_main.h"
 #include "text/integer_text.h"
 #include "text/quote.h"
 

@@ -1,4 +1,4 @@
-#include "terminal_stream.h"
+#include "cli/terminal_stream.h"
 
 #include "text/quote.h"
 

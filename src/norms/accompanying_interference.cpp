@@ -56,9 +56,13 @@ void CalculateAccompanyingInterference(const Station* head, CalculationContext& 
       value = static_cast<float>(
           10.0 * std::log10(std::pow(10.0, 0.1 * (23.0 - lgD)) + 1e-9 * static_cast<double>(x)));
       Record(context, [&](ClauseExplanation& e) {
+        const std::string openingText = IntegerText(kDigitalOpeningAllowance);
+        const std::string stretchText = IntegerText(kDigitalStretchAllowance);
         e.Formula({Cell::kAccompanyingInterference},
-                  "10·lg(10^(0,1·(23 − lg d)) + 10⁻⁹·X), X = P − 320 − (160·d − 160) = " +
-                      Shown(p) + " − 320 − (160·" + IntegerText(d) + " − 160) = " + Shown(x) +
+                  "10·lg(10^(0,1·(23 − lg d)) + 10⁻⁹·X), X = P − " + openingText + " − (" +
+                      stretchText + "·d − " + stretchText + ") = " + Shown(p) + " − " +
+                      openingText + " − (" + stretchText + "·" + IntegerText(d) + " − " +
+                      stretchText + ") = " + Shown(x) +
                       " (P — значение п. 2.5, как показано): 10·lg(10^(0,1·(23 − lg " +
                       IntegerText(d) + ")) + 10⁻⁹·" + Shown(x) + ") = " + Shown(value),
                   value);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "norms/calculators.h"
 #include "norms/route_facts.h"
@@ -18,6 +19,18 @@ namespace {
 // the first group; 2..57 the second.
 constexpr std::int32_t kFirstSecondGroup = 2;
 constexpr std::int64_t kLongRouteKm = 1500;
+
+// The two norms, dB, before the digital simple sections' term: by whether a
+// line system of the second group is met and how long the route is.
+struct NormPair {
+  std::string_view first, second;
+};
+constexpr NormPair kFirstGroupOnly = {"51", "51"};
+constexpr NormPair kSecondGroup = {"51", "45"};
+constexpr NormPair kSecondGroupLong = {"45", "40"};  // over kLongRouteKm
+
+// The term of the digital simple sections: kDigitalBase − 10·lg k.
+constexpr std::int64_t kDigitalBase = 51;
 
 }  // namespace
 
@@ -45,6 +58,10 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
     s = s->next;
   }
 
+  const bool longRoute = lengthKm > kLongRouteKm;
+  const NormPair& pair = !secondGroup ? kFirstGroupOnly
+                         : longRoute  ? kSecondGroupLong
+                                      : kSecondGroup;
   Record(context, head, {Clause::k3_6});
   Record(context, [&](ClauseExplanation& e) {
     AddLineSectionFacts(e);
@@ -56,29 +73,25 @@ void CalculateParasiticModulation(const Station* head, CalculationContext& conte
            " км (цифровые простые участки "
            "не считаются)");
     e.Fact("цифровых простых участков k = " + IntegerText(digitalSections));
-    e.Choice(!secondGroup ? "второй группы нет — «51» и «51»"
-             : lengthKm > kLongRouteKm
-                 ? "вторая группа и " + IntegerText(lengthKm) + " км > 1500 км — «45» и «40»"
-                 : "вторая группа и " + IntegerText(lengthKm) + " км ≤ 1500 км — «51» и «45»");
+    const std::string figures =
+        "«" + std::string(pair.first) + "» и «" + std::string(pair.second) + "»";
+    e.Choice(!secondGroup
+                 ? "второй группы нет — " + figures
+                 : "вторая группа и " + IntegerText(lengthKm) + " км " + (longRoute ? "> " : "≤ ") +
+                       IntegerText(kLongRouteKm) + " км — " + figures);
   });
-  std::string first = "51";
-  std::string second = "51";
-  if (secondGroup) {
-    if (lengthKm > kLongRouteKm) {
-      first = "45";
-      second = "40";
-    } else {
-      second = "45";
-    }
-  }
+  std::string first(pair.first);
+  std::string second(pair.second);
   if (digitalSections > 0) {
     const float v = static_cast<float>(
-        51.0L - 10.0L * static_cast<long double>(std::log10(static_cast<double>(digitalSections))));
+        static_cast<long double>(kDigitalBase) -
+        10.0L * static_cast<long double>(std::log10(static_cast<double>(digitalSections))));
     const std::string term = "; " + FormatNormValue(v);
     Record(context, [&](ClauseExplanation& e) {
       e.Formula({Cell::kParasiticModulationFirst, Cell::kParasiticModulationSecond},
-                "к обоим добавлено 51 − 10·lg k = 51 − 10·lg " + IntegerText(digitalSections) +
-                    " = " + FormatNormValue(v),
+                "к обоим добавлено " + IntegerText(kDigitalBase) +
+                    " − 10·lg k = " + IntegerText(kDigitalBase) + " − 10·lg " +
+                    IntegerText(digitalSections) + " = " + FormatNormValue(v),
                 v);
     });
     first += term;

@@ -119,10 +119,12 @@ void CalculateUnweightedNoise(const Station* head, CalculationContext& context) 
 
   const std::string text = FormatDisplay(ToSingle(base + digital));
   Record(context, [&](ClauseExplanation& e) {
-    if (digital != 0)
+    if (digital != 0) {
+      const std::string stretch = IntegerText(kDigitalStretchAllowance);
       e.Choice("цифровых участков от ТЧ-пунктов g = " + IntegerText(groups.digitalFromTch) +
-               ": D = (160·g + 160)·1,79 = (160·" + IntegerText(groups.digitalFromTch) +
-               " + 160)·1,79 = " + Shown(digital));
+               ": D = (" + stretch + "·g + " + stretch + ")·1,79 = (" + stretch + "·" +
+               IntegerText(groups.digitalFromTch) + " + " + stretch + ")·1,79 = " + Shown(digital));
+    }
     e.Formula({Cell::kUnweightedNoise},
               "U + D = " + Shown(base) + " + " + Shown(digital) + " = " + text,
               static_cast<double>(base + digital));

@@ -10,6 +10,7 @@
 
 #include "protocol/measurement_keys.h"
 #include "tables/number_text.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 #include "text/integer_text.h"
 #include "text/lines.h"
@@ -48,8 +49,6 @@ std::string_view Trim(std::string_view text) {
     }
   }
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The largest count of times: what 32 bits hold.
 constexpr std::uint32_t kMaxCount = std::numeric_limits<std::uint32_t>::max();

@@ -16,6 +16,7 @@
 #include "tables/norm_table.h"
 #include "tables/table_cache.h"
 #include "tables/table_layouts.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 #include "text/error.h"
 #include "text/integer_text.h"
@@ -30,13 +31,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kExpectedSuffix = ".expected.txt";
 // An example's files are small; a larger one is no example.
 constexpr std::size_t kMaxExpectedBytes = std::size_t{1} << 20;
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -112,7 +106,7 @@ std::vector<std::string_view> Fields(std::string_view line) {
   std::size_t begin = 0;
   for (;;) {
     const std::size_t semicolon = line.find(';', begin);
-    fields.push_back(Trimmed(line.substr(begin, semicolon - begin)));
+    fields.push_back(Trimmed(line.substr(begin, semicolon - begin), IsBlankOrLineEnd));
     if (semicolon == std::string_view::npos) break;
     begin = semicolon + 1;
   }
@@ -130,7 +124,7 @@ std::vector<Expected> ReadExpected(const std::string& bytes, const std::string& 
   std::size_t number = 0;
   for (const std::string_view raw : LineViews(text)) {
     ++number;
-    const std::string_view line = Trimmed(raw);
+    const std::string_view line = Trimmed(raw, IsBlankOrLineEnd);
     if (line.empty() || line.starts_with('#')) continue;
     const std::vector<std::string_view> fields = Fields(line);
     const auto problem = [&](const std::string& what) {

@@ -7,6 +7,7 @@
 
 #include "protocol/measurement_keys.h"
 #include "tables/number_text.h"
+#include "text/blanks.h"
 #include "text/integer_text.h"
 
 namespace tch::protocol {
@@ -15,21 +16,13 @@ namespace {
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 constexpr std::string_view kNotOnce = "ни разу";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (text.starts_with(' ')) text.remove_prefix(1);
-  while (text.ends_with(' ')) text.remove_suffix(1);
-  return text;
-}
-
 // One figure of a displayed norm: an optional minus, digit groups parted by
 // U+00A0, a decimal comma and digits, and for a percentage a '%'. The value
 // is the decimal the text shows, in double precision, so that a measured
 // value is judged against the figure as shown, digit by digit; none when
 // the text is no figure.
 std::optional<double> ReadFigure(std::string_view text) {
-  text = TrimBlanks(text);
+  text = Trimmed(text, IsBlank);
   const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
   if (text.ends_with('%')) text.remove_suffix(1);
@@ -64,7 +57,7 @@ std::optional<double> ReadFigure(std::string_view text) {
 // The count of a count-of-times norm: "ни разу" is 0, "3 раза" (or "1 раз",
 // "5 раз") its number; none for any other text.
 std::optional<double> ReadTimes(std::string_view text) {
-  text = TrimBlanks(text);
+  text = Trimmed(text, IsBlank);
   if (text == kNotOnce) return 0.0;
   for (std::string_view word : {" раза", " раз"}) {
     if (!text.ends_with(word)) continue;
@@ -101,7 +94,7 @@ Verdict Judge(Cell cell, std::string_view normText, double measured,
   const ClauseInfo& clause = Info(Info(cell).clause);
   Verdict verdict;
   verdict.decimals = std::max(2, DecimalsOf(measuredText));
-  const std::string_view norm = TrimBlanks(normText);
+  const std::string_view norm = Trimmed(normText, IsBlank);
   if (norm.empty() || norm == "-") return verdict;  // kNoNorm
 
   // The figures of the norm: one, or two parted by "; " (clause 3.6 with
@@ -109,7 +102,8 @@ Verdict Judge(Cell cell, std::string_view normText, double measured,
   std::array<std::string_view, 2> texts{};
   std::size_t count = 0;
   if (const std::size_t semicolon = norm.find(';'); semicolon != std::string_view::npos) {
-    texts = {TrimBlanks(norm.substr(0, semicolon)), TrimBlanks(norm.substr(semicolon + 1))};
+    texts = {Trimmed(norm.substr(0, semicolon), IsBlank),
+             Trimmed(norm.substr(semicolon + 1), IsBlank)};
     count = 2;
   } else {
     texts[0] = norm;

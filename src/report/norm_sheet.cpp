@@ -5,7 +5,6 @@
 
 #include "norms/simple_sections.h"
 #include "report/table_digest.h"
-#include "route/route_file_writer.h"
 #include "route/station_lists.h"
 #include "text/integer_text.h"
 
@@ -209,8 +208,6 @@ RouteRow RouteTable::Row(std::size_t index) const {
           ItemText(kLineEquipmentItems, kLineEquipmentCount, entry.lineEquipment),
           IntegerText(entry.lengthKm)};
 }
-
-std::vector<StationEntry> StationEntries(const Station* head) { return RouteEntries(head); }
 
 std::vector<DetailLine> ChannelDetailLines(const ChannelDetails& details, bool withEmpty) {
   std::vector<DetailLine> lines;

@@ -273,10 +273,6 @@ SheetTables SheetTablesOf(const DataRoot& dataRoot, const RunRecord& run,
 void FillSheetTables(SheetTables& tables, const DataRoot& dataRoot, const RunRecord& run,
                      SheetFileStore* files = nullptr, const std::string* folder = nullptr);
 
-// The stations of a Route as entries for SheetSources, the number written
-// back as its decimal text.
-std::vector<StationEntry> StationEntries(const Station* head);
-
 // How a sheet dates itself: "18.12.2026 16:53", local time, whatever the
 // process locale.
 std::string SheetDateTime(std::time_t when);

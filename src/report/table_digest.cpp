@@ -7,18 +7,12 @@
 #include <sstream>
 
 #include "tables/norm_table.h"
+#include "text/blanks.h"
 
 namespace tch::report {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
 
 // The name a table file is listed by: relative to the data root, '/' between
 // names; the path as it is when it lies outside the root.
@@ -44,7 +38,7 @@ std::optional<std::string> MarkerWords(const fs::path& marker) {
   std::string words;
   bool first = true;
   while (std::getline(lines, line)) {
-    const std::string trimmed = Trimmed(line);
+    const std::string trimmed(Trimmed(line, IsBlankOrLineEnd));
     if (first && trimmed == kIllustrativeKeyword) {
       first = false;
       continue;

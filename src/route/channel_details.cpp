@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "text/blanks.h"
+
 namespace tch {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // A key as it is compared: ASCII and Cyrillic capitals as small letters
 // (Ё as ё), runs of blanks as one blank, no blanks at the ends.
@@ -21,7 +15,7 @@ std::string FoldedKey(std::string_view key) {
   out.reserve(key.size());
   for (std::size_t i = 0; i < key.size(); ++i) {
     const auto c = static_cast<unsigned char>(key[i]);
-    if (IsBlank(key[i])) {
+    if (IsBlankOrTab(key[i])) {
       if (!out.empty() && out.back() != ' ') out += ' ';
       continue;
     }

@@ -9,6 +9,7 @@
 #include "route/route_check.h"
 #include "route/route_refusal.h"
 #include "route/station_lists.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 #include "text/error.h"
 #include "text/integer_text.h"
@@ -29,14 +30,6 @@ constexpr const char* const kStationKinds[] = {"Транзитная", "Окон
 
 // The byte Windows-1251 has no character for.
 constexpr char kCp1251Hole = '\x98';
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string Shown(std::string_view text) { return QuotedForMessage(text); }
 

@@ -71,25 +71,6 @@ std::size_t LineCount(std::string_view text) {
 
 }  // namespace
 
-std::vector<StationEntry> RouteEntries(const Station* head) {
-  std::vector<StationEntry> entries;
-  std::size_t count = 0;
-  for (const Station* s = head; s != nullptr; s = s->next) ++count;
-  entries.reserve(count);
-  for (const Station* s = head; s != nullptr; s = s->next) {
-    StationEntry e;
-    e.lengthKm = s->lengthKm;
-    e.numberText = IntegerText(s->number);
-    e.transmitEquipment = s->transmitEquipment;
-    e.receiveEquipment = s->receiveEquipment;
-    e.lineEquipment = s->lineEquipment;
-    e.isTerminal = s->isTerminal;
-    e.transitType = s->transitType;
-    entries.push_back(std::move(e));
-  }
-  return entries;
-}
-
 void CheckRouteEntries(std::span<const StationEntry> stations, std::string_view name,
                        std::size_t firstLine) {
   std::vector<RouteFileStation> lines;

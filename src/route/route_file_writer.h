@@ -15,10 +15,6 @@ namespace tch {
 inline constexpr std::string_view kRouteFileHeader =
     "# number;kind;transit;receive;transmit;line;length";
 
-// The stations of a Route as StationEntry values (the number as its decimal
-// text), in route order.
-std::vector<StationEntry> RouteEntries(const Station* head);
-
 // Checks that `stations` make a route the route entry dialog could have
 // produced, by the rules the route file reader applies; a station's line is
 // its place from 1 (`firstLine` for the first). Raises RouteFileError naming

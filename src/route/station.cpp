@@ -1,6 +1,7 @@
 #include "route/station.h"
 
 #include "text/error.h"
+#include "text/integer_text.h"
 #include "text/messages.h"
 
 namespace tch {
@@ -22,6 +23,25 @@ std::int32_t ParseStationNumber(const std::string& fieldText) {
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+std::vector<StationEntry> RouteEntries(const Station* head) {
+  std::vector<StationEntry> entries;
+  std::size_t count = 0;
+  for (const Station* s = head; s != nullptr; s = s->next) ++count;
+  entries.reserve(count);
+  for (const Station* s = head; s != nullptr; s = s->next) {
+    StationEntry e;
+    e.lengthKm = s->lengthKm;
+    e.numberText = IntegerText(s->number);
+    e.transmitEquipment = s->transmitEquipment;
+    e.receiveEquipment = s->receiveEquipment;
+    e.lineEquipment = s->lineEquipment;
+    e.isTerminal = s->isTerminal;
+    e.transitType = s->transitType;
+    entries.push_back(std::move(e));
+  }
+  return entries;
 }
 
 }  // namespace tch

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tch {
 
@@ -36,5 +37,10 @@ struct StationEntry {
 // empty rest or any other character raises "'%s' is not a valid integer
 // value" with the text after the dropped positions.
 std::int32_t ParseStationNumber(const std::string& fieldText);
+
+// The stations of the route at `head` as StationEntry values (the number as
+// its decimal text), in route order: for the route file, the norm sheet, the
+// route table and the register alike.
+std::vector<StationEntry> RouteEntries(const Station* head);
 
 }  // namespace tch

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "tables/number_text.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 #include "text/error.h"
 #include "text/integer_text.h"
@@ -21,8 +22,6 @@ namespace tch {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -181,8 +180,8 @@ std::string ReadTableField(const NormTable& table, long long line, long long fie
   if (end == std::string::npos) throw beyondTheLine();
   std::size_t first = begin;
   std::size_t last = end;
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
+  while (first < last && IsBlankOrControl(text[first])) ++first;
+  while (last > first && IsBlankOrControl(text[last - 1])) --last;
   return text.substr(first, last - first);
 }
 

@@ -9,6 +9,7 @@
 
 #include "tables/norm_table.h"
 #include "tables/number_text.h"
+#include "text/blanks.h"
 #include "text/integer_text.h"
 #include "text/quote.h"
 
@@ -16,8 +17,6 @@ namespace tch {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The text of a field in a message: in «», cut after 40 characters, escaped
 // so that it cannot steer the terminal it is shown on.
@@ -92,20 +91,13 @@ struct LineFields {
   long long count() const { return static_cast<long long>(texts.size()); }
 };
 
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 LineFields FieldsOf(std::string_view text) {
   LineFields fields;
   std::size_t begin = 0;
   for (std::size_t semicolon; (semicolon = text.find(';', begin)) != std::string_view::npos;
        begin = semicolon + 1)
-    fields.texts.push_back(Trimmed(text.substr(begin, semicolon - begin)));
-  fields.rest = Trimmed(text.substr(begin));
+    fields.texts.push_back(Trimmed(text.substr(begin, semicolon - begin), IsBlankOrControl));
+  fields.rest = Trimmed(text.substr(begin), IsBlankOrControl);
   return fields;
 }
 

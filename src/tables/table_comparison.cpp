@@ -10,19 +10,13 @@
 #include "tables/norm_table.h"
 #include "tables/number_text.h"
 #include "tables/table_layouts.h"
+#include "text/blanks.h"
 #include "text/integer_text.h"
 
 namespace tch {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The fields of a line as ReadTableField reads them: each ended by its
 // semicolon, trimmed.
@@ -31,7 +25,7 @@ std::vector<std::string_view> FieldsOf(std::string_view line) {
   std::size_t begin = 0;
   for (std::size_t semicolon; (semicolon = line.find(';', begin)) != std::string_view::npos;
        begin = semicolon + 1)
-    fields.push_back(Trimmed(line.substr(begin, semicolon - begin)));
+    fields.push_back(Trimmed(line.substr(begin, semicolon - begin), IsBlankOrControl));
   return fields;
 }
 

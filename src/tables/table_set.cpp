@@ -7,6 +7,7 @@
 
 #include "tables/norm_table.h"
 #include "tables/table_layouts.h"
+#include "text/blanks.h"
 #include "text/integer_text.h"
 #include "text/lines.h"
 #include "text/utf8.h"
@@ -18,19 +19,12 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kTablePrefix = "таблица ";
 
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // A key or a status as compared: lower case (Latin and Cyrillic), ё as е,
 // runs of blanks as one blank.
 std::string Folded(std::string_view text) {
   std::string folded;
   bool blank = false;
-  for (char32_t c : DecodeUtf8(Trimmed(text))) {
+  for (char32_t c : DecodeUtf8(Trimmed(text, IsBlankOrLineEnd))) {
     if (c == ' ' || c == '\t') {
       blank = true;
       continue;
@@ -81,17 +75,18 @@ class ManifestReader {
   explicit ManifestReader(TableSetManifest& manifest) : m_(manifest) {}
 
   void Line(std::size_t number, std::string_view text) {
-    text = Trimmed(text);
+    text = Trimmed(text, IsBlankOrLineEnd);
     if (text.empty() || text.starts_with('#')) return;
     if (FindUtf8Break(text) != std::string_view::npos) return Problem(number, "строка не в UTF-8");
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) return Problem(number, "нет «:» между ключом и значением");
     const std::string key = Folded(text.substr(0, colon));
-    const std::string value(Trimmed(text.substr(colon + 1)));
+    const std::string value(Trimmed(text.substr(colon + 1), IsBlankOrLineEnd));
     if (key.starts_with(kTablePrefix)) return Table(number, text.substr(0, colon), value);
     std::string* field = Field(key);
     if (field == nullptr)
-      return Problem(number, "неизвестный ключ " + Quoted(Trimmed(text.substr(0, colon))));
+      return Problem(
+          number, "неизвестный ключ " + Quoted(Trimmed(text.substr(0, colon), IsBlankOrLineEnd)));
     if (!seen_.insert(key).second)
       return Problem(number, "ключ " + Quoted(key) + " повторён; взято первое значение");
     if (key == "статус") return Status(number, value);
@@ -130,9 +125,9 @@ class ManifestReader {
 
   void Table(std::size_t number, std::string_view key, const std::string& value) {
     // The file after the word, as written.
-    std::string_view file = Trimmed(key);
+    std::string_view file = Trimmed(key, IsBlankOrLineEnd);
     const std::size_t blank = file.find_first_of(" \t");
-    file = Trimmed(file.substr(blank));
+    file = Trimmed(file.substr(blank), IsBlankOrLineEnd);
     if (!IsCatalogueFile(file))
       return Problem(number, "таблица " + Quoted(file) + " не из пятнадцати таблиц набора");
     const std::string folded = Folded(file);

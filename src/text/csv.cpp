@@ -1,13 +1,12 @@
 #include "text/csv.h"
 
+#include "text/blanks.h"
 #include "text/utf8.h"
 
 namespace tch {
 namespace {
 
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits in the display grouping: one to three digits, then groups of three
 // after a blank or U+00A0; or plain digits. Returns the rest of the text.

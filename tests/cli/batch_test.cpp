@@ -2,7 +2,7 @@
 // the order, each route reported as a call with it alone reports it, a
 // refused or failing route in its own place, the exit status the worst of
 // the routes', and a norm table edited between two routes of one call.
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "batch_workspace.h"
-#include "cli_main.h"
+#include "cli/cli_main.h"
 #include "cli_program.h"
 #include "report/table_digest.h"
 #include "support/fixtures.h"

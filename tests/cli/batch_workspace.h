@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_main.h"
+#include "cli/cli_main.h"
 #include "support/fixtures.h"
 
 namespace tch::test {

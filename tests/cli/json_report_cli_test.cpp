@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_main.h"
+#include "cli/cli_main.h"
 #include "cli_program.h"
 #include "support/fixtures.h"
 

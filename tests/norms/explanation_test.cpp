@@ -180,6 +180,36 @@ TEST(Explanation, TablesReadAreListedWithLineFieldTextAndValue) {
     EXPECT_EQ(Of(mixed, clause).readCount(), 0u) << Info(clause).number;
 }
 
+// 3.6: the choice names the figures the two cells start with, on each side
+// of the 1500 km limit and without the second group.
+TEST(Explanation, TheChoiceOfClause36NamesTheFiguresItsCellsShow) {
+  const struct {
+    const char* name;
+    std::vector<S> stations;
+    std::string choice;
+  } cases[] = {
+      {"second group, short", Routes().at("uniform"),
+       "вторая группа и 200 км ≤ 1500 км — «51» и «45»"},
+      {"second group, long",
+       {{.transmit = kSip60, .line = 13, .length = 800},
+        {.receive = kSip60, .transmit = kSip60, .line = 13, .length = 800},
+        {.receive = kSip60}},
+       "вторая группа и 1600 км > 1500 км — «45» и «40»"},
+      {"no second group", Routes().at("digital"), "второй группы нет — «51» и «51»"},
+  };
+  for (const auto& c : cases) {
+    const Explained run = Explain(c.stations);
+    EXPECT_EQ(Of(run, Clause::k3_6).choices, std::vector<std::string>{c.choice}) << c.name;
+    const auto figure = [&](Cell cell) {
+      const std::string text = run.sheet.GetText(cell);
+      return "«" + text.substr(0, text.find(';')) + "»";
+    };
+    EXPECT_TRUE(c.choice.ends_with(figure(Cell::kParasiticModulationFirst) + " и " +
+                                   figure(Cell::kParasiticModulationSecond)))
+        << c.name << ": " << run.sheet.GetText(Cell::kParasiticModulationFirst);
+  }
+}
+
 TEST(Explanation, RouteFactsCountsAndTheChoiceOfUniformOrMixed) {
   const Explained mixed = Explain(MixedRoute());
   const ClauseExplanation& response = Of(mixed, Clause::k2_4);

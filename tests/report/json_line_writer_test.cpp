@@ -92,7 +92,7 @@ void Build(const Route& route, const fs::path& root, const std::string& name, Bu
   built.record = report::RunAndRecord(route.head(), root, built.cells);
   built.sheet = report::BuildNormSheet({built.cells,
                                         built.record,
-                                        report::StationEntries(route.head()),
+                                        RouteEntries(route.head()),
                                         name,
                                         {root, DataRootSource::Option},
                                         "18.12.2026 16:53",
@@ -306,7 +306,7 @@ TEST(BatchLineWriter, EachRouteGivesTheTreesLineOfItsSheet) {
         LoadRouteFile(file, route, file.string(), &channel);
         ResultSheet cells;
         report::RunRecord record = report::RunAndRecord(route.head(), root.path, cells, &store);
-        report::SheetSources sources{cells,         record, report::StationEntries(route.head()),
+        report::SheetSources sources{cells,         record, RouteEntries(route.head()),
                                      file.string(), root,   "18.12.2026 16:53",
                                      "9.9.9",       channel};
         const std::string& text = kHostileTexts[lines % kHostileTexts.size()];

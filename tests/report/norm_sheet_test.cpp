@@ -48,7 +48,7 @@ void BuildMixedExample(const fs::path& root, Built& built) {
   built.record = report::RunAndRecord(route.head(), root, built.cells);
   built.sheet = report::BuildNormSheet({built.cells,
                                         built.record,
-                                        report::StationEntries(route.head()),
+                                        RouteEntries(route.head()),
                                         "mixed_analog_digital.csv",
                                         {root, DataRootSource::Option},
                                         "18.12.2026 16:53",
@@ -133,7 +133,7 @@ report::NormSheet MixedExampleSheet(const fs::path& root, report::RunRecord& rec
   record = report::RunAndRecord(route.head(), root, cells, store);
   return report::BuildNormSheet({cells,
                                  record,
-                                 report::StationEntries(route.head()),
+                                 RouteEntries(route.head()),
                                  "mixed_analog_digital.csv",
                                  {root, DataRootSource::Option},
                                  "18.12.2026 16:53",
@@ -155,7 +155,7 @@ TEST(NormSheet, TheRouteTableCountsAsTheCoreAndShowsEveryStation) {
     const report::RunRecord record;
     const report::NormSheet sheet = report::BuildNormSheet({cells,
                                                             record,
-                                                            report::StationEntries(route.head()),
+                                                            RouteEntries(route.head()),
                                                             std::nullopt,
                                                             {kSource, DataRootSource::Option},
                                                             "18.12.2026 16:53",
@@ -191,8 +191,8 @@ TEST(NormSheet, ASheetOverTheRouteShowsWhatASheetOfItsEntriesShows) {
     const report::RunRecord record;
     const DataRoot root{kSource, DataRootSource::Option};
     const report::NormSheet entries =
-        report::BuildNormSheet({cells, record, report::StationEntries(route.head()), "random.csv",
-                                root, "18.12.2026 16:53", "9.9.9"});
+        report::BuildNormSheet({cells, record, RouteEntries(route.head()), "random.csv", root,
+                                "18.12.2026 16:53", "9.9.9"});
     const report::NormSheet over = report::BuildNormSheet(
         {cells, record, {}, "random.csv", root, "18.12.2026 16:53", "9.9.9", {}, route.head()});
     ASSERT_EQ(over.route.size(), route.size()) << round;
@@ -234,7 +234,7 @@ TEST(NormSheet, TheDigestsAreOfTheBytesTheRunReadWithNoFileReadAgain) {
   }
   const report::NormSheet sheet = report::BuildNormSheet({cells,
                                                           record,
-                                                          report::StationEntries(route.head()),
+                                                          RouteEntries(route.head()),
                                                           std::nullopt,
                                                           {data.root(), DataRootSource::Option},
                                                           "",

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "text/blanks.h"
 #include "text/code_page.h"
 #include "text/csv.h"
 #include "text/error.h"
@@ -18,6 +19,29 @@ namespace tch {
 namespace {
 
 using namespace std::string_literals;
+
+// Each reader trims its own kind of blank, and only that kind.
+TEST(Blanks, EachTrimDropsItsOwnBlanksAtBothEndsAndNothingInside) {
+  const std::string text = std::string("\x01\r\t  a \t b\n \t\x7f", 15);
+  const struct {
+    const char* name;
+    bool (*blank)(char);
+    std::string trimmed;
+  } cases[] = {
+      {"blank", IsBlank, text},
+      {"blank or tab", IsBlankOrTab, text},
+      {"blank or line end", IsBlankOrLineEnd, std::string("\x01\r\t  a \t b\n \t\x7f", 15)},
+      {"blank or control", IsBlankOrControl, "a \t b\n \t\x7f"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Trimmed(text, c.blank), c.trimmed) << c.name;
+  EXPECT_EQ(Trimmed(" \t a b\t ", IsBlankOrTab), "a b");
+  EXPECT_EQ(TrimBlanks(" \t a b\t \r"), "a b\t \r");
+  EXPECT_EQ(Trimmed("  a b  ", IsBlank), "a b");
+  EXPECT_EQ(Trimmed("\r\n a \n\r", IsBlankOrLineEnd), "a");
+  EXPECT_EQ(Trimmed(" \t\r\n", IsBlankOrControl), "");
+  for (char c : std::string("0123456789")) EXPECT_TRUE(IsDigit(c)) << c;
+  for (char c : std::string("/:a\xd9 ")) EXPECT_FALSE(IsDigit(c)) << c;
+}
 
 TEST(Utf8, FindsTheFirstBreakAndCountsCharactersAndBreakingBytes) {
   const struct {

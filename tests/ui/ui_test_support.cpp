@@ -40,7 +40,7 @@ void Click(QWidget* widget) {
 }
 
 ShownRouteDialog::ShownRouteDialog(std::filesystem::path dataRoot)
-    : form(sheet, std::move(dataRoot)) {
+    : RouteDialogControls(&form), form(sheet, std::move(dataRoot)) {
   form.show();
   form.activateWindow();
   if (!QTest::qWaitForWindowActive(&form)) qWarning("the dialog did not become active");

@@ -85,43 +85,60 @@ void When(std::function<bool()> ready, std::function<void()> step);
 // entry dialog if it is on screen and closes every window.
 void Watchdog(bool& fired, int milliseconds);
 
-// The route entry dialog on screen, active, over its own result sheet, with
-// its controls by their object names.
-class ShownRouteDialog {
+// The results window's buttons "Выход" and "Справка".
+inline QPushButton* ResultsExitButton(const QWidget* window) {
+  return Child<QPushButton>(window, "Button1");
+}
+inline QPushButton* ResultsHelpButton(const QWidget* window) {
+  return Child<QPushButton>(window, "Button2");
+}
+
+// The controls of a route entry dialog by their roles; the object names are
+// known here only.
+class RouteDialogControls {
  public:
-  explicit ShownRouteDialog(std::filesystem::path dataRoot = {});
+  explicit RouteDialogControls(const QWidget* dialog) : dialog_(dialog) {}
 
   // The drop-down lists: receive equipment, transit type, transmit
   // equipment, line equipment.
-  QComboBox* receiveList() const { return Child<QComboBox>(&form, "ComboBox1"); }
-  QComboBox* transitList() const { return Child<QComboBox>(&form, "ComboBox2"); }
-  QComboBox* transmitList() const { return Child<QComboBox>(&form, "ComboBox3"); }
-  QComboBox* lineList() const { return Child<QComboBox>(&form, "ComboBox4"); }
+  QComboBox* receiveList() const { return Child<QComboBox>(dialog_, "ComboBox1"); }
+  QComboBox* transitList() const { return Child<QComboBox>(dialog_, "ComboBox2"); }
+  QComboBox* transmitList() const { return Child<QComboBox>(dialog_, "ComboBox3"); }
+  QComboBox* lineList() const { return Child<QComboBox>(dialog_, "ComboBox4"); }
   // The captions of the lists and of the length.
-  QLabel* receiveLabel() const { return Child<QLabel>(&form, "Label2"); }
-  QLabel* transitLabelTop() const { return Child<QLabel>(&form, "Label3"); }
-  QLabel* transitLabelBottom() const { return Child<QLabel>(&form, "Label4"); }
-  QLabel* transmitLabel() const { return Child<QLabel>(&form, "Label5"); }
-  QLabel* lineLabel() const { return Child<QLabel>(&form, "Label7"); }
-  QLabel* lengthLabel() const { return Child<QLabel>(&form, "Label8"); }
+  QLabel* receiveLabel() const { return Child<QLabel>(dialog_, "Label2"); }
+  QLabel* transitLabelTop() const { return Child<QLabel>(dialog_, "Label3"); }
+  QLabel* transitLabelBottom() const { return Child<QLabel>(dialog_, "Label4"); }
+  QLabel* transmitLabel() const { return Child<QLabel>(dialog_, "Label5"); }
+  QLabel* lineLabel() const { return Child<QLabel>(dialog_, "Label7"); }
+  QLabel* lengthLabel() const { return Child<QLabel>(dialog_, "Label8"); }
   // "<- Назад", "Дальше ->", "Справка".
-  QPushButton* backButton() const { return Child<QPushButton>(&form, "Button1"); }
-  QPushButton* nextButton() const { return Child<QPushButton>(&form, "Button2"); }
-  QPushButton* helpButton() const { return Child<QPushButton>(&form, "Button3"); }
+  QPushButton* backButton() const { return Child<QPushButton>(dialog_, "Button1"); }
+  QPushButton* nextButton() const { return Child<QPushButton>(dialog_, "Button2"); }
+  QPushButton* helpButton() const { return Child<QPushButton>(dialog_, "Button3"); }
   // "Тип станции" and its items "Транзитная", "Оконечная".
-  QGroupBox* stationKindGroup() const { return Child<QGroupBox>(&form, "RadioGroup1"); }
-  QRadioButton* transitItem() const { return Child<QRadioButton>(&form, "RadioGroup1Item0"); }
-  QRadioButton* terminalItem() const { return Child<QRadioButton>(&form, "RadioGroup1Item1"); }
-  QLineEdit* number() const { return Child<QLineEdit>(&form, "MaskEdit1"); }
-  SpinEdit* length() const { return Child<SpinEdit>(&form, "CSpinEdit1"); }
+  QGroupBox* stationKindGroup() const { return Child<QGroupBox>(dialog_, "RadioGroup1"); }
+  QRadioButton* transitItem() const { return Child<QRadioButton>(dialog_, "RadioGroup1Item0"); }
+  QRadioButton* terminalItem() const { return Child<QRadioButton>(dialog_, "RadioGroup1Item1"); }
+  QLineEdit* number() const { return Child<QLineEdit>(dialog_, "MaskEdit1"); }
+  SpinEdit* length() const { return Child<SpinEdit>(dialog_, "CSpinEdit1"); }
   QString lengthText() const { return length()->findChild<QLineEdit*>()->text(); }
-  QTreeWidget* stationList() const { return Child<QTreeWidget>(&form, "StationList"); }
-  QLabel* stationCount() const { return Child<QLabel>(&form, "StationCount"); }
+  QTreeWidget* stationList() const { return Child<QTreeWidget>(dialog_, "StationList"); }
+  QLabel* stationCount() const { return Child<QLabel>(dialog_, "StationCount"); }
 
   // Presses "Дальше ->" with the mouse.
   void Next() const { Click(nextButton()); }
   // Presses "<- Назад" with the mouse.
   void Back() const { Click(backButton()); }
+
+ private:
+  const QWidget* dialog_;
+};
+
+// The route entry dialog on screen, active, over its own result sheet.
+class ShownRouteDialog : public RouteDialogControls {
+ public:
+  explicit ShownRouteDialog(std::filesystem::path dataRoot = {});
 
   ResultSheet sheet;
   RouteDialog form;

@@ -72,7 +72,7 @@ int RunExport(const DesktopArguments& arguments, const DataRoot& dataRoot, std::
   const report::RunRecord record = report::RunAndRecord(route.head(), dataRoot.path, cells);
   const report::SheetSources sources{cells,
                                      record,
-                                     StationEntries(route.head()),
+                                     RouteEntries(route.head()),
                                      *arguments.routeFile,
                                      dataRoot,
                                      report::SheetDateTime(std::time(nullptr)),

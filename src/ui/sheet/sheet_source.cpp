@@ -7,7 +7,6 @@
 
 #include "norms/calculation_context.h"
 #include "route/route.h"
-#include "route/route_file_writer.h"
 #include "tables/norm_table.h"
 #include "tables/table_cache.h"
 #include "tch_build_config.h"
@@ -18,8 +17,6 @@
 
 namespace tch::ui {
 
-std::vector<StationEntry> StationEntries(const Station* head) { return RouteEntries(head); }
-
 SheetSource::SheetSource(const ResultSheet& cells, DataRoot dataRoot)
     : cells_(cells), dataRoot_(std::move(dataRoot)) {}
 
@@ -27,7 +24,7 @@ NormCalculation SheetSource::Recording(NormCalculation calculation) {
   return [calculation = std::move(calculation), last = last_](const Station* head,
                                                               CalculationContext& context) {
     auto run = std::make_shared<Run>();
-    run->stations = StationEntries(head);
+    run->stations = RouteEntries(head);
     run->calculation = calculation;
     run->dataRoot = context.tables.dataRoot();
     // The tables as the dialog's, their "not found" messages shown to the user

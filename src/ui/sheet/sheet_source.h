@@ -22,9 +22,6 @@
 
 namespace tch::ui {
 
-// The stations of the Route at `head`, as entries (the number as its digits).
-std::vector<StationEntry> StationEntries(const Station* head);
-
 class SheetSource {
  public:
   // `cells` are the results window's; the tables are read under `dataRoot`.

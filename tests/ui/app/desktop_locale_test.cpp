@@ -74,7 +74,7 @@ void EnterStation(const tch::StationEntry& entry, bool first) {
   auto* length = Child<QWidget>(RouteDialogOnScreen(), "CSpinEdit1");
   QVERIFY(length != nullptr);
   if (length->isEnabled()) TypeInto(length, QString::number(entry.lengthKm));
-  Click(Child<QPushButton>(RouteDialogOnScreen(), "Button2"));
+  tch::ui::test::RouteDialogControls(RouteDialogOnScreen()).Next();
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ void DesktopLocaleTest::mixedRouteShowsTheTextsOfTheCliReport() {
            QLabel* label = ResultsWindowOnScreen()->CellLabel(cell);
            appCells << cell + QLatin1Char('=') + (label != nullptr ? label->text() : QString());
          }
-         Click(Child<QPushButton>(ResultsWindowOnScreen(), "Button1"));  // "Выход"
+         Click(tch::ui::test::ResultsExitButton(ResultsWindowOnScreen()));  // "Выход"
        });
   tch::ui::StartUpOptions options;
   options.dataRoot = TCH_SOURCE_DIR;

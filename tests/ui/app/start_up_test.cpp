@@ -77,10 +77,10 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
          // Created and set up for the first station before it was shown.
          QVERIFY(!Child<QGroupBox>(RunningRouteDialog(), "RadioGroup1")->isEnabled());
          Click(Child<QPushButton>(RunningRouteDialog(), "Button3"));
-         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
+         tch::ui::test::RouteDialogControls(RunningRouteDialog()).Next();
          Click(Child<QRadioButton>(RunningRouteDialog(), "RadioGroup1Item1"));
          QVERIFY(!RunningResultsWindow()->isVisible());
-         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
+         tch::ui::test::RouteDialogControls(RunningRouteDialog()).Next();
        });
   // Then the results window, centred, on its third tab, filled.
   When([] { return RunningResultsWindow() != nullptr && RunningResultsWindow()->isVisible(); },
@@ -98,9 +98,9 @@ void StartUpTest::dialogFirstThenResultsOnTheThirdTab() {
          QVERIFY((desktopCentre - windowCentre).manhattanLength() <= 40);
          RunningResultsWindow()->activateWindow();
          QVERIFY(QTest::qWaitForWindowActive(RunningResultsWindow()));
-         Click(Child<QPushButton>(RunningResultsWindow(), "Button2"));
+         Click(tch::ui::test::ResultsHelpButton(RunningResultsWindow()));
          QTest::keyClick(RunningResultsWindow(), Qt::Key_F1);
-         Click(Child<QPushButton>(RunningResultsWindow(), "Button1"));  // "Выход"
+         Click(tch::ui::test::ResultsExitButton(RunningResultsWindow()));  // "Выход"
        });
 
   tch::ui::StartUpOptions options;
@@ -130,7 +130,7 @@ void StartUpTest::dialogClosedByTheWindowSystem() {
   bool windowSeen = false;
   When([] { return RunningRouteDialog() != nullptr && RunningRouteDialog()->isVisible(); },
        [&] {
-         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
+         tch::ui::test::RouteDialogControls(RunningRouteDialog()).Next();
          RunningRouteDialog()->close();  // as the window system may do
        });
   When([] { return RunningResultsWindow() != nullptr && RunningResultsWindow()->isVisible(); },
@@ -167,13 +167,13 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
          auto* viewer = Child<QTextBrowser>(RunningRouteDialog(), "HelpViewer");
          viewerOwnedByDialog = viewer != nullptr && viewer->isVisible() && viewer->isWindow();
          if (viewer != nullptr) viewer->close();
-         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
+         tch::ui::test::RouteDialogControls(RunningRouteDialog()).Next();
          Click(Child<QRadioButton>(RunningRouteDialog(), "RadioGroup1Item1"));
-         Click(Child<QPushButton>(RunningRouteDialog(), "Button2"));
+         tch::ui::test::RouteDialogControls(RunningRouteDialog()).Next();
        });
   When([] { return RunningResultsWindow() != nullptr && RunningResultsWindow()->isVisible(); },
        [&] {
-         Click(Child<QPushButton>(RunningResultsWindow(), "Button2"));
+         Click(tch::ui::test::ResultsHelpButton(RunningResultsWindow()));
          QTextBrowser* viewer = nullptr;
          for (QWidget* window : QApplication::topLevelWidgets()) {
            if (window->objectName() == QLatin1String("HelpViewer") && window->isVisible()) {
@@ -184,7 +184,7 @@ void StartUpTest::helpViewerShowsTheHelpPageAndExitStillEnds() {
          title = viewer->windowTitle();
          pageText = viewer->toPlainText();
          // "Выход" ends the application with the help window still open.
-         Click(Child<QPushButton>(RunningResultsWindow(), "Button1"));
+         Click(tch::ui::test::ResultsExitButton(RunningResultsWindow()));
        });
   tch::ui::StartUpOptions options;
   options.calculation = [](const tch::Station*, tch::CalculationContext&) {};

@@ -91,7 +91,7 @@ void CellExplanationsTest::dialogRunExplainsEveryCell() {
       }));
   window.show();
   dialog.show();
-  auto* next = dialog.findChild<QPushButton*>(QStringLiteral("Button2"));
+  QPushButton* next = tch::ui::test::RouteDialogControls(&dialog).nextButton();
   next->click();
   dialog.setStationKind(tch::ui::StationKind::kTerminal);
   next->click();

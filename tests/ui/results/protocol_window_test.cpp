@@ -200,7 +200,7 @@ class ProtocolWindowTest : public QObject {
     const tch::report::NormSheet sheet =
         tch::report::BuildNormSheet({results_->sheet(),
                                      run,
-                                     tch::report::StationEntries(route.head()),
+                                     tch::RouteEntries(route.head()),
                                      std::string("mixed.csv"),
                                      {root, tch::DataRootSource::Option},
                                      "19.12.2026 10:00",

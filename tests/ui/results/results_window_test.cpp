@@ -259,10 +259,10 @@ void ResultsWindowTest::helpButtonAndHelpKeyAskForContextOne() {
   form.show();
   form.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&form));
-  Click(Child<QPushButton>(&form, "Button2"));
+  Click(tch::ui::test::ResultsHelpButton(&form));
   // The help key anywhere in the window.
   QTest::keyClick(&form, Qt::Key_F1);
-  QTest::keyClick(Child<QPushButton>(&form, "Button1"), Qt::Key_F1);
+  QTest::keyClick(tch::ui::test::ResultsExitButton(&form), Qt::Key_F1);
   QTest::keyClick(Child<QTabWidget>(&form, "PageControl1"), Qt::Key_F1);
   QCOMPARE(help.requests.size(), std::size_t{4});
   for (const auto& [file, context] : help.requests) {
@@ -279,7 +279,7 @@ void ResultsWindowTest::exitClosesTheWindow() {
   // Closed as the main window, whose closing ends the event processing
   // (the start-up test runs that to its end).
   QVERIFY(form.testAttribute(Qt::WA_QuitOnClose));
-  Click(Child<QPushButton>(&form, "Button1"));
+  Click(tch::ui::test::ResultsExitButton(&form));
   QVERIFY(!form.isVisible());
 }
 

@@ -141,7 +141,7 @@ void DocumentSafetyTest::escapeAbandonsANewRouteAndKeepsTheRouteShown() {
        [&] {
          RouteDialog* dialog = Visible<RouteDialog>();
          QVERIFY(dialog->isCancellable());
-         QTest::keyClick(Child<QWidget>(dialog, "MaskEdit1"), Qt::Key_Escape);
+         QTest::keyClick(tch::ui::test::RouteDialogControls(dialog).number(), Qt::Key_Escape);
          escaped = true;
        });
   bool watchdog = false;

@@ -201,17 +201,18 @@ void RouteDocumentTest::aNewRouteStartsFreshAndNeverShowsTheCellsBefore() {
        [&] {
          RouteDialog* dialog = Visible<RouteDialog>();
          QVERIFY(dialog != &desk.startDialog);
+         const tch::ui::test::RouteDialogControls controls(dialog);
          // Set for the first station, as at start-up.
-         QVERIFY(!Child<QGroupBox>(dialog, "RadioGroup1")->isEnabled());
-         QVERIFY(Child<QRadioButton>(dialog, "RadioGroup1Item1")->isChecked());
-         QCOMPARE(Child<QComboBox>(dialog, "ComboBox2")->currentIndex(), 0);
-         QVERIFY(!Child<QComboBox>(dialog, "ComboBox1")->isEnabled());
-         QCOMPARE(Child<tch::ui::SpinEdit>(dialog, "CSpinEdit1")->value(), 200);
+         QVERIFY(!controls.stationKindGroup()->isEnabled());
+         QVERIFY(controls.terminalItem()->isChecked());
+         QCOMPARE(controls.transitList()->currentIndex(), 0);
+         QVERIFY(!controls.receiveList()->isEnabled());
+         QCOMPARE(controls.length()->value(), 200);
          QVERIFY(dialog->route().empty());
          dialogChecked = true;
-         Click(Child<QPushButton>(dialog, "Button2"));
-         Click(Child<QRadioButton>(dialog, "RadioGroup1Item1"));
-         Click(Child<QPushButton>(dialog, "Button2"));
+         controls.Next();
+         Click(controls.terminalItem());
+         controls.Next();
        });
   desk.window.findChild<QAction*>(QStringLiteral("NewRouteAction"))->trigger();
   QVERIFY(dialogChecked);
@@ -284,7 +285,7 @@ void RouteDocumentTest::quitAfterAnEditAsksAboutTheRoute() {
          for (QAbstractButton* button : box->buttons()) buttons << button->text();
          Click(box->button(QMessageBox::Cancel));
        });
-  Click(Child<QPushButton>(&desk.window, "Button1"));
+  Click(tch::ui::test::ResultsExitButton(&desk.window));
   QTRY_VERIFY(!question.isEmpty());
   QCOMPARE(question, QStringLiteral("Трасса «three.csv» изменена. Сохранить изменения?"));
   buttons.sort();
@@ -352,7 +353,7 @@ void RouteDocumentTest::routeFileAtStartUpShowsItsResultsWithoutTheDialog() {
          QCOMPARE(window->CellLabel(tch::Cell::kFrequencyShift)->text(), QStringLiteral("300"));
          QCOMPARE(window->windowTitle(), QStringLiteral("Расчётные нормы — three.csv[*]"));
          QVERIFY(!window->isWindowModified());
-         Click(Child<QPushButton>(window, "Button1"));  // not changed: no question
+         Click(tch::ui::test::ResultsExitButton(window));  // not changed: no question
        });
   QTimer::singleShot(20000, [] {
     for (QWidget* window : QApplication::topLevelWidgets()) window->close();

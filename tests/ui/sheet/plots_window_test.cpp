@@ -44,7 +44,7 @@ tch::report::NormSheet ExampleSheet() {
   const tch::report::RunRecord record = tch::report::RunAndRecord(route.head(), kSourceDir, cells);
   return tch::report::BuildNormSheet({cells,
                                       record,
-                                      tch::ui::StationEntries(route.head()),
+                                      tch::RouteEntries(route.head()),
                                       std::nullopt,
                                       {kSourceDir, tch::DataRootSource::Option},
                                       "",

@@ -88,7 +88,7 @@ tch::report::NormSheet ExpectedSheet(const std::filesystem::path& dataRoot,
   const tch::report::RunRecord record = tch::report::RunAndRecord(route.head(), dataRoot, cells);
   return tch::report::BuildNormSheet({cells,
                                       record,
-                                      tch::report::StationEntries(route.head()),
+                                      tch::RouteEntries(route.head()),
                                       std::nullopt,
                                       {dataRoot, tch::DataRootSource::Option},
                                       "",
