@@ -17,6 +17,7 @@
 #include "protocol/measurement_keys.h"
 #include "protocol/measurements_file.h"
 #include "register/register_texts.h"
+#include "ui/app/qt_text.h"
 #include "ui/register/register_window.h"
 
 namespace tch::ui {
@@ -53,8 +54,6 @@ QTableWidgetItem* Item(const QString& text) {
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   return item;
 }
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "route/route_file_writer.h"
 #include "tch_build_config.h"
 #include "ui/app/app_services.h"
+#include "ui/app/qt_text.h"
 #include "ui/register/register_window.h"
 #include "ui/results/protocol_window.h"
 #include "ui/results/results_window.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr int kRecentCount = 8;
 const QString kRecentKey = QStringLiteral("register/recent");
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // The session's fields in a form: the channel (one of the register's or a
 // new one), the date, purpose, who measured, the instrument, its serial

@@ -25,6 +25,7 @@
 #include "ui/app/app_services.h"
 #include "ui/app/file_dialogs.h"
 #include "ui/app/file_writing.h"
+#include "ui/app/qt_text.h"
 #include "ui/results/results_window.h"
 #include "ui/results/table_set_dialog.h"
 #include "ui/sheet/print_protocol.h"
@@ -32,10 +33,6 @@
 
 namespace tch::ui {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QTableWidgetItem* ReadOnlyItem(const QString& text) {
   auto* item = new QTableWidgetItem(text);

@@ -17,6 +17,7 @@
 
 #include "norms/result_cells.h"
 #include "ui/app/app_services.h"
+#include "ui/app/qt_text.h"
 #include "ui/results/results_clipboard.h"
 #include "ui/route/route_dialog.h"
 
@@ -25,10 +26,6 @@ namespace tch::ui {
 namespace {
 
 constexpr int kCellHeight = 17;
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The geometry of the window's cells; their names, texts and grouping come
 // from the catalogue of clauses and cells.

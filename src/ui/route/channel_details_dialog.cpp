@@ -8,12 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/app/qt_text.h"
+
 namespace tch::ui {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool IsDateField(const ChannelDetailField& field) {
   return field.member == &ChannelDetails::measuredOn ||

@@ -6,10 +6,10 @@
 #include <QPolygonF>
 #include <cmath>
 
+#include "ui/app/qt_text.h"
+
 namespace tch::ui {
 namespace {
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 QFont LabelFont(double pixelHeight, bool bold = false) {
   QFont font(QStringLiteral("Liberation Sans"));

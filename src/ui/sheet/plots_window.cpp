@@ -19,6 +19,7 @@
 #include "ui/app/app_services.h"
 #include "ui/app/file_dialogs.h"
 #include "ui/app/file_writing.h"
+#include "ui/app/qt_text.h"
 #include "ui/results/results_window.h"
 #include "ui/sheet/mask_painter.h"
 
@@ -27,8 +28,6 @@ namespace {
 
 // How near the pointer must come to a marked figure to name it, in pixels.
 constexpr double kFigureReach = 6;
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // The unit of the value axis: what its title says after the last comma.
 QString ValueUnit(const report::Mask& mask) {

@@ -7,16 +7,13 @@
 #include "protocol/protocol_export.h"
 #include "report/sheet_writers.h"
 #include "ui/app/file_writing.h"
+#include "ui/app/qt_text.h"
 #include "ui/sheet/print_parts.h"
 
 namespace tch::ui {
 namespace {
 
 using namespace print;
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString VerdictCell(const protocol::ProtocolLine& line) {
   const QString words = Html(protocol::VerdictColumn(line));
