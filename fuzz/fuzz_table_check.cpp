@@ -4,8 +4,8 @@
 // and how (cut short, bytes changed, a line dropped, a field replaced by the
 // rest of the input, the whole file replaced by it, missing, a folder) and
 // the route: one of the examples, or a cable route of 1 to 40 simple
-// sections (all within the shipped tables' reach); see DamageCall. The other tables
-// stay as shipped, and the shipped set checks clean.
+// sections (all within the shipped tables' reach); see DamageCall. The
+// other tables stay as shipped, and the shipped set checks clean.
 //
 // A route reads only some lines and fields of some tables, and stops at the
 // first fault it meets, in the order its calculators read; the check reads
@@ -24,7 +24,9 @@
 //     problem on line L, and for a field that is there but is no number in
 //     single precision a problem at exactly L:F;
 //   - when the check lists no problem, the route loads every table and stops
-//     at no error that names a table.
+//     at no error that names a table;
+//   - the check's report for people cannot steer the terminal, whatever the
+//     damaged fields hold.
 // (An error of the arithmetic, a sum of sound figures beyond single
 // precision, names no table: the check judges fields one by one.)
 #include <stdlib.h>
