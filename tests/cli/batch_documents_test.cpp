@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch_workspace.h"
 #include "report/sheet_writers.h"
+#include "support/date_time.h"
 #include "text/csv.h"
 #include "text/markup.h"
 
@@ -32,12 +32,6 @@ std::size_t Occurrences(std::string_view text, std::string_view what) {
        at = text.find(what, at + what.size()))
     ++count;
   return count;
-}
-
-// The sheet's date and time, which two calls may write in different minutes.
-std::string WithoutDateTime(const std::string& html) {
-  static const std::regex kDateTime(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d)");
-  return std::regex_replace(html, kDateTime, "DD.MM.YYYY hh:mm");
 }
 
 // The route's rows in the batch's CSV, from the call with it alone: every
@@ -158,8 +152,8 @@ TEST(CliBatchDocuments, OneHtmlDocumentWithASectionARoute) {
     std::string sections;
     for (const std::string& name : c.names)
       sections += ExpectedHtmlSection(space.File(name), CallCli(space.FormatArgs({name}, "html")));
-    EXPECT_EQ(WithoutDateTime(batch.out.substr(body, batch.out.size() - body - 16)),
-              WithoutDateTime(sections));
+    EXPECT_EQ(test::WithoutDateTime(batch.out.substr(body, batch.out.size() - body - 16)),
+              test::WithoutDateTime(sections));
     EXPECT_EQ(Occurrences(batch.out, "<div class=\"route-sheet\">"), c.names.size());
     for (const std::string& name : c.failing) {
       const std::size_t section = batch.out.find("<h1>" + EscapeMarkup(space.File(name)));

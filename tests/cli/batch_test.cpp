@@ -25,6 +25,7 @@
 #include "cli/cli_main.h"
 #include "cli_program.h"
 #include "report/table_digest.h"
+#include "support/date_time.h"
 #include "support/fixtures.h"
 
 namespace tch {
@@ -164,7 +165,8 @@ TEST(CliBatch, TextReportsOneAfterAnotherUnderTheirFileNames) {
     expected += "==> " + space.File(name) + " <==\n\n";
     expected += alone.status == cli::kBadCall ? "Трасса не принята: " + alone.err : alone.out;
   }
-  EXPECT_EQ(batch.out, expected);
+  // The runs may fall in different minutes of the heading.
+  EXPECT_EQ(test::WithoutDateTime(batch.out), test::WithoutDateTime(expected));
   EXPECT_EQ(batch.status, cli::kBadCall);
 }
 

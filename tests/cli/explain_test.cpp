@@ -8,6 +8,7 @@
 
 #include "cli/cli_program.h"
 #include "norms/result_cells.h"
+#include "support/date_time.h"
 #include "support/mixed_route.h"
 
 namespace tch::test {
@@ -47,7 +48,8 @@ TEST(CliExplain, TextReportExplainsEachClauseAfterItAndIsUnchangedWithout) {
     if (inside && line == "\n") inside = false;
     begin = end + 1;
   }
-  EXPECT_EQ(stripped, plain.out);
+  // The two runs may fall in different minutes of the heading.
+  EXPECT_EQ(WithoutDateTime(stripped), WithoutDateTime(plain.out));
   // The clause 2.5 explanation: the tables read, the sum and where it went.
   const std::string noise = Between(explained.out, "2.5  ", "2.6  ");
   EXPECT_NE(noise.find("DATA\\Psof_M_Shum\\P1T15a.TXT, строка 14, поле 1: \"3\" → 3,00"),
