@@ -103,7 +103,7 @@ constexpr std::string_view kHelp =
     "                   \"verdict_summary\" (json), measured;margin;verdict columns\n"
     "                   (csv), a protocol section (html). Lines\n"
     "                   clause;[frequency;][row;]value, e.g. 2.4;300;2,1\n"
-    "                   3.8;300;снижение;6,0  2.6;0  3.6;48 (keys in the README)\n"
+    "                   3.8;300;снижение;6,0  2.6;0  3.6;48 (keys in the man page)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"

@@ -51,7 +51,7 @@ constexpr std::string_view kRegisterUsage =
     "       tch-norms-cli register REGISTER export-route DESIGNATION\n"
     "REGISTER is a file (сеть.tchreg) or a postgresql:// URI; D is 2026-12-18 or\n"
     "18.12.2026; listings take --format text|json|csv (report also html) and\n"
-    "--output FILE. The README describes each command.\n";
+    "--output FILE. The manual page tch-norms-cli(1) describes each command.\n";
 
 // The options each command takes; a value follows every one but --failing.
 const std::map<std::string_view, std::set<std::string_view>> kCommandOptions = {
