@@ -13,6 +13,7 @@
 
 #include "cli/cli_main.h"
 #include "cli/register_output.h"
+#include "cli/register_recompute.h"
 #include "io/output_file.h"
 #include "io/write_error.h"
 #include "protocol/measurements_file.h"
@@ -49,6 +50,7 @@ constexpr std::string_view kRegisterUsage =
     "       tch-norms-cli register REGISTER history DESIGNATION [KEY]\n"
     "       tch-norms-cli register REGISTER report [--from D] [--to D]\n"
     "       tch-norms-cli register REGISTER export-route DESIGNATION\n"
+    "       tch-norms-cli register REGISTER recompute DESIGNATION [--date D] [--data-root DIR]\n"
     "REGISTER is a file (сеть.tchreg) or a postgresql:// URI; D is 2026-12-18 or\n"
     "18.12.2026; listings take --format text|json|csv (report also html) and\n"
     "--output FILE. The manual page tch-norms-cli(1) describes each command.\n";
@@ -66,13 +68,14 @@ const std::map<std::string_view, std::set<std::string_view>> kCommandOptions = {
     {"history", {"--format", "--output"}},
     {"report", {"--from", "--to", "--format", "--output"}},
     {"export-route", {"--output"}},
+    {"recompute", {"--date", "--data-root", "--format", "--output"}},
 };
 
 // How many arguments each command takes: at least, at most (-1: no bound).
 const std::map<std::string_view, std::pair<std::size_t, long>> kCommandArguments = {
-    {"init", {0, 0}},    {"add", {1, -1}},   {"route", {2, 2}},
-    {"measure", {2, 2}}, {"list", {0, 0}},   {"show", {1, 1}},
-    {"history", {1, 2}}, {"report", {0, 0}}, {"export-route", {1, 1}},
+    {"init", {0, 0}},         {"add", {1, -1}},      {"route", {2, 2}},   {"measure", {2, 2}},
+    {"list", {0, 0}},         {"show", {1, 1}},      {"history", {1, 2}}, {"report", {0, 0}},
+    {"export-route", {1, 1}}, {"recompute", {1, 1}},
 };
 
 struct Call {
@@ -162,6 +165,20 @@ std::optional<std::string> DateOption(const Call& call, std::string_view name, b
     bad = true;
   }
   return date;
+}
+
+// --data-root, when given, checked to be a folder.
+bool DataRootOption(const Call& call, std::optional<std::filesystem::path>& option,
+                    std::ostream& err) {
+  const std::optional<std::string> dir = call.Option("--data-root");
+  if (!dir) return true;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(*dir, ec)) {
+    BadCall(err, "--data-root " + *dir + ": нет такой папки");
+    return false;
+  }
+  option = *dir;
+  return true;
 }
 
 std::string LoginName() {
@@ -284,12 +301,7 @@ int Measure(const Call& call, std::ostream& out, std::ostream& err) {
   const std::optional<std::string> calibrated = DateOption(call, "--calibrated", bad, err);
   if (bad) return kBadCall;
   std::optional<std::filesystem::path> dataRootOption;
-  if (const auto dir = call.Option("--data-root")) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(*dir, ec))
-      return BadCall(err, "--data-root " + *dir + ": нет такой папки");
-    dataRootOption = *dir;
-  }
+  if (!DataRootOption(call, dataRootOption, err)) return kBadCall;
   std::vector<protocol::Measurement> measurements;
   ChannelDetails measured;
   try {
@@ -373,7 +385,31 @@ int ExportRoute(const Call& call, std::ostream& out, std::ostream& err) {
   return Emit(call, opened.CurrentRoute(call.arguments[0]).route.text, out, err);
 }
 
+// A recorded session judged again with today's tables, beside what was
+// recorded; the register is only read.
+int Recompute(const Call& call, std::ostream& out, std::ostream& err) {
+  const std::optional<ListingFormat> format = FormatOf(call, false);
+  if (!format) return BadCall(err, "--format: text, json или csv");
+  bool bad = false;
+  const std::optional<std::string> date = DateOption(call, "--date", bad, err);
+  std::optional<std::filesystem::path> dataRootOption;
+  if (bad || !DataRootOption(call, dataRootOption, err)) return kBadCall;
+  reg::ChannelRegister opened = reg::ChannelRegister::Open(reg::LocateRegister(call.registerName));
+  const reg::ChannelCard card = opened.Card(call.arguments[0]);
+  const RecomputeRun run = cli::Recompute(card, ChosenSession(card, date),
+                                          FindDataRoot(ProcessDataRootSearch(dataRootOption)));
+  if (!run.result) {
+    for (const std::string& message : run.errors) err << kProgram << ": " << message << '\n';
+    err << kProgram << ": нормы рассчитаны не полностью, сеанс не пересчитан\n";
+    return kStoppedAtError;
+  }
+  const int emitted = Emit(call, RecomputeOutput(*run.result, *format), out, err);
+  if (emitted != kCompleted) return emitted;
+  return run.result->todayVerdict == reg::kSessionFailed ? kNormsNotMet : kCompleted;
+}
+
 int Dispatch(const Call& call, std::ostream& out, std::ostream& err) {
+  if (call.command == "recompute") return Recompute(call, out, err);
   if (call.command == "init") return Init(call, out);
   if (call.command == "add") return Add(call, out, err);
   if (call.command == "route") return AddRoute(call, out, err);

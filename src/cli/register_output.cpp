@@ -4,12 +4,12 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "cli/text_table.h"
 #include "protocol/verdict.h"
 #include "register/register_texts.h"
 #include "text/csv.h"
 #include "text/integer_text.h"
 #include "text/markup.h"
-#include "text/utf8.h"
 
 namespace tch::cli {
 namespace {
@@ -20,38 +20,6 @@ using reg::VerdictWordsOf;
 using Json = nlohmann::ordered_json;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kNoLineSystem = "(система не указана)";
-
-// A table for the terminal: columns as wide as their widest text, two
-// blanks between them.
-class TextTable {
- public:
-  explicit TextTable(std::vector<std::string> header) { rows_.push_back(std::move(header)); }
-  void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
-  std::string Text() const {
-    std::vector<std::size_t> widths(rows_.front().size(), 0);
-    for (const auto& row : rows_)
-      for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i)
-        widths[i] = std::max(widths[i], DisplayWidth(row[i]));
-    std::string out;
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-      std::string line;
-      for (std::size_t i = 0; i < rows_[r].size(); ++i) {
-        line += rows_[r][i];
-        if (i + 1 < rows_[r].size()) line.append(widths[i] - DisplayWidth(rows_[r][i]) + 2, ' ');
-      }
-      out += line + "\n";
-      if (r == 0) {
-        std::size_t total = 0;
-        for (const std::size_t w : widths) total += w + 2;
-        out += std::string(total > 2 ? total - 2 : 0, '-') + "\n";
-      }
-    }
-    return out;
-  }
-
- private:
-  std::vector<std::vector<std::string>> rows_;
-};
 
 void CsvRow(std::string& out, std::initializer_list<std::string_view> fields) {
   AppendCsvRow(out, fields);
