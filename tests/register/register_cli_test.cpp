@@ -194,6 +194,127 @@ TEST_P(RegisterCliTest, TakesTheChannelFromTheDetailsOfItsRouteFile) {
   EXPECT_NE(again.err.find("канал «Тверь – Клин, кан. 5» уже есть"), std::string::npos);
 }
 
+// A copy of the shipped tables whose excess norm of 2.4 at 300 Hz for one
+// simple section is 9,35 dB instead of 1,35.
+void WriteEditedTables(const TempDataDir& data) {
+  std::filesystem::copy(std::filesystem::path(TCH_SOURCE_DIR) / "DATA", data.root() / "DATA",
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path table = data.root() / "DATA" / "A_CH_H" / "P1T2.TXT";
+  std::string bytes = ReadBytes(table);
+  ASSERT_TRUE(bytes.starts_with("1,35;"));
+  bytes[0] = '9';
+  data.Write("DATA/A_CH_H/P1T2.TXT", bytes);
+}
+
+// What the register holds of the channel, every session's values with
+// their norms and verdicts included.
+std::string Stored(const RegisterPlace& place, const std::string& designation) {
+  return Register(place, {"show", designation, "--format", "json"}).out;
+}
+
+TEST_P(RegisterCliTest, RecomputeJudgesAgainstTodaysTablesAndWritesNothing) {
+  const RegisterPlace place(GetParam());
+  const std::string channel = "Клин – Тверь, кан. 6";
+  ASSERT_EQ(Register(place, {"init"}).status, 0);
+  ASSERT_EQ(
+      Register(place, {"add", Example("two_stations_cable.csv"), "--designation", channel}).status,
+      0);
+  TempDataDir files;
+  files.Write("m.txt", "2.4;300;5,0\n2.5;1000\n2.7;52\n");
+  files.Write("later.txt", "2.4;300;1,0\n2.5;1000\n");
+  const std::string measurements = (files.root() / "m.txt").string();
+  // 2.4 at 300 Hz fails its norm of 1,35 dB.
+  ASSERT_EQ(Register(place, {"measure", channel, measurements, "--date", "18.12.2026"}).status, 3);
+  ASSERT_EQ(Register(place, {"measure", channel, (files.root() / "later.txt").string(), "--date",
+                             "20.12.2026"})
+                .status,
+            0);
+  TempDataDir edited;
+  WriteEditedTables(edited);
+  const std::string before = Stored(place, channel);
+  ASSERT_NE(before.find("\"norm\": \"1,35\""), std::string::npos);
+  const std::string fileBefore =
+      place.backend() == TestBackend::kSqlite ? ReadBytes(place.name()) : "";
+
+  // The same tables: nothing changed, the verdict as it was (status 3).
+  const ProgramRun same = Register(place, {"recompute", channel, "--date", "2026-12-18"});
+  EXPECT_EQ(same.status, 3) << same.err;
+  EXPECT_NE(same.out.find("изменилось строк: 0, вердиктов: 0."), std::string::npos) << same.out;
+
+  // The edited tables: exactly the row of 2.4 at 300 Hz changed; every
+  // value meets its norm today (status 0).
+  const ProgramRun json =
+      Register(place, {"recompute", channel, "--date", "18.12.2026", "--data-root",
+                       edited.root().string(), "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json result = nlohmann::json::parse(json.out);
+  EXPECT_EQ(result["designation"], channel);
+  EXPECT_EQ(result["date"], "2026-12-18");
+  EXPECT_EQ(result["recorded_verdict"], "норма не выполнена");
+  EXPECT_EQ(result["verdict"], "норма выполнена");
+  EXPECT_EQ(result["changed_rows"], 1);
+  EXPECT_EQ(result["changed_verdicts"], 1);
+  const nlohmann::json& values = result["values"];
+  ASSERT_EQ(values.size(), 3u);
+  for (const nlohmann::json& value : values)
+    EXPECT_EQ(value["changed"], value["key"] == "2.4;300") << value.dump();
+  EXPECT_EQ(values[0]["recorded"]["norm"], "1,35");
+  EXPECT_EQ(values[0]["recorded"]["verdict"], "норма не выполнена");
+  EXPECT_EQ(values[0]["today"]["norm"], "9,35");
+  EXPECT_EQ(values[0]["today"]["margin"], "+4,35");
+  EXPECT_EQ(values[0]["today"]["verdict"], "норма выполнена");
+  EXPECT_EQ(values[1]["today"], values[1]["recorded"]);
+
+  const ProgramRun text = Register(
+      place, {"recompute", channel, "--date", "18.12.2026", "--data-root", edited.root().string()});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("*  2.4;300"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("*  2.5"), std::string::npos);
+  EXPECT_NE(text.out.find("изменилось строк: 1, вердиктов: 1."), std::string::npos);
+  // Without a date, the last session: the norm of 2.4 at 300 Hz changed,
+  // its verdict did not.
+  const ProgramRun last = Register(
+      place, {"recompute", channel, "--data-root", edited.root().string(), "--format", "csv"});
+  EXPECT_EQ(last.status, 0) << last.err;
+  EXPECT_NE(last.out.find(";20.12.2026;\"2.4;300\";1,0;1,35;+0,35;норма выполнена;9,35;+8,35;"
+                          "норма выполнена;да\r\n"),
+            std::string::npos)
+      << last.out;
+  // 2.5 is there, unchanged: the row above is the one marked.
+  EXPECT_NE(last.out.find(";20.12.2026;2.5;1000;"), std::string::npos);
+  EXPECT_EQ(last.out.find(";да\r\n"), last.out.rfind(";да\r\n"));
+  EXPECT_EQ(last.out.find("18.12.2026"), std::string::npos);
+
+  // The register holds what it held: the stored norm and verdict stay.
+  EXPECT_EQ(Stored(place, channel), before);
+  if (place.backend() == TestBackend::kSqlite) {
+    EXPECT_EQ(ReadBytes(place.name()), fileBefore);
+  }
+}
+
+TEST_P(RegisterCliTest, RecomputeRefusesWhatItCannotFind) {
+  const RegisterPlace place(GetParam());
+  FillRegister(place);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"recompute", "нет такого"}, "нет канала «нет такого»"},
+      {{"recompute", kInjection}, "не записано измерений"},
+      {{"recompute", kMixed, "--date", "01.01.2020"}, "нет сеанса от 01.01.2020"},
+      {{"recompute", kMixed, "--date", "31.02.2026"}, "не дата"},
+      {{"recompute", kMixed, "--format", "html"}, "--format"},
+      {{"recompute", kMixed, "--data-root", "/нет/такой/папки"}, "нет такой папки"},
+      {{"recompute"}, "не то число аргументов"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = Register(place, c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RegisterCliTest,
                          ::testing::Values(TestBackend::kSqlite, TestBackend::kPostgresql),
                          BackendTestName);
