@@ -28,6 +28,9 @@ ProgramRun Register(const std::string& registerName, std::vector<std::string> ar
 const std::vector<std::string> kWrite = {"add", Example("two_stations_cable.csv").string(),
                                          "--designation", "Новый"};
 const std::vector<std::string> kRead = {"list"};
+const std::vector<std::string> kMeasure = {"measure", "Новый",
+                                           Example("mixed_analog_digital_measured.txt").string()};
+const std::vector<std::string> kRecompute = {"recompute", "Новый"};
 
 // Both a write and a read are refused with `words` in the message.
 void ExpectRefused(const std::string& registerName, const std::string& words) {
@@ -102,6 +105,8 @@ TEST(RegisterRefusals, AReadOnlyFileIsReadAndNeverWritten) {
   TempDataDir dir;
   const std::filesystem::path file = dir.root() / "сеть.tchreg";
   MadeRegister(file);
+  const int measured = Register(file.string(), kMeasure).status;
+  ASSERT_NE(measured, 2);
   std::string prefix;
   if (::geteuid() == 0) {
     prefix = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
@@ -114,6 +119,10 @@ TEST(RegisterRefusals, AReadOnlyFileIsReadAndNeverWritten) {
   const ProgramRun list = Register(file.string(), kRead, prefix);
   EXPECT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("Новый"), std::string::npos);
+  // A session is judged again with today's tables from a register only read.
+  const ProgramRun recompute = Register(file.string(), kRecompute, prefix);
+  EXPECT_EQ(recompute.status, measured) << recompute.err;
+  EXPECT_NE(recompute.out.find("изменилось строк: 0"), std::string::npos) << recompute.out;
   const ProgramRun add = Register(file.string(), kWrite, prefix);
   EXPECT_EQ(add.status, 2);
   EXPECT_NE(add.err.find("доступен только для чтения: записать в него нельзя"), std::string::npos)
@@ -165,12 +174,17 @@ TEST(RegisterRefusals, ADatabaseOfANewerSchemaOrReadOnlyForTheUserIsNotWritten) 
   const std::string uri = PgUri(cluster, database);
   ASSERT_EQ(Register(uri, {"init"}).status, 0);
   ASSERT_EQ(Register(uri, kWrite).status, 0);
+  const int measured = Register(uri, kMeasure).status;
+  ASSERT_NE(measured, 2);
 
   RunPsql(cluster, "GRANT SELECT ON ALL TABLES IN SCHEMA public TO reader", database);
   const std::string reader = PgUri(cluster, database, "reader");
   const ProgramRun list = Register(reader, kRead);
   EXPECT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("Новый"), std::string::npos);
+  const ProgramRun recompute = Register(reader, kRecompute);
+  EXPECT_EQ(recompute.status, measured) << recompute.err;
+  EXPECT_NE(recompute.out.find("изменилось строк: 0"), std::string::npos) << recompute.out;
   std::vector<std::string> another = kWrite;
   another.back() = "Другой";
   const ProgramRun add = Register(reader, another);
