@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/files.h"
 #include "ui/route/route_dialog.h"
 
 namespace tch::ui::test {
@@ -83,5 +84,11 @@ void FilterNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
 }  // namespace
 
 void QuietPlatformNotes() { previousHandler = qInstallMessageHandler(&FilterNotes); }
+
+QString Path(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+QString Text(const std::filesystem::path& path) {
+  return QString::fromStdString(tch::test::ReadBytes(path));
+}
 
 }  // namespace tch::ui::test

@@ -67,6 +67,24 @@ T* TopLevel() {
   return nullptr;
 }
 
+// The visible top-level window of type T with the given object name (any
+// name when null); null when there is none.
+template <class T>
+T* Visible(const char* name = nullptr) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* found = qobject_cast<T*>(window);
+    if (found != nullptr && found->isVisible() &&
+        (name == nullptr || found->objectName() == QLatin1String(name)))
+      return found;
+  }
+  return nullptr;
+}
+
+// A file's path as the windows take it.
+QString Path(const std::filesystem::path& path);
+// A file's whole text, read as UTF-8.
+QString Text(const std::filesystem::path& path);
+
 // Chooses item `index` of a drop-down list the way the user does: opens the
 // list, moves to the item and presses Enter.
 void ChooseItem(QComboBox* list, int index);

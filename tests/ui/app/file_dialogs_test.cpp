@@ -34,6 +34,8 @@ using tch::ui::RouteDialog;
 using tch::ui::test::Child;
 using tch::ui::test::Click;
 using tch::ui::test::MessageRecorder;
+using tch::ui::test::Path;
+using tch::ui::test::Visible;
 using tch::ui::test::When;
 
 using tch::test::ReadBytes;
@@ -41,19 +43,6 @@ using tch::test::ReadBytes;
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class T>
-T* Visible(const char* name = nullptr) {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* found = qobject_cast<T*>(window);
-    if (found != nullptr && found->isVisible() &&
-        (name == nullptr || found->objectName() == QLatin1String(name)))
-      return found;
-  }
-  return nullptr;
-}
-
-QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 void CountStations(const tch::Station* head, tch::CalculationContext& context) {
   int count = 0;

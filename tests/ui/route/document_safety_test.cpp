@@ -31,26 +31,14 @@ using tch::ui::ResultsWindow;
 using tch::ui::RouteDialog;
 using tch::ui::test::Child;
 using tch::ui::test::MessageRecorder;
+using tch::ui::test::Path;
+using tch::ui::test::Text;
+using tch::ui::test::Visible;
 using tch::ui::test::When;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class T>
-T* Visible(const char* name = nullptr) {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* found = qobject_cast<T*>(window);
-    if (found != nullptr && found->isVisible() &&
-        (name == nullptr || found->objectName() == QLatin1String(name)))
-      return found;
-  }
-  return nullptr;
-}
-
-QString Text(const fs::path& path) { return QString::fromStdString(tch::test::ReadBytes(path)); }
-
-QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 // The number of stations in StaticText73.
 void CountStations(const tch::Station* head, tch::CalculationContext& context) {

@@ -44,28 +44,14 @@ using tch::ui::RouteTableDialog;
 using tch::ui::test::Child;
 using tch::ui::test::Click;
 using tch::ui::test::MessageRecorder;
+using tch::ui::test::Path;
+using tch::ui::test::Text;
+using tch::ui::test::Visible;
 using tch::ui::test::When;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The visible top-level window of type T with the given object name (any
-// name when null).
-template <class T>
-T* Visible(const char* name = nullptr) {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* found = qobject_cast<T*>(window);
-    if (found != nullptr && found->isVisible() &&
-        (name == nullptr || found->objectName() == QLatin1String(name)))
-      return found;
-  }
-  return nullptr;
-}
-
-QString Text(const fs::path& path) { return QString::fromStdString(tch::test::ReadBytes(path)); }
-
-QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 // Every cell of the sheet, by control name.
 QStringList Cells(const tch::ResultSheet& sheet) {
