@@ -91,4 +91,10 @@ QString Text(const std::filesystem::path& path) {
   return QString::fromStdString(tch::test::ReadBytes(path));
 }
 
+void CountStations(const tch::Station* head, tch::CalculationContext& context) {
+  int count = 0;
+  for (const tch::Station* s = head; s != nullptr; s = s->next) ++count;
+  context.sheet.SetText(tch::Cell::kPhaseJitter, std::to_string(count));
+}
+
 }  // namespace tch::ui::test

@@ -16,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "norms/calculation_context.h"
 #include "norms/result_sheet.h"
+#include "route/station.h"
 #include "ui/app/app_services.h"
 #include "ui/route/route_dialog.h"
 #include "ui/route/spin_edit.h"
@@ -84,6 +86,16 @@ T* Visible(const char* name = nullptr) {
 QString Path(const std::filesystem::path& path);
 // A file's whole text, read as UTF-8.
 QString Text(const std::filesystem::path& path);
+
+// A calculation for the document tests: the number of stations of the route
+// in the 3.14 cell, so that a test sees which route was computed.
+void CountStations(const tch::Station* head, tch::CalculationContext& context);
+
+// A route file of three stations without a header line.
+inline constexpr const char* kThreeStations =
+    "21153;Оконечная;ТЧ;;СИП-60;К-60;100\n"
+    "21154;Транзитная;ПГ;;;К-60;200\n"
+    "21155;Оконечная;ТЧ;СИП-60;;;0\n";
 
 // Chooses item `index` of a drop-down list the way the user does: opens the
 // list, moves to the item and presses Enter.

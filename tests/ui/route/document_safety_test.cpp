@@ -30,6 +30,8 @@ using tch::ui::DocumentCommands;
 using tch::ui::ResultsWindow;
 using tch::ui::RouteDialog;
 using tch::ui::test::Child;
+using tch::ui::test::CountStations;
+using tch::ui::test::kThreeStations;
 using tch::ui::test::MessageRecorder;
 using tch::ui::test::Path;
 using tch::ui::test::Text;
@@ -39,18 +41,6 @@ using tch::ui::test::When;
 namespace {
 
 namespace fs = std::filesystem;
-
-// The number of stations in StaticText73.
-void CountStations(const tch::Station* head, tch::CalculationContext& context) {
-  int count = 0;
-  for (const tch::Station* s = head; s != nullptr; s = s->next) ++count;
-  context.sheet.SetText(tch::Cell::kPhaseJitter, std::to_string(count));
-}
-
-const char* const kThreeStations =
-    "21153;Оконечная;ТЧ;;СИП-60;К-60;100\n"
-    "21154;Транзитная;ПГ;;;К-60;200\n"
-    "21155;Оконечная;ТЧ;СИП-60;;;0\n";
 
 // A results window with the document commands over it, as start-up makes
 // them, without the dialog at first show.
