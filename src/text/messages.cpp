@@ -244,6 +244,11 @@ std::string RegisterProgramNotStarted(std::string_view program, std::string_view
          " не запускается: " + std::string(reason);
 }
 
+std::string RegisterModuleNotLoaded(std::string_view module, std::string_view reason) {
+  return "Реестр каналов недоступен: модуль " + std::string(module) +
+         " не загружается: " + std::string(reason);
+}
+
 std::string RouteField(std::size_t field) {
   std::string text = "поле " + IntegerText(field + 1);
   if (field < kRouteFieldCount) text.append(" (").append(kRouteFieldNames[field]).append(")");

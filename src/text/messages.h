@@ -97,6 +97,9 @@ std::string_view UnknownError();
 // The register commands run in a program of their own, which could not be
 // started: "программа реестра каналов PROGRAM не запускается: <reason>".
 std::string RegisterProgramNotStarted(std::string_view program, std::string_view reason);
+// The desktop program's register is a module of its own, which could not be
+// loaded: "Реестр каналов недоступен: модуль MODULE не загружается: <reason>".
+std::string RegisterModuleNotLoaded(std::string_view module, std::string_view reason);
 // The progress of a batch: "трасса 3 из 10".
 std::string BatchProgress(std::size_t done, std::size_t total);
 

@@ -45,10 +45,21 @@ for file in ./usr/bin/tch-norms ./usr/bin/tch-norms-cli ./usr/libexec/tch-norms-
   ./usr/share/doc/tch-norms/examples/mixed_analog_digital.csv; do
   grep -qxF "$file" <<<"$contents" || fail "not in the package: $file"
 done
+# The desktop program's register module, in the library folder (with the
+# multiarch folder when built for /usr).
+module=$(grep -E '^\./usr/lib/([^/]+/)?tch-norms/register\.so$' <<<"$contents")
+[ -n "$module" ] || fail "not in the package: the register module ./usr/lib/.../tch-norms/register.so"
+# The module and the folders above it, up to ./usr/.
+allowed=(-e "^$module$")
+dir=$(dirname "${module:-./usr/x}")
+while [ "$dir" != ./usr ] && [ "$dir" != . ]; do
+  allowed+=(-e "^$dir/$")
+  dir=$(dirname "$dir")
+done
 outside=$(grep -v -e '^\./$' -e '^\./usr/$' -e '^\./usr/bin/' -e '^\./usr/share/' \
-  -e '^\./usr/libexec/$' -e '^\./usr/libexec/tch-norms-register$' <<<"$contents")
+  -e '^\./usr/libexec/$' -e '^\./usr/libexec/tch-norms-register$' "${allowed[@]}" <<<"$contents")
 [ -z "$outside" ] && ! grep -q '/usr/local' <<<"$contents" ||
-  fail "files outside /usr/bin, /usr/share and the register program: $outside"
+  fail "files outside /usr/bin, /usr/share, the register program and module: $outside"
 # Stripped programs, as Debian ships them; the small icon at its size.
 dpkg-deb -x "${deb[0]}" "$work/root"
 file "$work/root/usr/share/icons/hicolor/48x48/apps/tch-norms.png" | grep -q 'PNG image data, 48 x 48' ||
@@ -65,6 +76,14 @@ grep -q -e libsoci -e libpq -e libsqlite <<<"$needed" && fail "tch-norms-cli nee
 register_needed=$(readelf -d "$work/root/usr/libexec/tch-norms-register" | grep NEEDED)
 grep -q libsoci_sqlite3 <<<"$register_needed" && grep -q libsoci_postgresql <<<"$register_needed" ||
   fail "tch-norms-register does not need the SOCI backends: $register_needed"
+# The desktop program starts without them too: its register module needs
+# them.
+desktop_needed=$(readelf -d "$work/root/usr/bin/tch-norms" | grep NEEDED)
+grep -q -e libsoci -e libpq -e libsqlite <<<"$desktop_needed" &&
+  fail "tch-norms needs the register's libraries: $desktop_needed"
+module_needed=$(readelf -d "$work/root/${module#./}" | grep NEEDED)
+grep -q libsoci_sqlite3 <<<"$module_needed" && grep -q libsoci_postgresql <<<"$module_needed" ||
+  fail "the register module does not need the SOCI backends: $module_needed"
 for library in libsoci-core libsoci-sqlite3 libsoci-postgresql; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
@@ -72,14 +91,16 @@ done
 # Debian's default hardening (dpkg-buildflags) in both programs: bound at
 # start with read-only relocations, the stack protector, the fortified
 # functions of _FORTIFY_SOURCE=2.
-for program in bin/tch-norms bin/tch-norms-cli libexec/tch-norms-register; do
+for program in bin/tch-norms bin/tch-norms-cli libexec/tch-norms-register "${module#./usr/}"; do
   binary=$work/root/usr/$program
   dynamic=$(readelf -d "$binary")
   grep -qE 'BIND_NOW|FLAGS.*\bNOW\b' <<<"$dynamic" || fail "$program is not linked with -z now"
   readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
   symbols=$(readelf --dyn-syms -W "$binary")
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
-  grep -qE '__[a-z_]+_chk@' <<<"$symbols" || fail "$program calls no fortified function"
+  # The module's own code calls none of the functions _FORTIFY_SOURCE guards.
+  [ "$program" = "${module#./usr/}" ] || grep -qE '__[a-z_]+_chk@' <<<"$symbols" ||
+    fail "$program calls no fortified function"
 done
 
 # The version of the changelog's top entry is the package's.

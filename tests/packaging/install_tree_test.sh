@@ -3,10 +3,11 @@
 # installed tch-norms-cli computes an example from another working directory
 # with the installed tables, as the build tree's does; still so once the
 # installation is moved; --version of both programs; the manual pages render
-# without warnings.
-#   install_tree_test.sh BUILD_DIR SOURCE_DIR VERSION
+# without warnings; the desktop program's register module where the program
+# looks for it, bound to the installed program.
+#   install_tree_test.sh BUILD_DIR SOURCE_DIR VERSION MODULE_FROM_BIN
 set -u
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 module_from_bin=$4
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -76,6 +77,17 @@ $(diff "$work/build-tree.cells" "$work/installed.cells" | head -20)"
   local status=$?
   [ $status -eq 0 ] || [ $status -eq 3 ] ||
     fail "the installed register's measure exited with $status: $(head -5 "$work/measure.txt")"
+  # The desktop program loads its register module from beside its folder;
+  # every symbol of the module is bound to the installed program's own
+  # (loaded with it at start, each symbol bound at once).
+  local module=$prefix/bin/$module_from_bin
+  if [ -f "$module" ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="$module" LD_BIND_NOW=1 "$prefix/bin/tch-norms" \
+      --version >"$work/bound.txt" 2>&1 ||
+      fail "the register module does not bind to the installed tch-norms: $(cat "$work/bound.txt")"
+  else
+    fail "not installed where tch-norms looks: $module"
+  fi
 }
 check_installed "$work/prefix"
 # A moved installation finds its own tables.

@@ -13,8 +13,8 @@
 #include "norms/result_sheet.h"
 #include "ui/app/app_services.h"
 #include "ui/app/data_root_label.h"
+#include "ui/app/register_part.h"
 #include "ui/app/screen_fit.h"
-#include "ui/register/register_commands.h"
 #include "ui/results/cell_explanations.h"
 #include "ui/results/protocol_window.h"
 #include "ui/results/results_window.h"
@@ -115,7 +115,12 @@ int RunApplication(const StartUpOptions& options) {
                        ShowTableSet(tablesLabel, root, tableSet->info());
                        RunGuarded([&] { documents->SwitchTables(root.path); });
                      });
-    InstallRegisterCommands(*resultsWindow, *documents, sheets, options.settingsFile);
+    // The register is loaded when it is first used.
+    InstallRegisterPart(
+        *resultsWindow,
+        RegisterModuleLoader(
+            RegisterModulePath(QCoreApplication::applicationDirPath().toStdString()),
+            *resultsWindow, *documents, sheets, options.settingsFile));
     if (!options.routeFile.isEmpty()) documents->OpenAtStartUp(options.routeFile);
     resultsWindow->show();
     QApplication::exec();

@@ -1,7 +1,6 @@
 #include "ui/register/register_commands.h"
 
 #include <QAction>
-#include <QChildEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -149,23 +148,9 @@ RegisterCommands::RegisterCommands(ResultsWindow& window, DocumentCommands& docu
                                                  QString(), filter);
   };
   BuildMenu();
-  // The protocol window is made when it is first opened: it gets
-  // "Записать в реестр…" when it comes up.
-  results_.installEventFilter(this);
-  if (ProtocolWindow* protocol = FindProtocolWindow(results_))
-    protocol->setRecorder([this] { RecordSession(); });
 }
 
 RegisterCommands::~RegisterCommands() = default;
-
-bool RegisterCommands::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &results_ && event->type() == QEvent::ChildPolished) {
-    if (auto* protocol = qobject_cast<ProtocolWindow*>(static_cast<QChildEvent*>(event)->child());
-        protocol != nullptr && !protocol->recordButton()->isVisibleTo(protocol))
-      protocol->setRecorder([this] { RecordSession(); });
-  }
-  return QObject::eventFilter(watched, event);
-}
 
 void RegisterCommands::BuildMenu() {
   QMenu* menu = results_.menu(ResultsMenu::kRegister);

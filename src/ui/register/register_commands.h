@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "register/register_records.h"
+#include "ui/register/register_actions.h"
 
 class QMenu;
 class QSettings;
@@ -31,8 +32,8 @@ struct SessionChoice {
 // "Недавние реестры" (kept in the settings, a URI without its password) and
 // "Окно реестра". The register window opens a channel's route in the
 // results window; the protocol window's "Записать в реестр…" records its
-// measured values as a session of a channel.
-class RegisterCommands : public QObject {
+// measured values as a session of a channel (RecordSession).
+class RegisterCommands : public QObject, public RegisterActions {
   Q_OBJECT
 
  public:
@@ -49,7 +50,7 @@ class RegisterCommands : public QObject {
 
   // Records the protocol window's measured values as a session; returns
   // whether one was recorded.
-  bool RecordSession();
+  bool RecordSession() override;
 
   // The dialogs, replaceable by tests.
   using SessionAsker = std::function<std::optional<SessionChoice>(const SessionChoice& proposed,
@@ -59,9 +60,6 @@ class RegisterCommands : public QObject {
   void setConfirmer(Confirmer confirmer) { confirmer_ = std::move(confirmer); }
   using PathChooser = std::function<QString(bool create)>;
   void setPathChooser(PathChooser chooser) { chooser_ = std::move(chooser); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenu();

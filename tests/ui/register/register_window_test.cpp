@@ -22,6 +22,7 @@
 #include "route/route_file.h"
 #include "route/route_file_writer.h"
 #include "support/fixtures.h"
+#include "ui/app/register_part.h"
 #include "ui/register/channel_history_window.h"
 #include "ui/register/register_commands.h"
 #include "ui/results/protocol_window.h"
@@ -85,7 +86,12 @@ struct Desk {
     documents = tch::ui::InstallDocumentCommands(
         window, startDialog,
         {kSourceDir, sheets->Recording(&tch::RunNormCalculators), settingsFile, false});
-    commands = tch::ui::InstallRegisterCommands(window, *documents, *sheets, settingsFile);
+    // The register's part as the program loads it, its commands linked in.
+    part = tch::ui::InstallRegisterPart(window, [&, settingsFile](QString&) {
+      commands = tch::ui::InstallRegisterCommands(window, *documents, *sheets, settingsFile);
+      return commands;
+    });
+    part->Load();
     window.show();
   }
   tch::ui::ProtocolWindow* Protocol() {
@@ -103,6 +109,7 @@ struct Desk {
   tch::ui::RouteDialog startDialog;
   tch::ui::SheetSource* sheets = nullptr;
   tch::ui::DocumentCommands* documents = nullptr;
+  tch::ui::RegisterPart* part = nullptr;
   tch::ui::RegisterCommands* commands = nullptr;
 };
 
