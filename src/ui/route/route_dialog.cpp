@@ -1,18 +1,23 @@
 #include "ui/route/route_dialog.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleFactory>
 
 #include "norms/calculators.h"
 #include "route/station_lists.h"
@@ -32,6 +37,37 @@ constexpr int kDialogWidth = 543;
 constexpr int kControlsHeight = 470;
 constexpr QRect kStationListArea{8, kControlsHeight + 4, kDialogWidth - 16, 148};
 constexpr int kDialogHeight = kControlsHeight + 4 + 148 + 8;
+
+// The dialog's texts are all its own (labels, list items, digits), and every
+// letter of them is in the Liberation fonts: drawn in one of those, a text
+// needs no fallback fonts, and none are looked for (fontconfig sorts every
+// installed font for each family looked up, the longest step of the fonts
+// while the dialog is built). Any other font keeps its fallbacks.
+QFont OwnTextsFont(QFont font) {
+  QFont single = font;
+  single.setStyleStrategy(QFont::NoFontMerging);
+  return QFontInfo(single).family().startsWith(QLatin1String("Liberation")) ? single : font;
+}
+
+// The application's style, but for a drop-down list's popup: a plain list
+// of its visible items with a scroll bar, not the style's own popup.
+QStyle* PlainListPopupStyle() {
+  class Style : public QProxyStyle {
+   public:
+    Style() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+      if (hint == SH_ComboBox_Popup) return 0;
+      return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+  };
+  static QPointer<QStyle> style;
+  if (style.isNull()) {
+    style = new Style;
+    style->setParent(QApplication::instance());
+  }
+  return style;
+}
 
 // The line equipment list: its popup is made as wide as the longest line
 // system the first time it opens, not while the dialog is built (laying out the
@@ -96,7 +132,7 @@ RouteDialog::RouteDialog(ResultSheet& sheet, std::filesystem::path dataRoot, QWi
       calculation_(&RunNormCalculators) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Ввод трассы"));
-  setFont(SansSerifFont(11));
+  setFont(OwnTextsFont(SansSerifFont(11)));
   setFixedSize(kDialogWidth, kDialogHeight);
   setModal(true);
   // The controls stand at their places on a page of the dialog's size; on a
@@ -131,8 +167,8 @@ QLabel* RouteDialog::MakeLabel(const char* name, const QString& text, int left, 
 }
 
 void RouteDialog::BuildControls() {
-  const QFont heading = TimesFont(19, true, false);
-  const QFont caption = TimesFont(16, true, true);
+  const QFont heading = OwnTextsFont(TimesFont(19, true, false));
+  const QFont caption = OwnTextsFont(TimesFont(16, true, true));
 
   // The controls that take the focus, in tab order.
   stationNumberEdit_ = new QLineEdit(content_);
@@ -175,7 +211,7 @@ void RouteDialog::BuildControls() {
   // with a scroll bar. The popup is as wide as the longest line system, the
   // list as laid out (LineEquipmentList).
   lineEquipment_->setMaxVisibleItems(15);
-  lineEquipment_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  lineEquipment_->setStyle(PlainListPopupStyle());
 
   lengthSpin_ = new SpinEdit(content_);
   lengthSpin_->setObjectName(QStringLiteral("CSpinEdit1"));
