@@ -39,6 +39,12 @@ if [ $failures -eq 0 ]; then
     /usr/share/doc/tch-norms/examples/mixed_analog_digital.csv | grep -q '"error": null' ||
     fail "the JSON report of mixed_analog_digital.csv has an error"
   [ "$(tch-norms --version)" = "tch-norms $version" ] || fail "tch-norms --version"
+  # The desktop program's register module, loaded on first use, binds to the
+  # installed program (loaded with it here, every symbol bound at once).
+  module=$(dpkg -L tch-norms | grep '/tch-norms/register\.so$')
+  [ -n "$module" ] || fail "the package installs no register module"
+  [ -z "$module" ] || LD_PRELOAD=$module LD_BIND_NOW=1 tch-norms --version >"$work/bound.txt" 2>&1 ||
+    fail "the register module does not bind to tch-norms: $(cat "$work/bound.txt")"
   [ "$(tch-norms-cli --version)" = "tch-norms-cli $version" ] || fail "tch-norms-cli --version"
   man -w tch-norms-cli >/dev/null 2>&1 || fail "man tch-norms-cli finds no page"
   man -w tch-norms >/dev/null 2>&1 || fail "man tch-norms finds no page"
@@ -64,7 +70,8 @@ fi
 cmp -s "$work/before" "$work/after" || fail "the installed packages differ from before:
 $(diff "$work/before" "$work/after")"
 for left in /usr/bin/tch-norms /usr/bin/tch-norms-cli /usr/share/tch-norms /usr/share/doc/tch-norms \
-  /usr/share/applications/tch-norms.desktop; do
+  /usr/share/applications/tch-norms.desktop /usr/libexec/tch-norms-register \
+  /usr/lib/*/tch-norms /usr/lib/tch-norms; do
   [ -e "$left" ] && fail "left behind: $left"
 done
 rm -rf "$work"
