@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyleOptionHeader>
 #include <QTreeWidget>
 
 #include "route/station_lists.h"
@@ -21,6 +22,28 @@ QString ItemText(const char* const (&items)[N], std::int32_t index) {
   return QString::fromUtf8(items[index]);
 }
 
+// The list's header, its sections measured in the list's own font. Qt
+// measures a header's sections in bold, as a highlighted section is drawn,
+// and loads the bold font only for that before the dialog is shown; no
+// section of this list is highlighted (nothing in it is selected), and the
+// bold Liberation Sans is as high as the regular.
+class StationListHeader : public QHeaderView {
+ public:
+  // Aligned as a tree's own header is.
+  explicit StationListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+
+ protected:
+  QSize sectionSizeFromContents(int logicalIndex) const override {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    option.text = model()->headerData(logicalIndex, orientation()).toString();
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+  }
+};
+
 }  // namespace
 
 StationListView::StationListView(QWidget* parent) : QWidget(parent) {
@@ -30,6 +53,7 @@ StationListView::StationListView(QWidget* parent) : QWidget(parent) {
 
   list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("StationList"));
+  list_->setHeader(new StationListHeader(list_));
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->setAlternatingRowColors(true);

@@ -7,12 +7,14 @@
 #include <QButtonGroup>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 #include "norms/result_sheet.h"
@@ -127,6 +129,7 @@ class RouteDialogTest : public QObject {
   void initTestCase() { tch::ui::test::QuietPlatformNotes(); }
   void controlsAsLaidOut();
   void fontsWithFallbacks();
+  void stationListHeaderAsATreeHasIt();
   void selectionLists();
   void tabOrderAsTheUserMeetsIt();
   void noCloseBoxNorEscapeEnterGoesOn();
@@ -295,7 +298,26 @@ void RouteDialogTest::fontsWithFallbacks() {
     const QString used = QFontInfo(font).family();
     QVERIFY2(used == QLatin1String(c.family) || used == QLatin1String(c.fallback),
              qPrintable(QStringLiteral("%1 drawn in %2").arg(QLatin1String(c.name), used)));
+    // Every letter of the dialog is in the Liberation fonts: drawn in one,
+    // no further fonts are looked for.
+    if (used.startsWith(QLatin1String("Liberation")))
+      QVERIFY2(font.styleStrategy() & QFont::NoFontMerging, c.name);
   }
+}
+
+// The station list's header, measured in the list's font rather than bold
+// as Qt measures one: as high as Qt's own header of the same sections, and
+// its titles placed as a tree places them.
+void RouteDialogTest::stationListHeaderAsATreeHasIt() {
+  Dialog d;
+  auto* list = Child<QTreeWidget>(&d.form, "StationList");
+  QVERIFY(list != nullptr);
+  QHeaderView qtHeader(Qt::Horizontal);
+  qtHeader.setModel(list->model());
+  qtHeader.setFont(list->header()->font());
+  QCOMPARE(list->header()->sizeHint().height(), qtHeader.sizeHint().height());
+  QCOMPARE(list->header()->defaultAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
+  QCOMPARE(list->header()->sectionSize(1), 46);
 }
 
 void RouteDialogTest::selectionLists() {
