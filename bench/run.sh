@@ -49,7 +49,7 @@ routes, wall, user, system = int(sys.argv[1]), *map(float, sys.argv[2:])
 cpu = user + system
 print(f"{routes:>14} routes: {wall:.2f} s wall, {cpu:.2f} s of one core's time "
       f"({user:.2f} user, {system:.2f} system): {routes / cpu:.0f} routes a second of CPU, "
-      f"{routes / wall:.0f} of wall time")
+      f"{routes / wall:.0f} of wall time (target >= 20000 a second of CPU)")
 PY
 
 echo "== analog routes through tch-norms-cli: wall time and peak memory"
@@ -75,7 +75,8 @@ if [ -x "$build/src/ui/tch-norms" ]; then
   done
 fi
 
-echo "== --explain on analog routes through tch-norms-cli: wall time and peak memory"
+echo "== --explain on analog routes through tch-norms-cli: wall time and peak memory" \
+  "(target: 10^6 stations in seconds within 2 GB; CSV no more than without --explain)"
 # JSON, text and HTML print the explanations (written as they are made); CSV
 # prints none and builds no trace, so its peak is that of a run without
 # --explain.

@@ -88,4 +88,4 @@ echo "min_dialog to its visible dialog:          ${floor_times[*]} ms," \
 echo "min_dialog --label to its visible dialog:  ${label_times[*]} ms," \
   "median $label_median ms ($(spread "${label_times[@]}"))"
 awk -v a="$app_median" -v f="$floor_median" -v l="$label_median" \
-  'BEGIN {printf "ratio: %.2f (against the dialog with one label: %.2f)\n", a / f, a / l}'
+  'BEGIN {printf "ratio: %.2f (against the dialog with one label: %.2f; target <= 1.25)\n", a / f, a / l}'
