@@ -4,8 +4,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "norms/calculators.h"
 #include "support/files.h"
+#include "ui/results/protocol_window.h"
+#include "ui/route/document_commands.h"
 #include "ui/route/route_dialog.h"
+#include "ui/sheet/sheet_commands.h"
+#include "ui/sheet/sheet_source.h"
 
 namespace tch::ui::test {
 
@@ -89,6 +94,15 @@ QString Path(const std::filesystem::path& path) { return QString::fromStdString(
 
 QString Text(const std::filesystem::path& path) {
   return QString::fromStdString(tch::test::ReadBytes(path));
+}
+
+ResultsDesk::ResultsDesk(const QString& settingsFile, const std::filesystem::path& dataRoot)
+    : startDialog(window.sheet(), dataRoot) {
+  window.setShowReaction({});
+  InstallProtocolCommands(window);
+  sheets = &InstallSheetCommands(window, {dataRoot, DataRootSource::Option});
+  documents = InstallDocumentCommands(
+      window, startDialog, {dataRoot, sheets->Recording(&RunNormCalculators), settingsFile, false});
 }
 
 void CountStations(const tch::Station* head, tch::CalculationContext& context) {

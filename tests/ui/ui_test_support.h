@@ -20,8 +20,14 @@
 #include "norms/result_sheet.h"
 #include "route/station.h"
 #include "ui/app/app_services.h"
+#include "ui/results/results_window.h"
 #include "ui/route/route_dialog.h"
 #include "ui/route/spin_edit.h"
+
+namespace tch::ui {
+class DocumentCommands;
+class SheetSource;
+}  // namespace tch::ui
 
 namespace tch::ui::test {
 
@@ -172,6 +178,18 @@ class ShownRouteDialog : public RouteDialogControls {
 
   ResultSheet sheet;
   RouteDialog form;
+};
+
+// The results window with the commands start-up installs before the
+// register's part (the protocol, the sheet, the documents: a route file's
+// tables read from dataRoot), not yet shown.
+struct ResultsDesk {
+  ResultsDesk(const QString& settingsFile, const std::filesystem::path& dataRoot);
+
+  ResultsWindow window;
+  RouteDialog startDialog;
+  SheetSource* sheets = nullptr;
+  DocumentCommands* documents = nullptr;
 };
 
 // The stations of a route, copied when the calculation starts.

@@ -15,13 +15,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "norms/calculators.h"
 #include "ui/register/register_actions.h"
 #include "ui/results/protocol_window.h"
 #include "ui/results/results_window.h"
 #include "ui/route/document_commands.h"
-#include "ui/route/route_dialog.h"
-#include "ui/sheet/sheet_commands.h"
 #include "ui/sheet/sheet_source.h"
 #include "ui_test_support.h"
 
@@ -34,26 +31,28 @@ namespace {
 
 const fs::path kSourceDir = TCH_SOURCE_DIR;
 
-// Stands for the register's commands: counts the sessions recorded.
+// Stands for the register's part: counts its loadings and the sessions
+// recorded through it.
 class CountingActions : public RegisterActions {
  public:
   bool RecordSession() override {
     ++recorded;
     return true;
   }
+  RegisterPart::Loader Loader() {
+    return [this](QString&) -> RegisterActions* {
+      ++loads;
+      return this;
+    };
+  }
+  int loads = 0;
   int recorded = 0;
 };
 
 // The results window with its commands as start-up installs them, before
 // the register's part.
-struct Desk {
-  explicit Desk(const QString& settingsFile) : startDialog(window.sheet(), kSourceDir) {
-    window.setShowReaction({});
-    tch::ui::InstallProtocolCommands(window);
-    sheets = &tch::ui::InstallSheetCommands(window, {kSourceDir, tch::DataRootSource::Option});
-    documents = tch::ui::InstallDocumentCommands(
-        window, startDialog,
-        {kSourceDir, sheets->Recording(&tch::RunNormCalculators), settingsFile, false});
+struct Desk : tch::ui::test::ResultsDesk {
+  explicit Desk(const QString& settingsFile) : ResultsDesk(settingsFile, kSourceDir) {
     window.show();
   }
   QMenu* RegisterMenu() const { return window.menu(tch::ui::ResultsMenu::kRegister); }
@@ -67,11 +66,6 @@ struct Desk {
     tch::ui::ProtocolWindow* protocol = tch::ui::FindProtocolWindow(window);
     return protocol != nullptr ? protocol->recordButton() : nullptr;
   }
-
-  tch::ui::ResultsWindow window;
-  tch::ui::RouteDialog startDialog;
-  tch::ui::SheetSource* sheets = nullptr;
-  tch::ui::DocumentCommands* documents = nullptr;
 };
 
 // Runs tch-norms-cli with these arguments; its exit status.
@@ -97,34 +91,26 @@ class RegisterPartTest : public QObject {
   void loadsWhenTheMenuFirstOpensAndOnlyOnce() {
     Desk desk(Settings());
     CountingActions actions;
-    int loads = 0;
-    tch::ui::InstallRegisterPart(desk.window, [&](QString&) -> RegisterActions* {
-      ++loads;
-      return &actions;
-    });
+    tch::ui::InstallRegisterPart(desk.window, actions.Loader());
     QPushButton* record = desk.RecordButton();
     QVERIFY(record != nullptr);
     // The button is there from the start; nothing is loaded for it.
     QVERIFY(record->isVisibleTo(record->window()));
-    QCOMPARE(loads, 0);
+    QCOMPARE(actions.loads, 0);
     desk.OpenRegisterMenu();
-    QCOMPARE(loads, 1);
+    QCOMPARE(actions.loads, 1);
     desk.OpenRegisterMenu();
     tch::ui::test::Click(record);
-    QCOMPARE(loads, 1);
+    QCOMPARE(actions.loads, 1);
     QCOMPARE(actions.recorded, 1);
   }
 
   void recordingLoadsThePartFirst() {
     Desk desk(Settings());
     CountingActions actions;
-    int loads = 0;
-    tch::ui::InstallRegisterPart(desk.window, [&](QString&) -> RegisterActions* {
-      ++loads;
-      return &actions;
-    });
+    tch::ui::InstallRegisterPart(desk.window, actions.Loader());
     tch::ui::test::Click(desk.RecordButton());
-    QCOMPARE(loads, 1);
+    QCOMPARE(actions.loads, 1);
     QCOMPARE(actions.recorded, 1);
   }
 

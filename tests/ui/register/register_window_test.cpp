@@ -78,14 +78,8 @@ fs::path MakeRegister(const fs::path& folder) {
 }
 
 // The results window with its commands as start-up installs them.
-struct Desk {
-  explicit Desk(const QString& settingsFile) : startDialog(window.sheet(), kSourceDir) {
-    window.setShowReaction({});
-    tch::ui::InstallProtocolCommands(window);
-    sheets = &tch::ui::InstallSheetCommands(window, {kSourceDir, tch::DataRootSource::Option});
-    documents = tch::ui::InstallDocumentCommands(
-        window, startDialog,
-        {kSourceDir, sheets->Recording(&tch::RunNormCalculators), settingsFile, false});
+struct Desk : tch::ui::test::ResultsDesk {
+  explicit Desk(const QString& settingsFile) : ResultsDesk(settingsFile, kSourceDir) {
     // The register's part as the program loads it, its commands linked in.
     part = tch::ui::InstallRegisterPart(window, [&, settingsFile](QString&) {
       commands = tch::ui::InstallRegisterCommands(window, *documents, *sheets, settingsFile);
@@ -105,10 +99,6 @@ struct Desk {
     return -1;
   }
 
-  tch::ui::ResultsWindow window;
-  tch::ui::RouteDialog startDialog;
-  tch::ui::SheetSource* sheets = nullptr;
-  tch::ui::DocumentCommands* documents = nullptr;
   tch::ui::RegisterPart* part = nullptr;
   tch::ui::RegisterCommands* commands = nullptr;
 };
