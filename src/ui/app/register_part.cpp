@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <cerrno>
+#include <exception>
 #include <system_error>
 
 #include "tch_build_config.h"
@@ -24,12 +25,12 @@ namespace {
 // cannot be loaded. The module stays loaded for the rest of the process:
 // its windows and types live as long as the program.
 InstallRegisterFunction LoadInstallFunction(const std::filesystem::path& path, QString& failure) {
-  const auto refuse = [&](const std::string& reason) {
-    failure = FromUtf8(messages::RegisterModuleNotLoaded(path.string(), reason));
+  const auto refuse = [&](const char* reason) {
+    failure = FromUtf8(messages::RegisterModuleNotLoaded(path.string(), reason ? reason : ""));
     return nullptr;
   };
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return refuse(messages::SystemReason(ENOENT));
+  if (!std::filesystem::exists(path, ec)) return refuse(messages::SystemReason(ENOENT).c_str());
   // Every symbol bound now: a module that does not fit the program is
   // refused here rather than failing in the middle of a command.
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -56,7 +57,11 @@ RegisterPart::RegisterPart(ResultsWindow& window, Loader loader)
 RegisterActions* RegisterPart::Load() {
   if (tried_) return actions_;
   tried_ = true;
-  actions_ = loader_(failure_);
+  try {
+    actions_ = loader_(failure_);
+  } catch (const std::exception& error) {
+    failure_ = ErrorMessageText(error);
+  }
   return actions_;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/app/start_up.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -119,7 +120,8 @@ int RunApplication(const StartUpOptions& options) {
     InstallRegisterPart(
         *resultsWindow,
         RegisterModuleLoader(
-            RegisterModulePath(QCoreApplication::applicationDirPath().toStdString()),
+            RegisterModulePath(
+                QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()),
             *resultsWindow, *documents, sheets, options.settingsFile));
     if (!options.routeFile.isEmpty()) documents->OpenAtStartUp(options.routeFile);
     resultsWindow->show();

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <stdexcept>
 
 #include "ui/register/register_actions.h"
 #include "ui/results/protocol_window.h"
@@ -138,6 +139,19 @@ class RegisterPartTest : public QObject {
     // Tried once: the menu holds one such item.
     desk.OpenRegisterMenu();
     QCOMPARE(desk.RegisterMenu()->actions().size(), 1);
+  }
+
+  void aLoadingThatFailsIsSaidAsAMissingModuleIs() {
+    Desk desk(Settings());
+    RegisterPart* part = tch::ui::InstallRegisterPart(
+        desk.window, [](QString&) -> RegisterActions* { throw std::runtime_error("сбой"); });
+    desk.OpenRegisterMenu();
+    QVERIFY2(part->failure().contains(QStringLiteral("сбой")), qPrintable(part->failure()));
+    QVERIFY(desk.window.findChild<QAction*>(QStringLiteral("RegisterUnavailableAction")) !=
+            nullptr);
+    MessageRecorder messages;
+    tch::ui::test::Click(desk.RecordButton());
+    QCOMPARE(messages.messages, QStringList{part->failure()});
   }
 
   void theBuiltModuleOpensARegisterFromTheMenu() {
