@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTextEdit>
@@ -156,6 +157,12 @@ QFont SansSerifFont(int pixelHeight, bool bold) {
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
   return font;
+}
+
+QFont OwnTextsFont(QFont font) {
+  QFont single = font;
+  single.setStyleStrategy(QFont::NoFontMerging);
+  return QFontInfo(single).family().startsWith(QLatin1String("Liberation")) ? single : font;
 }
 
 QFont FixedPitchFont() {

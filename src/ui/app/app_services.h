@@ -65,6 +65,12 @@ auto Guarded(Handler handler) {
 // to the metric-compatible free families.
 QFont SansSerifFont(int pixelHeight, bool bold = false);   // "MS Sans Serif"
 QFont TimesFont(int pixelHeight, bool bold, bool italic);  // "Times New Roman"
+// `font` for texts of the program's own (labels, list items, digits; never
+// a user's file name), every letter of which is in the Liberation fonts:
+// drawn in one of those, it looks for no fallback fonts (fontconfig sorts
+// every installed font for each family looked up, the longest step of a
+// font's first use); any other font keeps its fallbacks.
+QFont OwnTextsFont(QFont font);
 // The fixed-pitch font of a report shown as text, at the size of the
 // desktop's own: Liberation Mono, which comes with the program's fonts, so
 // that the columns line up whatever the desktop calls "monospace".

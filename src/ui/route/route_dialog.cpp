@@ -1,29 +1,25 @@
 #include "ui/route/route_dialog.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QStyleFactory>
 
 #include "norms/calculators.h"
 #include "route/station_lists.h"
 #include "ui/app/app_services.h"
 #include "ui/app/data_root_label.h"
 #include "ui/app/screen_fit.h"
+#include "ui/route/list_popup_style.h"
 #include "ui/route/spin_edit.h"
 #include "ui/route/station_list_view.h"
 
@@ -37,37 +33,6 @@ constexpr int kDialogWidth = 543;
 constexpr int kControlsHeight = 470;
 constexpr QRect kStationListArea{8, kControlsHeight + 4, kDialogWidth - 16, 148};
 constexpr int kDialogHeight = kControlsHeight + 4 + 148 + 8;
-
-// The dialog's texts are all its own (labels, list items, digits), and every
-// letter of them is in the Liberation fonts: drawn in one of those, a text
-// needs no fallback fonts, and none are looked for (fontconfig sorts every
-// installed font for each family looked up, the longest step of the fonts
-// while the dialog is built). Any other font keeps its fallbacks.
-QFont OwnTextsFont(QFont font) {
-  QFont single = font;
-  single.setStyleStrategy(QFont::NoFontMerging);
-  return QFontInfo(single).family().startsWith(QLatin1String("Liberation")) ? single : font;
-}
-
-// The application's style, but for a drop-down list's popup: a plain list
-// of its visible items with a scroll bar, not the style's own popup.
-QStyle* PlainListPopupStyle() {
-  class Style : public QProxyStyle {
-   public:
-    Style() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returned) const override {
-      if (hint == SH_ComboBox_Popup) return 0;
-      return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-  };
-  static QPointer<QStyle> style;
-  if (style.isNull()) {
-    style = new Style;
-    style->setParent(QApplication::instance());
-  }
-  return style;
-}
 
 // The line equipment list: its popup is made as wide as the longest line
 // system the first time it opens, not while the dialog is built (laying out the

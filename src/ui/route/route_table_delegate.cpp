@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "ui/route/list_popup_style.h"
 #include "ui/route/route_table_model.h"
 #include "ui/route/spin_edit.h"
 
@@ -40,7 +41,7 @@ QWidget* RouteTableDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     // A plain list popup of 15 items with a scroll bar, as the entry
     // dialog's lists have, rather than the style's popup of every item.
     list->setMaxVisibleItems(15);
-    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    list->setStyle(PlainListPopupStyle());
     // A choice is the change: taken at once, as the dialog's lists do.
     connect(list, &QComboBox::activated, this, [this, list] {
       auto* self = const_cast<RouteTableDelegate*>(this);

@@ -194,6 +194,10 @@ void RouteTableEditsTest::aChoiceFromAListIsTakenAtOnce() {
   list->showPopup();
   QAbstractItemView* items = list->view();
   QTRY_VERIFY(items->isVisible());
+  // A plain list of 15 items with a scroll bar, as the entry dialog's.
+  const double rows = double(items->viewport()->height()) / items->sizeHintForRow(0);
+  QVERIFY2(rows >= 14.5 && rows <= 16, qPrintable(QString::number(rows)));
+  QVERIFY(items->verticalScrollBar()->isVisible());
   const QModelIndex item = list->model()->index(k1020 + 1, 0);
   items->scrollTo(item);
   QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(item).center());
